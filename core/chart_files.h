@@ -1,0 +1,35 @@
+// Chart files: the HTML page and the text file of a composed chart, the
+// file-name rule of the save dialog, and the encodings they are written in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/chart_texts.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+enum class ChartFormat { Html, Text };
+enum class FileEncoding { Big5, Utf8 };
+
+// One composed text as HTML content: CR LF becomes CR LF + "  <br>", every
+// blank becomes two non-breaking spaces, every other byte is copied.
+std::string TextToHtml(std::string_view text);
+
+// The HTML page of a chart, as UTF-8 text whose meta line names `encoding`'s
+// charset ("big5" or "utf-8").
+std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEncoding encoding);
+// The text file of a chart, as UTF-8 text.
+std::string ChartTextFile(const TChartTexts& texts);
+// The bytes of a chart file in the given format and encoding (Big5 through
+// ToBig5, which raises Big5Error rather than lose a character).
+std::string ChartFileBytes(const TChartTexts& texts, const TChartRequest& req, ChartFormat format,
+                           FileEncoding encoding);
+
+// The name a chart is saved under: the extension of the file-name part is
+// replaced by (or, when there is none, extended with) ".htm" or ".txt",
+// unless it already is that extension in any letter case.
+std::string ChartFileName(std::string_view chosen, ChartFormat format);
+
+}  // namespace ziwei

@@ -1,0 +1,28 @@
+// The chart computation: one pass over a chart request that fills a chart model.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "core/chart_model.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+// Raised when a request cannot be computed; what() says why, in words a user
+// can act on.
+class ChartRequestError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Why the request cannot be computed for its plate and chart type; empty when
+// it can.
+std::string RequestProblem(const TChartRequest& req);
+
+// Resets `chart` and computes the whole chart of `req` into it.
+// Throws ChartRequestError (leaving `chart` untouched) when RequestProblem(req)
+// is not empty.
+void ComputeChart(const TChartRequest& req, TChart& chart);
+
+}  // namespace ziwei

@@ -1,0 +1,25 @@
+// Writing a file so that a failure never costs the user the file that was
+// there before: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over the target.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ziwei {
+
+// A failed write; what() holds the system's error text (and the path).
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes `bytes` to `target`, replacing it only once every byte is on disk.
+// On failure the earlier file is intact, no temporary file is left behind, and
+// WriteError is thrown.
+void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace ziwei

@@ -1,0 +1,194 @@
+#include "core/chart_files.h"
+
+#include <array>
+#include <cstddef>
+
+#include "core/big5.h"
+
+namespace ziwei {
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+
+// HTML table width by chart type 0..6; each of the four columns gets a quarter.
+constexpr std::array<int, 7> TableWidthByPType{900, 1100, 1100, 1350, 1650, 1650, 1950};
+
+// Title word of the HTML page by chart type 0..6 (the earth plate has its own).
+constexpr std::array<std::string_view, 7> ChartWordByPType{"", "命盤", "運盤", "年盤", "月盤", "日盤", "時盤"};
+
+// Border styles of the grid cells: the ring of palaces is drawn as one frame.
+enum class CellStyle { A, B, C, D, E, Plain };
+
+// Style attribute text by border style A..E.
+constexpr std::array<std::string_view, 5> StyleText{
+    "style='border-left: 1.5pt solid windowtext; border-right: 1.5pt solid windowtext; "
+    "border-top: 1.5pt solid windowtext; border-bottom-style: none; border-bottom-width: medium'>",
+    "style='border-left-style: none; border-left-width: medium; border-right: 1.5pt solid windowtext; "
+    "border-top: 1.5pt solid windowtext; border-bottom: 1.5pt solid windowtext'>",
+    "style='border-left: 1.5pt solid windowtext; border-right: 1.5pt solid windowtext; "
+    "border-top-style: none; border-top-width: medium; border-bottom: 1.5pt solid windowtext'>",
+    "style='border: 1.5pt solid windowtext'>",
+    "style='border-left-style: none; border-left-width: medium; border-right: 1.5pt solid windowtext; "
+    "border-top-style: none; border-top-width: medium; border-bottom: 1.5pt solid windowtext'>",
+};
+
+// What a grid cell shows: a palace text by branch 1..12, or a summary, or nothing.
+enum : int { CellInfo1 = -1, CellInfo2 = -2, CellEmpty = 0 };
+
+struct TGridCell {
+    CellStyle Style;
+    int Content;
+};
+
+// The sixteen cells row by row: the branches clockwise from 子 (bottom row,
+// third column), the summaries in the upper centre, the lower centre empty.
+constexpr std::array<TGridCell, 16> GridCells{{
+    {CellStyle::A, 6}, {CellStyle::B, 7}, {CellStyle::B, 8}, {CellStyle::B, 9},
+    {CellStyle::A, 5}, {CellStyle::Plain, CellInfo1}, {CellStyle::Plain, CellInfo2}, {CellStyle::C, 10},
+    {CellStyle::A, 4}, {CellStyle::Plain, CellEmpty}, {CellStyle::Plain, CellEmpty}, {CellStyle::C, 11},
+    {CellStyle::D, 3}, {CellStyle::B, 2}, {CellStyle::B, 1}, {CellStyle::E, 12},
+}};
+
+int TableWidth(int ptype)
+{
+    return ptype >= 0 && ptype < static_cast<int>(TableWidthByPType.size()) ? TableWidthByPType[ptype]
+                                                                              : TableWidthByPType[0];
+}
+
+std::string_view ChartWord(const TChartRequest& req)
+{
+    if (req.IsDiPan) return "地盤";
+    return req.PType >= 0 && req.PType < static_cast<int>(ChartWordByPType.size()) ? ChartWordByPType[req.PType]
+                                                                                    : std::string_view{};
+}
+
+const std::string& CellText(const TChartTexts& texts, int content)
+{
+    if (content == CellInfo1) return texts.Info1Text;
+    if (content == CellInfo2) return texts.Info2Text;
+    return texts.PalaceText[content];
+}
+
+void AppendTextAsHtml(std::string& out, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += "\r\n  <br>";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == ' ') {
+            out += "&nbsp;&nbsp;";
+        } else {
+            out += c;
+        }
+    }
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+// Position of the extension's dot within `name`, or npos. Only the file-name
+// part counts, and a leading dot marks a hidden file, not an extension.
+std::size_t ExtensionStart(std::string_view name)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot <= base) return std::string_view::npos;
+    return dot;
+}
+
+}  // namespace
+
+std::string TextToHtml(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    AppendTextAsHtml(out, text);
+    return out;
+}
+
+std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEncoding encoding)
+{
+    const int tableWidth = TableWidth(req.PType);
+    const std::string cellOpen = "  <td width=" + std::to_string(tableWidth / 4) + " valign=top";
+
+    std::string out;
+    out.reserve(16384);
+    out += "<HTML><HEAD><TITLE>紫微斗數(ver.2002.0002) ";
+    out += ChartWord(req);
+    out += "</TITLE>\r\n";
+    out += "<META http-equiv=Content-Type content=\"text/html; charset=";
+    out += encoding == FileEncoding::Utf8 ? "utf-8" : "big5";
+    out += "\"></HEAD>\r\n";
+    out += "<BODY>\r\n";
+    out += "<TABLE border=0 cellspacing=0 cellpadding=0 style='border-collapse: collapse' width=\"";
+    out += std::to_string(tableWidth);
+    out += "\">\r\n";
+
+    for (std::size_t i = 0; i < GridCells.size(); ++i) {
+        const TGridCell& cell = GridCells[i];
+        if (i % 4 == 0) out += " <tr>\r\n";
+        out += cellOpen;
+        if (cell.Style == CellStyle::Plain) {
+            out += '>';
+        } else {
+            out += ' ';
+            out += StyleText[static_cast<std::size_t>(cell.Style)];
+        }
+        out += CRLF;
+        if (cell.Content != CellEmpty) {
+            out += "  ";
+            AppendTextAsHtml(out, CellText(texts, cell.Content));
+            out += CRLF;
+        }
+        out += "  </td>\r\n";
+        if (i % 4 == 3) out += " </tr>\r\n";
+    }
+
+    out += "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
+    return out;
+}
+
+std::string ChartTextFile(const TChartTexts& texts)
+{
+    std::string out;
+    out.reserve(8192);
+    out += texts.Info1Text;
+    out += CRLF;
+    out += texts.Info2Text;
+    out += CRLF;
+    for (int k = 1; k <= 12; ++k) {
+        out += texts.PalaceText[k];
+        out += CRLF;
+    }
+    return out;
+}
+
+std::string ChartFileBytes(const TChartTexts& texts, const TChartRequest& req, ChartFormat format,
+                           FileEncoding encoding)
+{
+    std::string doc = format == ChartFormat::Html ? ChartHtml(texts, req, encoding) : ChartTextFile(texts);
+    return encoding == FileEncoding::Big5 ? ToBig5(doc) : doc;
+}
+
+std::string ChartFileName(std::string_view chosen, ChartFormat format)
+{
+    const std::string_view wanted = format == ChartFormat::Text ? ".txt" : ".htm";
+    const std::size_t dot = ExtensionStart(chosen);
+    const std::string_view stem = dot == std::string_view::npos ? chosen : chosen.substr(0, dot);
+    if (dot != std::string_view::npos && EqualsIgnoringCase(chosen.substr(dot), wanted)) return std::string(chosen);
+    std::string name(stem);
+    name += wanted;
+    return name;
+}
+
+}  // namespace ziwei

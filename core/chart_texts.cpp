@@ -1,0 +1,277 @@
+#include "core/chart_texts.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+
+namespace ziwei {
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+
+// Star lists shown per palace, by chart type 0..6 (earth plate .. flow hour).
+constexpr std::array<int, 7> ShownListsByPType{6, 6, 7, 9, 10, 11, 12};
+
+// A projected layer's heading in the second palace line: shown from this
+// shown-list count on, with the layer it names and its tag.
+struct TLayerHeading {
+    int MinLists;
+    int Layer;
+    std::string_view Tag;
+};
+// Layer headings in the order they are written.
+constexpr std::array<TLayerHeading, 6> LayerHeadings{{
+    {7, 2, "(大)"},
+    {9, 3, " (小)"},
+    {9, 4, " (年)"},
+    {10, 5, " (月)"},
+    {11, 6, " (日)"},
+    {12, 7, " (時)"},
+}};
+
+// Element of the five-element bureau, by bureau number 2..6.
+constexpr std::array<std::string_view, 7> BureauElement{"", "", "水", "木", "金", "土", "火"};
+
+int ShownListCount(int ptype)
+{
+    return ptype >= 0 && ptype < static_cast<int>(ShownListsByPType.size()) ? ShownListsByPType[ptype] : 6;
+}
+
+// A name-table entry, or nothing for an index the table does not hold.
+template <std::size_t N>
+std::string_view NameAt(const std::array<std::string_view, N>& table, unsigned i)
+{
+    return i < N ? table[i] : std::string_view{};
+}
+
+const TStar& StarAt(const TChart& chart, unsigned slot)
+{
+    static const TStar none{};
+    return slot <= static_cast<unsigned>(StarSlotCount) ? chart.Stars[slot] : none;
+}
+
+void AppendNumber(std::string& s, unsigned v)
+{
+    char buf[12];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, res.ptr);
+}
+
+// A star as it is printed: its name directly followed by its mark, even a blank.
+void AppendItem(std::string& s, const TStar& star)
+{
+    s += star.Name;
+    s += star.Bright;
+}
+
+// Transformation markers are pseudo-stars whose names begin with "=>"; they
+// stay on the line of the star they follow.
+bool IsMarker(const TStar& star) { return std::string_view(star.Name).starts_with("=>"); }
+
+// List 1, the main stars: one star per line with its markers behind it, and
+// always at least two lines.
+void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& list)
+{
+    bool first = true;
+    bool lineBroken = false;
+    for (const std::uint8_t slot : list) {
+        const TStar& star = StarAt(chart, slot);
+        if (!first) {
+            if (IsMarker(star)) {
+                s += ' ';
+            } else {
+                s += CRLF;
+                lineBroken = true;
+            }
+        }
+        AppendItem(s, star);
+        first = false;
+    }
+    if (!lineBroken) s += CRLF;
+}
+
+// List 2 (markers kept behind their star) and list 3: indented, items spaced
+// by four blanks.
+void AppendIndentedList(std::string& s, const TChart& chart, const TStarList& list, bool markersJoin)
+{
+    bool first = true;
+    for (const std::uint8_t slot : list) {
+        const TStar& star = StarAt(chart, slot);
+        if (first) s += "  ";
+        else s += (markersJoin && IsMarker(star)) ? " " : "    ";
+        AppendItem(s, star);
+        first = false;
+    }
+}
+
+// Lists 4 to 12: items joined by one blank.
+void AppendPlainList(std::string& s, const TChart& chart, const TStarList& list)
+{
+    bool first = true;
+    for (const std::uint8_t slot : list) {
+        if (!first) s += ' ';
+        AppendItem(s, StarAt(chart, slot));
+        first = false;
+    }
+}
+
+void ComposePalaceText(std::string& s, const TPalace& palace, const TChart& chart, const TChartRequest& req,
+                       int shownLists)
+{
+    s.clear();
+    s += NameAt(GonName, palace.Gon);
+    s += NameAt(JiName, palace.Ji);
+    s += ' ';
+    s += NameAt(PalaceName, palace.PIdx[1]);
+    if (!req.IsDiPan) {
+        s += ' ';
+        AppendNumber(s, palace.DecAge);
+        s += '-';
+        AppendNumber(s, palace.DecAge + 9u);
+        s += CRLF;
+    }
+    for (const TLayerHeading& h : LayerHeadings) {
+        if (shownLists < h.MinLists) break;
+        s += h.Tag;
+        s += NameAt(PalaceName, palace.PIdx[h.Layer]);
+    }
+    s += CRLF;
+
+    for (int n = 1; n <= shownLists; ++n) {
+        const TStarList& list = palace.Lists[n];
+        switch (n) {
+        case 1: AppendMainStarList(s, chart, list); break;
+        case 2: AppendIndentedList(s, chart, list, true); break;
+        case 3: AppendIndentedList(s, chart, list, false); break;
+        default: AppendPlainList(s, chart, list); break;
+        }
+        s += CRLF;
+    }
+}
+
+void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req)
+{
+    s.clear();
+    s += "\r\n\r\n      ";
+    AppendNumber(s, req.B_GC.Yr);
+    s += "年";
+    AppendNumber(s, req.B_GC.Mth);
+    s += "月";
+    AppendNumber(s, req.B_GC.Day);
+    s += "日\r\n      ";
+
+    s += NameAt(GonName, req.B_Yr.Gon);
+    s += NameAt(JiName, req.B_Yr.Ji);
+    s += "年 ";
+    if (req.B_Leap) s += "潤";
+    s += NameAt(MthName, req.B_Mth.Num);
+    s += "月 ";
+    s += NameAt(DayName, req.B_Day.Num);
+    s += "日 ";
+    s += NameAt(JiName, req.B_Hr.Ji);
+    s += "時\r\n      ";
+
+    s += NameAt(BureauElement, chart.Bureau);
+    s += NameAt(MthName, chart.Bureau);
+    s += "局      ";
+    s += chart.YangYear ? "陽" : "陰";
+    s += req.IsFemale ? "女\r\n" : "男\r\n";
+
+    if (req.IsDiPan) {
+        s += "      地盤\r\n";
+    } else {
+        s += "      命主";
+        s += StarAt(chart, chart.LifeLord).Name;
+        s += "    身主";
+        s += StarAt(chart, chart.BodyLord).Name;
+        s += CRLF;
+    }
+
+    s += "      命宮在";
+    s += NameAt(JiName, chart.PalacePos[1][1]);
+    s += "    身宮在";
+    s += NameAt(JiName, chart.BodyPos);
+}
+
+void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req, int shownLists)
+{
+    s.clear();
+    if (shownLists < 7) return;
+
+    const unsigned decadePos = chart.PalacePos[2][1];
+    const unsigned decadeAge = decadePos <= 12 ? chart.Palaces[decadePos].DecAge : 0u;
+    s += "\r\n\r\n\r\n    ";
+    AppendNumber(s, decadeAge);
+    s += '-';
+    AppendNumber(s, decadeAge + 9);
+    s += "  大限在";
+    s += NameAt(JiName, decadePos);
+    s += CRLF;
+
+    if (shownLists >= 9) {
+        s += "    ";
+        AppendNumber(s, chart.Age);
+        s += "歲  小限在";
+        s += NameAt(JiName, chart.PalacePos[3][1]);
+        s += "\r\n    流年 = ";
+        s += NameAt(GonName, req.C_Yr.Gon);
+        s += NameAt(JiName, req.C_Yr.Ji);
+        s += " (";
+        AppendNumber(s, req.C_Yr.Num);
+        s += ')';
+        if (shownLists >= 11) {
+            s += "  ==> ";
+            AppendNumber(s, req.C_GC.Yr);
+            s += "年";
+        }
+        s += CRLF;
+    }
+
+    if (shownLists >= 10) {
+        s += "    流月 = ";
+        s += NameAt(GonName, req.C_Mth.Gon);
+        s += NameAt(JiName, req.C_Mth.Ji);
+        s += ' ';
+        if (req.C_Leap) s += "潤";
+        s += NameAt(MthName, req.C_Mth.Num);
+        s += "月";
+        if (shownLists >= 11) {
+            s += "  ==> ";
+            AppendNumber(s, req.C_GC.Mth);
+            s += "月";
+        }
+        s += CRLF;
+    }
+
+    if (shownLists >= 11) {
+        s += "    流日 = ";
+        s += NameAt(GonName, req.C_Day.Gon);
+        s += NameAt(JiName, req.C_Day.Ji);
+        s += ' ';
+        s += NameAt(DayName, req.C_Day.Num);
+        s += "日  ==> ";
+        AppendNumber(s, req.C_GC.Day);
+        s += "日\r\n";
+    }
+
+    if (shownLists >= 12) {
+        s += "    流時 = ";
+        s += NameAt(GonName, req.C_Hr.Gon);
+        s += NameAt(JiName, req.C_Hr.Ji);
+        s += " 時\r\n";
+    }
+}
+
+}  // namespace
+
+void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartTexts& texts)
+{
+    const int shownLists = ShownListCount(req.PType);
+    texts.PalaceText[0].clear();
+    for (int k = 1; k <= 12; ++k) ComposePalaceText(texts.PalaceText[k], chart.Palaces[k], chart, req, shownLists);
+    ComposeInfo1(texts.Info1Text, chart, req);
+    ComposeInfo2(texts.Info2Text, chart, req, shownLists);
+}
+
+}  // namespace ziwei

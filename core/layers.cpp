@@ -1,0 +1,198 @@
+// The projected layers: age, decade, minor limit and the flow year, month, day
+// and hour, each with its palace names, its seven stem-driven stars and its
+// four transformations.
+#include "core/engine_rules.h"
+
+namespace ziwei {
+
+namespace {
+
+struct TLayerInfo {
+    std::string_view Tag;
+    int SlotBase;   // the slot before the layer's first star
+    int MarkBase;   // the layer's first transformation record
+    int List;       // the palace list that shows the layer's stars
+};
+// Layer 2..7 -> tag, slot base, first transformation record, star list.
+constexpr std::array<TLayerInfo, LayerCount + 1> Layers{{
+    {},
+    {},
+    {"(大)", 160, 5, 7},
+    {"(小)", 170, 9, 8},
+    {"(年)", 179, 13, 9},
+    {"(月)", 210, 17, 10},
+    {"(日)", 220, 21, 11},
+    {"(時)", 230, 25, 12},
+}};
+
+// Ages 1..5 that lie below the bureau -> their decade palace.
+constexpr std::array<std::uint8_t, 6> EarlyDecadePalace{0, 1, 5, 6, 3, 11};
+
+// Birth-year triad (申子辰, 巳酉丑, 寅午戌, 亥卯未) -> start branch of the minor limit.
+constexpr std::array<std::uint8_t, 4> MinorLimitStart{11, 8, 5, 2};
+
+// Target-year triad -> branch of 年將星.
+constexpr std::array<std::uint8_t, 4> YearJiangXingStart{1, 10, 7, 4};
+
+// Transformation kinds in record order.
+constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
+
+// Place 1..60 of a stem-branch pair in the sexagenary cycle; 0 if it is none.
+int CyclePosition(const TChart& chart, std::uint8_t gon, std::uint8_t ji)
+{
+    for (int i = 1; i <= 60; ++i) {
+        const TGZPair& p = chart.GZTable[static_cast<std::size_t>(i)];
+        if (p.Gon == gon && p.Ji == ji) return i;
+    }
+    return 0;
+}
+
+// Branch `steps` single steps from `start`, forward or backward.
+std::uint8_t StepFrom(std::uint8_t start, int steps, bool forward)
+{
+    const int r = steps % 12;
+    return WrapBranch(forward ? start + r : start + 12 - r);
+}
+
+void PlaceLayerRange(TChart& chart, int layer, int lastSlot)
+{
+    const TLayerInfo& li = Layers[static_cast<std::size_t>(layer)];
+    PlaceStarRange(chart, li.SlotBase + 1, lastSlot, li.List);
+}
+
+// Names a layer from its Life palace and sets its stars from `stem`.
+void SetLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
+{
+    const TLayerInfo& li = Layers[static_cast<std::size_t>(layer)];
+    NameLayer(chart, layer, lifeBranch);
+    SetLayerStars(chart, stem, li.Tag, li.SlotBase, li.MarkBase);
+}
+
+void SetAndPlaceLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
+{
+    SetLayer(chart, layer, lifeBranch, stem);
+    PlaceLayerRange(chart, layer, Layers[static_cast<std::size_t>(layer)].SlotBase + 7);
+}
+
+void PlaceLayerStar(TChart& chart, int slot, std::string_view tag, int baseSlot, std::uint8_t branch)
+{
+    TStar& star = chart.Stars[static_cast<std::size_t>(slot)];
+    StoreStarName(star.Name, tag, CatalogueName(baseSlot));
+    star.Pos = branch;
+}
+
+}  // namespace
+
+std::uint8_t ComputeAge(const TChartRequest& req, const TChart& chart)
+{
+    const int ib = CyclePosition(chart, req.B_Yr.Gon, req.B_Yr.Ji);
+    const int ic = CyclePosition(chart, req.C_Yr.Gon, req.C_Yr.Ji);
+    int a = ic - ib + 1;
+    if (a < 1) a += 60;
+    const int span = static_cast<int>(req.C_Yr.Num) - static_cast<int>(req.B_Yr.Num);
+    const int cycles = span >= 0 ? span / 60 : -((-span + 59) / 60);
+    return static_cast<std::uint8_t>(a + 60 * cycles);
+}
+
+std::uint8_t DecadePalace(const TChart& chart, std::uint8_t age)
+{
+    if (age < chart.Bureau) return age <= 5 ? EarlyDecadePalace[age] : 0;
+    for (std::uint8_t b = 1; b <= 12; ++b) {
+        const int start = chart.Palaces[b].DecAge;
+        if (start <= age && age <= start + 9) return b;
+    }
+    return 0;
+}
+
+std::uint8_t MinorLimitPalace(std::uint8_t birthYearBranch, std::uint8_t age, bool female)
+{
+    const std::uint8_t s = MinorLimitStart[static_cast<std::size_t>(TriadOf(birthYearBranch))];
+    return StepFrom(s, age - 1, !female);
+}
+
+std::uint8_t FlowMonthPalace(const TChartRequest& req)
+{
+    std::uint8_t v = WrapBranch(req.C_Yr.Ji - req.B_Mth.Num + req.B_Hr.Ji + 11 + req.C_Mth.Num);
+    // A birth in the second half of a leap month counts one month on, which
+    // moves the flow month back by one.
+    if (req.B_Leap && req.B_Day.Num > 15) v = WrapBranch(v - 1);
+    // A target in the second half of a leap month counts one month on. Only the
+    // flow-day and flow-hour charts have a target day; a flow-month chart of a
+    // leap month is laid as the regular month of that number.
+    if (req.PType >= PTypeDay && req.C_Leap && req.C_Day.Num > 15) v = WrapBranch(v + 1);
+    return v;
+}
+
+void SetFlowYearCycles(TChart& chart, std::uint8_t targetYearBranch)
+{
+    std::uint8_t taiSui = targetYearBranch;
+    std::uint8_t jiangXing = YearJiangXingStart[static_cast<std::size_t>(TriadOf(targetYearBranch))];
+    for (int k = 0; k < 12; ++k) {
+        TStar& a = chart.Stars[static_cast<std::size_t>(187 + k)];
+        a.Name = CatalogueName(187 + k);
+        a.Pos = taiSui;
+        TStar& b = chart.Stars[static_cast<std::size_t>(199 + k)];
+        b.Name = CatalogueName(199 + k);
+        b.Pos = jiangXing;
+        taiSui = WrapBranch(taiSui + 1);
+        jiangXing = WrapBranch(jiangXing + 1);
+    }
+}
+
+void SetLayerStars(TChart& chart, std::uint8_t stem, std::string_view tag, int slotBase, int markBase)
+{
+    const TKuiYue ky = GetKuiYue(stem);
+    PlaceLayerStar(chart, slotBase + 1, tag, SlotTianKui, ky.Kui);
+    PlaceLayerStar(chart, slotBase + 2, tag, SlotTianYue, ky.Yue);
+    const TChangQu cq = GetChangQu(stem);
+    PlaceLayerStar(chart, slotBase + 3, tag, SlotWenChang, cq.Chang);
+    PlaceLayerStar(chart, slotBase + 4, tag, SlotWenQu, cq.Qu);
+    const std::uint8_t c = GetLuCun(stem);
+    PlaceLayerStar(chart, slotBase + 7, tag, SlotTuoLuo, WrapBranch(c - 1));
+    PlaceLayerStar(chart, slotBase + 5, tag, SlotLuCun, c);
+    PlaceLayerStar(chart, slotBase + 6, tag, SlotQingYang, WrapBranch(c + 1));
+
+    const TSiHua sh = GetSiHua(stem);
+    for (std::size_t k = 0; k < 4; ++k) {
+        TStar& rec = chart.Trans[static_cast<std::size_t>(markBase) + k];
+        StoreStarName(rec.Name, "=>", tag, TransKind[k]);
+        rec.Pos = sh[k];
+    }
+}
+
+void SetProjectedLayers(const TChartRequest& req, TChart& chart)
+{
+    if (req.PType < PTypeDecade) return;
+    chart.Age = ComputeAge(req, chart);
+
+    const std::uint8_t decade = DecadePalace(chart, chart.Age);
+    SetAndPlaceLayer(chart, 2, decade, chart.Palaces[decade].Gon);
+    if (req.PType < PTypeYear) return;
+
+    const std::uint8_t minor = MinorLimitPalace(req.B_Yr.Ji, chart.Age, req.IsFemale);
+    SetAndPlaceLayer(chart, 3, minor, chart.Palaces[minor].Gon);
+
+    // The flow-year list holds the seven layer stars and the 24 flow-year cycle stars.
+    SetLayer(chart, 4, req.C_Yr.Ji, req.C_Yr.Gon);
+    SetFlowYearCycles(chart, req.C_Yr.Ji);
+    PlaceLayerRange(chart, 4, 210);
+    if (req.PType < PTypeMonth) return;
+
+    SetAndPlaceLayer(chart, 5, FlowMonthPalace(req), req.C_Mth.Gon);
+    if (req.PType < PTypeDay) return;
+
+    SetAndPlaceLayer(chart, 6, WrapBranch(chart.PalacePos[5][1] - 1 + req.C_Day.Num), req.C_Day.Gon);
+    if (req.PType < PTypeHour) return;
+
+    SetAndPlaceLayer(chart, 7, WrapBranch(chart.PalacePos[6][1] - 1 + req.C_Hr.Ji), req.C_Hr.Gon);
+}
+
+int TransMarkerCount(int ptype)
+{
+    // Chart type 0..6 -> transformation records linked (four per layer set it computes).
+    constexpr std::array<int, 7> counts{4, 4, 8, 16, 20, 24, 28};
+    if (ptype < 0 || ptype > PTypeHour) return 4;
+    return counts[static_cast<std::size_t>(ptype)];
+}
+
+}  // namespace ziwei

@@ -1,0 +1,240 @@
+#include "cli/chart_command.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "cli/chart_json.h"
+#include "core/calendar.h"
+#include "core/chart_files.h"
+#include "core/date_entry.h"
+#include "core/engine.h"
+#include "core/safe_write.h"
+
+namespace ziwei::cli {
+
+namespace {
+
+// The options that describe a target, in the order they are reported.
+constexpr std::array<std::string_view, 4> TargetOptions{"--target", "--target-lunar", "--target-leap",
+                                                        "--target-hour"};
+
+bool Given(const CLI::App& app, std::string_view option) { return app.count(std::string(option)) > 0; }
+
+std::string ChartWord(int pType) { return std::string(ChartTypeName(pType)) + " chart"; }
+
+// The accepted target forms of each projected chart type, for messages.
+std::string_view TargetFormsText(int pType)
+{
+    switch (pType) {
+    case PTypeDecade:
+    case PTypeYear: return "a lunar year Y or a date Y-M-D (Gregorian, or lunar with --target-lunar)";
+    case PTypeMonth: return "a lunar month Y-M with --target-lunar (--target-leap for the leap month)";
+    default: return "a date Y-M-D (Gregorian, or lunar with --target-lunar)";
+    }
+}
+
+// The year dialog's main-year answer for lunar year `yr`: its own pillar, and
+// the Gregorian year equal to the lunar year number.
+void StoreMainYear(std::uint16_t yr, TChartRequest& r)
+{
+    const std::uint8_t n = YrCycleNum(yr);
+    StoreYear(CycleGon(n), CycleJi(n), yr, yr, r.C_Yr, r.C_GC.Yr);
+}
+
+void StoreBirth(const ChartOptions& o, ChartJob& job)
+{
+    TChartRequest& r = job.Req;
+    const DateParts birth = ParseDateParts(o.Birth, "--birth", FullDateForm);
+    const TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
+    StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
+    job.BirthHourItem = ParseHourItem(o.Hour, "--hour");
+    StoreHour(r.B_Day.Gon, job.BirthHourItem, r.B_Hr);
+}
+
+// Fills the target pillars of a projected chart as the target wizard's steps
+// would for this chart type, then applies the wizard's checks.
+void StoreTarget(const ChartOptions& o, ChartJob& job)
+{
+    TChartRequest& r = job.Req;
+    const int t = r.PType;
+    switch (t) {
+    case PTypeDecade:
+    case PTypeYear: {
+        const DateParts d = ParseDateParts(o.Target, "--target", YearForm | FullDateForm);
+        if (d.Count == 1) {
+            if (o.TargetLeap) throw UsageError("--target-leap marks a leap month, but the target " + d.Text +
+                                               " is a year alone");
+            CheckLunarYear(d.Yr, "--target");
+            StoreMainYear(static_cast<std::uint16_t>(d.Yr), r);
+        } else {
+            // The year dialog's Gregorian-mode answer: the lunar year the date
+            // falls in, and the date's own Gregorian year.
+            const TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
+            StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
+        }
+        break;
+    }
+    case PTypeMonth: {
+        if (!o.TargetLunar)
+            throw UsageError("a month chart takes a lunar month: give --target Y-M with --target-lunar");
+        const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm);
+        CheckLunarYear(d.Yr, "--target");
+        CheckLunarMonth(d.Yr, d.Mth, o.TargetLeap, "--target");
+        StoreMainYear(static_cast<std::uint16_t>(d.Yr), r);
+        StoreMonth(r.C_Yr.Gon, static_cast<std::uint16_t>(d.Mth), o.TargetLeap, 0, r.C_Mth, r.C_Leap, r.C_GC.Mth);
+        break;
+    }
+    default: {
+        const DateParts d = ParseDateParts(o.Target, "--target", FullDateForm);
+        const TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
+        StoreDate(a, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+        if (t == PTypeHour) {
+            job.TargetHourItem = ParseHourItem(o.TargetHour, "--target-hour");
+            StoreHour(r.C_Day.Gon, job.TargetHourItem, r.C_Hr);
+        }
+    }
+    }
+
+    if (!TargetYearInSpan(r))
+        throw UsageError("--target: the target's lunar year " + std::to_string(r.C_Yr.Num) +
+                         " is outside the chart's span: it must lie from the birth's lunar year " +
+                         std::to_string(r.B_Yr.Num) + " to " + std::to_string(r.B_Yr.Num + 120) +
+                         " (0 to 120 years after the birth)");
+    if (t == PTypeMonth && TargetMonthBeforeBirth(r))
+        throw UsageError("--target: the target month lies before the birth month (" +
+                         std::string(r.B_Leap ? "leap month " : "month ") + std::to_string(r.B_Mth.Num) +
+                         " of lunar year " + std::to_string(r.B_Yr.Num) + "); give a month from the birth month on");
+    if ((t == PTypeDay || t == PTypeHour) && TargetDayBeforeBirth(r))
+        throw UsageError("--target: the target date lies before the birth date (lunar " +
+                         std::to_string(r.B_Yr.Num) + "-" + std::to_string(r.B_Mth.Num) + "-" +
+                         std::to_string(r.B_Day.Num) + (r.B_Leap ? ", leap month" : "") +
+                         "); give a date from the birth on");
+}
+
+// The target options must match the chart type: none for the earth plate and
+// natal charts, --target for every projected chart, --target-hour exactly for
+// hour charts.
+void CheckTargetOptions(const CLI::App& app, int pType, bool earth)
+{
+    if (pType <= PTypeNatal) {
+        for (std::string_view option : TargetOptions)
+            if (Given(app, option))
+                throw UsageError(std::string(option) + " is not taken by " +
+                                 (earth ? "an earth-plate chart" : "a natal chart") +
+                                 ": targets are for decade, year, month, day and hour charts");
+        return;
+    }
+    if (!Given(app, "--target"))
+        throw UsageError("missing --target: a " + ChartWord(pType) + " needs " + std::string(TargetFormsText(pType)));
+    if (pType == PTypeHour && !Given(app, "--target-hour"))
+        throw UsageError("missing --target-hour: an hour chart needs the target hour as 1-13, a branch name or HH:MM");
+    if (pType != PTypeHour && Given(app, "--target-hour"))
+        throw UsageError("--target-hour is only for hour charts, not for a " + ChartWord(pType));
+    if (Given(app, "--target-leap") && !Given(app, "--target-lunar"))
+        throw UsageError("--target-leap marks a lunar leap month and needs --target-lunar");
+}
+
+}  // namespace
+
+void AddChartOptions(CLI::App& app, ChartOptions& o)
+{
+    app.add_option("--birth", o.Birth, "birth date Y-M-D (Gregorian; lunar with --lunar)")->type_name("DATE");
+    app.add_flag("--lunar", o.Lunar, "the birth date is lunar (the year is the lunar year number)")
+        ->disable_flag_override();
+    app.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
+    app.add_option("--hour", o.Hour, "birth hour: 1-13, 早子/子, 丑 .. 亥, 夜子, or HH:MM")->type_name("HOUR");
+    app.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
+    app.add_option("--plate", o.Plate, "heaven (default) or earth")->type_name("PLATE");
+    app.add_option("--type", o.Type, "natal (default), decade, year, month, day or hour")->type_name("TYPE");
+    app.add_option("--target", o.Target, "target: Y or Y-M-D (decade, year), lunar Y-M (month), Y-M-D (day, hour)")
+        ->type_name("TDATE");
+    app.add_flag("--target-lunar", o.TargetLunar, "the target is lunar")->disable_flag_override();
+    app.add_flag("--target-leap", o.TargetLeap, "the lunar target month is the leap month")
+        ->disable_flag_override();
+    app.add_option("--target-hour", o.TargetHour, "target hour of an hour chart, as --hour")->type_name("HOUR");
+    app.add_option("--format", o.Format, "text (default), json or html")->type_name("FORMAT");
+    app.add_option("--encoding", o.Encoding, "utf-8 (default on standard output) or big5 (default with --output)")
+        ->type_name("ENCODING");
+    app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
+    app.add_option("--batch", o.Batch, "compute one chart per line of FILE ('-': standard input) as JSON lines")
+        ->type_name("FILE");
+}
+
+ChartJob BuildChartJob(const CLI::App& app, const ChartOptions& o)
+{
+    if (!Given(app, "--birth"))
+        throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
+    if (!Given(app, "--hour"))
+        throw UsageError("missing --hour: give the birth hour as 1-13, a branch name (子 .. 亥, 早子, 夜子) or HH:MM");
+    if (!Given(app, "--gender")) throw UsageError("missing --gender: give male or female");
+    if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
+
+    ChartJob job;
+    TChartRequest& r = job.Req;
+    r.IsFemale = ParseIsFemale(o.Gender);
+    r.IsDiPan = Given(app, "--plate") && ParseIsEarthPlate(o.Plate);
+    if (r.IsDiPan) {
+        if (Given(app, "--type"))
+            throw UsageError("--plate earth takes no --type: the earth plate is a chart type of its own");
+        r.PType = PTypeEarth;
+    } else {
+        r.PType = Given(app, "--type") ? ParseChartType(o.Type) : PTypeNatal;
+    }
+
+    if (Given(app, "--format")) job.Format = ParseOutputFormat(o.Format);
+    if (Given(app, "--output")) {
+        if (o.Output.empty()) throw UsageError("--output needs a file name");
+        job.Output = o.Output;
+        job.Encoding = FileEncoding::Big5;
+    }
+    if (Given(app, "--encoding")) job.Encoding = ParseEncoding(o.Encoding);
+    if (job.Format == OutputFormat::Json && job.Encoding == FileEncoding::Big5) {
+        if (Given(app, "--encoding"))
+            throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
+        job.Encoding = FileEncoding::Utf8;   // JSON to a file is UTF-8 as well
+    }
+
+    CheckTargetOptions(app, r.PType, r.IsDiPan);
+    StoreBirth(o, job);
+    if (r.PType >= PTypeDecade) StoreTarget(o, job);
+    return job;
+}
+
+void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
+{
+    if (const std::string problem = RequestProblem(job.Req); !problem.empty()) throw UsageError(problem);
+    ComputeChart(job.Req, chart);
+    ComposeChartTexts(chart, job.Req, texts);
+}
+
+void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTexts& texts, std::string& out)
+{
+    switch (job.Format) {
+    case OutputFormat::Json:
+        AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); });
+        break;
+    case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding); break;
+    case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding); break;
+    }
+}
+
+void RunChartCommand(const CLI::App& app, const ChartOptions& o, StdoutSink& out)
+{
+    const ChartJob job = BuildChartJob(app, o);
+    // The chart model is large (twelve palaces of twelve fixed-size lists), so
+    // it lives on the heap rather than on the stack.
+    const auto chart = std::make_unique<TChart>();
+    TChartTexts texts;
+    ComputeChartJob(job, *chart, texts);
+    if (job.Output.empty()) {
+        AppendChartOutput(job, *chart, texts, out.Buffer());
+        out.Flush();
+        return;
+    }
+    std::string bytes;
+    AppendChartOutput(job, *chart, texts, bytes);
+    WriteFileSafely(std::filesystem::path(job.Output), bytes);
+}
+
+}  // namespace ziwei::cli

@@ -1,0 +1,53 @@
+// `ziwei-cli chart`: a chart request typed as options, filled into the chart
+// request exactly as the birth and target wizards fill it, computed, and
+// written as the text file, the HTML page or a JSON document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_args.h"
+#include "cli/stdout_sink.h"
+#include "core/chart_model.h"
+#include "core/chart_texts.h"
+#include "core/request.h"
+
+namespace ziwei::cli {
+
+// The option values of one chart call, as typed.
+struct ChartOptions {
+    std::string Birth, Hour, Gender, Plate, Type, Target, TargetHour, Format, Encoding, Output, Batch;
+    bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
+};
+
+// Declares the chart options on `app`, bound to `o`.
+void AddChartOptions(CLI::App& app, ChartOptions& o);
+
+// One chart to compute and write: the filled request and the output choices.
+struct ChartJob {
+    TChartRequest Req;
+    std::uint8_t BirthHourItem = 0;    // 1 early 子 .. 12 亥, 13 late 子
+    std::uint8_t TargetHourItem = 0;   // 0 unless an hour chart
+    OutputFormat Format = OutputFormat::Text;
+    FileEncoding Encoding = FileEncoding::Utf8;
+    std::string Output;                // empty: standard output
+};
+
+// Checks the options of one parsed call and fills the chart request from
+// them; throws UsageError on any mistake, before anything is computed.
+ChartJob BuildChartJob(const CLI::App& app, const ChartOptions& o);
+
+// Computes the chart and its texts once the engine accepts the request
+// (UsageError with the engine's reason otherwise).
+void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts);
+
+// The bytes of the chosen format and encoding.
+void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTexts& texts, std::string& out);
+
+// Runs one `ziwei-cli chart` call (not a batch): computes and writes to the
+// output file or to standard output.
+void RunChartCommand(const CLI::App& app, const ChartOptions& o, StdoutSink& out);
+
+}  // namespace ziwei::cli

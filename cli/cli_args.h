@@ -1,0 +1,69 @@
+// The value grammars of ziwei-cli: dates, hours, genders and the names of
+// plates, chart types, formats and encodings. Every parser either returns a
+// valid value or throws UsageError with one line saying what is wrong and what
+// would be valid.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/chart_files.h"
+#include "core/date_entry.h"
+
+namespace ziwei::cli {
+
+// A mistake in the command line or in the values given; the program prints
+// what() on one line and exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A date as typed: Y, Y-M or Y-M-D, not yet checked against any calendar.
+struct DateParts {
+    std::string Text;   // as typed, for messages
+    int Yr = 0;
+    int Mth = 0;
+    int Day = 0;
+    int Count = 0;      // how many parts were given: 1, 2 or 3
+};
+
+// The forms a date option accepts, combined with |.
+inline constexpr unsigned YearForm = 1u << 1;       // Y
+inline constexpr unsigned YearMonthForm = 1u << 2;  // Y-M
+inline constexpr unsigned FullDateForm = 1u << 3;   // Y-M-D
+
+// Splits `text` into a four-digit year and a one- or two-digit month and day,
+// in one of the `forms` the option takes; `option` names it in messages.
+DateParts ParseDateParts(std::string_view text, std::string_view option, unsigned forms);
+
+// Completes a typed Y-M-D date in the Gregorian calendar or, with `lunar`, in
+// the lunar calendar (`leap` marks the leap month), as the day dialog does.
+TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::string_view option);
+
+// A lunar year number that the calendar covers (1864..2103).
+void CheckLunarYear(int yr, std::string_view option);
+// A lunar month 1..12 of year `yr`; with `leap`, it must be that year's leap month.
+void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option);
+
+// An hour item: 1 = early 子, 2 = 丑 .. 12 = 亥, 13 = late 子.
+std::uint8_t ParseHourItem(std::string_view text, std::string_view option);
+// true for a woman (female, f, 女), false for a man (male, m, 男).
+bool ParseIsFemale(std::string_view text);
+// true for the earth plate (earth), false for the heaven plate (heaven).
+bool ParseIsEarthPlate(std::string_view text);
+// PType 1..6 of a heaven-plate chart type name (natal .. hour).
+int ParseChartType(std::string_view text);
+// The name of a heaven-plate chart type, PType 1..6.
+std::string_view ChartTypeName(int pType);
+
+enum class OutputFormat { Text, Json, Html };
+OutputFormat ParseOutputFormat(std::string_view text);
+FileEncoding ParseEncoding(std::string_view text);
+
+// "2023-03-22": a Gregorian date with a four-digit year and two-digit month and day.
+std::string GregorianText(const TGCDate& d);
+
+}  // namespace ziwei::cli

@@ -1,0 +1,104 @@
+// ziwei-cli: lunar dates and Zi Wei Dou Shu charts from the command line.
+//
+// Exit status: 0 done; 1 a file or standard output could not be written (or
+// another failure of the system); 2 the command line or a value in it was
+// wrong, or at least one batch line failed. Every failure is one line on
+// standard error, and nothing is written to standard output before a request
+// has been checked and computed.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/batch.h"
+#include "cli/chart_command.h"
+#include "cli/date_command.h"
+#include "cli/parse_error.h"
+#include "core/big5.h"
+#include "core/engine.h"
+#include "core/safe_write.h"
+
+namespace {
+
+using namespace ziwei::cli;
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "ziwei-cli: %s\n", message.c_str());
+    return status;
+}
+
+// With --batch the chart options come from the input lines; only
+// "--format json" may stand beside it.
+void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
+{
+    for (const CLI::Option* option : chart.get_options()) {
+        if (option->count() == 0 || option->get_name() == "--batch") continue;
+        if (option->get_name() == "--format" && ParseOutputFormat(o.Format) == OutputFormat::Json) continue;
+        throw UsageError("--batch takes no other options (found " + option->get_name() +
+                         "): each input line holds the options of one chart, and the output is JSON");
+    }
+}
+
+int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart,
+        const ChartOptions& chartOptions)
+{
+    StdoutSink out;
+    if (date.parsed()) {
+        RunDateCommand(date, dateOptions, out);
+        return 0;
+    }
+    if (chart.count("--batch") == 0) {
+        RunChartCommand(chart, chartOptions, out);
+        return 0;
+    }
+    CheckBatchAlone(chart, chartOptions);
+    const BatchSummary summary = RunBatch(chartOptions.Batch, out);
+    if (summary.Failed == 0) return 0;
+    return Fail(ExitUsage, std::to_string(summary.Failed) + " of " + std::to_string(summary.Requests) +
+                               " batch requests failed: see the error objects in the output");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
+    app.set_version_flag("--version", ZIWEI_VERSION, "print the version and exit");
+    app.require_subcommand(1, 1);
+
+    DateOptions dateOptions;
+    CLI::App* date = app.add_subcommand(
+        "date", "a date in both calendars with its year and day pillars and weekday, as JSON lines");
+    AddDateOptions(*date, dateOptions);
+
+    ChartOptions chartOptions;
+    CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
+    AddChartOptions(*chart, chartOptions);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
+        const std::string command = date->parsed() ? "ziwei-cli date" : chart->parsed() ? "ziwei-cli chart" : "ziwei-cli";
+        return Fail(ExitUsage, DescribeParseError(e, command));
+    }
+
+    try {
+        return Run(*date, dateOptions, *chart, chartOptions);
+    } catch (const UsageError& e) {
+        return Fail(ExitUsage, e.what());
+    } catch (const ziwei::ChartRequestError& e) {
+        return Fail(ExitUsage, e.what());
+    } catch (const ziwei::WriteError& e) {
+        return Fail(ExitFailure, e.what());
+    } catch (const ziwei::Big5Error& e) {
+        return Fail(ExitFailure, e.what());
+    } catch (const std::exception& e) {
+        return Fail(ExitFailure, e.what());
+    }
+}

@@ -1,0 +1,169 @@
+// Runs a program as a child process with its standard input fed from a
+// string and its standard output and standard error captured separately
+// (through files, so that large outputs never block), and a scratch folder
+// that is removed with everything in it.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace ziwei::testing {
+
+// A fresh folder under the system's temporary directory, removed at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ziwei-cli-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadFileBytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::filesystem::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct ProcessResult {
+    int Status = -1;         // exit status, or 128 + signal number
+    std::string Out;         // standard output, byte for byte
+    std::string Err;         // standard error
+    long MaxResidentKb = 0;  // the child's peak resident set size (OutputTo::Discard only)
+};
+
+// Where the child's standard output goes. A child whose output is discarded
+// is also watched for its peak resident set size.
+enum class OutputTo { Capture, Discard };
+
+// The peak resident set size of a running process (VmHWM), 0 when unknown.
+inline long PeakResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Runs `program` with `args` and waits for it.
+inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                                std::string_view input = {}, OutputTo output = OutputTo::Capture)
+{
+    TempDir io;
+    const auto inPath = io / "stdin";
+    const auto outPath = io / "stdout";
+    const auto errPath = io / "stderr";
+    WriteFileBytes(inPath, input);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     output == OutputTo::Capture ? outPath.c_str() : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + program);
+
+    ProcessResult r;
+    int status = 0;
+    for (;;) {
+        // The child's own peak, read while it runs: once it has exited its
+        // memory is gone, and the kernel's exit figure also counts what the
+        // parent held when the child was started.
+        if (output == OutputTo::Discard) r.MaxResidentKb = std::max(r.MaxResidentKb, PeakResidentKb(pid));
+        const pid_t done = ::waitpid(pid, &status, output == OutputTo::Discard ? WNOHANG : 0);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (done == 0) ::usleep(2000);
+    }
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.Out = ReadFileBytes(outPath);
+    r.Err = ReadFileBytes(errPath);
+    return r;
+}
+
+// Runs the ziwei-cli under test.
+inline ProcessResult RunCli(const std::vector<std::string>& args, std::string_view input = {},
+                            OutputTo output = OutputTo::Capture)
+{
+    return RunProcess(ZIWEI_CLI_PATH, args, input, output);
+}
+
+// The lines of `text`, split at "\n" (a final "\n" ends the last line).
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A refused command: status 2, nothing on standard output, and exactly one
+// line on standard error that names the problem (contains `phrase`).
+inline ::testing::AssertionResult IsUsageError(const ProcessResult& r, std::string_view phrase)
+{
+    if (r.Status != 2) return ::testing::AssertionFailure() << "status " << r.Status << ", stderr: " << r.Err;
+    if (!r.Out.empty()) return ::testing::AssertionFailure() << "stdout not empty: " << r.Out;
+    if (r.Err.empty() || r.Err.back() != '\n' || r.Err.find('\n') != r.Err.size() - 1)
+        return ::testing::AssertionFailure() << "stderr is not one line: [" << r.Err << "]";
+    if (r.Err.rfind("ziwei-cli: ", 0) != 0) return ::testing::AssertionFailure() << "no program prefix: " << r.Err;
+    if (r.Err.find(phrase) == std::string::npos)
+        return ::testing::AssertionFailure() << "stderr lacks \"" << phrase << "\": " << r.Err;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace ziwei::testing

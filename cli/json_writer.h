@@ -1,40 +1,48 @@
-// A streaming JSON writer that appends compact JSON (no blanks, no line
-// breaks) to a string. Batch runs write one chart document per input line,
-// some ten to twenty kilobytes each, so the documents are written straight
-// into the output buffer instead of being built as a tree first.
+// Compact JSON written straight into an output string through RapidJSON's
+// streaming writer. Batch runs write one chart document per input line, some
+// ten to twenty kilobytes each, so documents are streamed rather than built
+// as a tree first.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include <rapidjson/writer.h>
+
 namespace ziwei::cli {
 
-// Writes into `out` from its current end. The string is grown ahead in large
-// steps and trimmed to the bytes written when the writer goes out of scope,
-// so nothing else may append to `out` while the writer lives.
+// RapidJSON output stream that appends to a std::string.
+class StringSink {
+public:
+    using Ch = char;
+    explicit StringSink(std::string& out) : out_(out) {}
+    void Put(char c) { out_.push_back(c); }
+    void Flush() {}
+
+private:
+    std::string& out_;
+};
+
+// Writes one JSON value (usually an object) into `out`, after what is there.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : out_(out), len_(out.size()) {}
-    JsonWriter(const JsonWriter&) = delete;
-    JsonWriter& operator=(const JsonWriter&) = delete;
-    ~JsonWriter() { out_.resize(len_); }
+    explicit JsonWriter(std::string& out) : sink_(out), writer_(sink_) {}
 
-    void BeginObject() { Open('{'); }
-    void EndObject() { Close('}'); }
-    void BeginArray() { Open('['); }
-    void EndArray() { Close(']'); }
+    void BeginObject() { writer_.StartObject(); }
+    void EndObject() { writer_.EndObject(); }
+    void BeginArray() { writer_.StartArray(); }
+    void EndArray() { writer_.EndArray(); }
 
-    // The key of the next member of the current object. Keys are the
-    // program's own names (ASCII letters), written without escaping.
-    void Key(std::string_view key);
-
+    // The key of the next member of the current object.
+    void Key(std::string_view key) { writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
+    // A string value. Text the program composed is valid UTF-8; text echoed
+    // from the input may not be, and each byte that does not belong to a
+    // well-formed sequence is written as U+FFFD so the output stays valid JSON.
     void String(std::string_view s);
-    void Int(long long v);
-    void Bool(bool v);
-    void Null();
+    void Int(long long v) { writer_.Int64(v); }
+    void Bool(bool v) { writer_.Bool(v); }
+    void Null() { writer_.Null(); }
 
     // Key and value in one call.
     template <class T>
@@ -60,35 +68,8 @@ private:
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
 
-    // Room for `n` more bytes at the end of what has been written.
-    char* Room(std::size_t n)
-    {
-        if (len_ + n > out_.size()) Grow(n);
-        return out_.data() + len_;
-    }
-    void Grow(std::size_t n);
-    void Put(char c)
-    {
-        *Room(1) = c;
-        ++len_;
-    }
-    void Put(std::string_view s)
-    {
-        std::memcpy(Room(s.size()), s.data(), s.size());
-        len_ += s.size();
-    }
-
-    void BeforeValue();
-    void Open(char c);
-    void Close(char c);
-    void Escaped(std::string_view s);
-
-    static constexpr std::size_t MaxDepth = 16;
-    std::string& out_;
-    std::size_t len_;                        // bytes of out_ in use
-    std::array<bool, MaxDepth> hasItem_{};   // per open level: a member or element was written
-    std::size_t depth_ = 0;
-    bool afterKey_ = false;
+    StringSink sink_;
+    rapidjson::Writer<StringSink> writer_;
 };
 
 // Appends one JSON document, written by `write(JsonWriter&)`, and a line feed.

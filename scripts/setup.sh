@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev rapidjson-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk
   chromium

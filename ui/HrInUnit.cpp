@@ -1,0 +1,71 @@
+#include "ui/HrInUnit.h"
+
+#include <QVBoxLayout>
+
+#include <array>
+#include <string_view>
+
+#include "core/calendar.h"
+#include "ui/fonts.h"
+
+namespace ziwei {
+
+std::int32_t HrInResult = -1;
+std::uint8_t HrInDayGon = 0;
+std::uint8_t HrInItem = 0;
+std::uint8_t HrInGon = 0;
+std::uint8_t HrInJi = 0;
+
+namespace {
+// The thirteen periods in item order; the first and the last are both 子.
+constexpr std::array<std::string_view, 13> HourItems{
+    "早子 (00:00-01:00)", "丑 (01:00-03:00)", "寅 (03:00-05:00)", "卯 (05:00-07:00)", "辰 (07:00-09:00)",
+    "巳 (09:00-11:00)",   "午 (11:00-13:00)", "未 (13:00-15:00)", "申 (15:00-17:00)", "酉 (17:00-19:00)",
+    "戌 (19:00-21:00)",   "亥 (21:00-23:00)", "夜子 (23:00-24:00)"};
+}  // namespace
+
+THrInForm::THrInForm(QWidget* owner) : TForm(owner)
+{
+    SetCaption("時辰輸入表");
+    SetFixedClientSize(534, 291);
+    auto* form = MakeLayout<QVBoxLayout>(*this);
+
+    HrRGroup = MakeChild<TRadioGroup>(*this, "HrRGroup", "輸入時辰", 3);
+    HrRGroup->setFont(UiFont(LargeUiFontPixels));
+    for (const std::string_view item : HourItems) HrRGroup->AddItem(item);
+    form->addWidget(HrRGroup, 1);
+
+    auto* buttons = AddLayout<QHBoxLayout>(*form);
+    OKButton = MakeChild<TButton>(*this, "OKButton", "下一步");
+    CancelButton = MakeChild<TButton>(*this, "CancelButton", "退出");
+    OKButton->SetEnabled(false);
+    buttons->addWidget(OKButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+
+    HrRGroup->OnClick = [this] { HrRGroupClick(); };
+    OKButton->OnClick = [this] { OKButtonClick(); };
+    CancelButton->OnClick = [this] { CancelButtonClick(); };
+}
+
+void THrInForm::HrRGroupClick()
+{
+    HrInItem = static_cast<std::uint8_t>(HrRGroup->ItemIndex() + 1);
+    HrInGon = HrGon(HrInDayGon, HrInItem);
+    HrInJi = HrJi(HrInItem);
+    OKButton->SetEnabled(true);
+}
+
+void THrInForm::OKButtonClick()
+{
+    HrInResult = 0;
+    Close();
+}
+
+void THrInForm::CancelButtonClick()
+{
+    HrInResult = 1;
+    Close();
+}
+
+}  // namespace ziwei

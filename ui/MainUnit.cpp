@@ -1,0 +1,625 @@
+#include "ui/MainUnit.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "core/date_entry.h"
+#include "core/engine.h"
+#include "core/safe_write.h"
+#include "ui/fonts.h"
+
+namespace ziwei {
+
+// =====================================================================
+// Date dialog drivers
+// =====================================================================
+
+namespace {
+
+// A name from a table, the empty string for an index outside it.
+template <class Table>
+std::string_view NameAt(const Table& table, std::size_t index)
+{
+    return index < table.size() ? table[index] : std::string_view();
+}
+
+std::string Cat(std::initializer_list<std::string_view> parts)
+{
+    std::string s;
+    for (const std::string_view p : parts) s += p;
+    return s;
+}
+
+// "甲子年（主要參考年份=1984年）陰曆": the lunar year heading of the month and day captions.
+std::string LunarYearHeading(const TGJRec& yr)
+{
+    return Cat({NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "年（主要參考年份=", std::to_string(yr.Num),
+                "年）陰曆"});
+}
+
+// "正" for the first month, the numeral otherwise.
+std::string_view LunarMonthName(std::uint16_t mth) { return mth == 1 ? "正" : NameAt(MthName, mth); }
+
+}  // namespace
+
+int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, std::uint16_t& gcYr)
+{
+    form->MainGBox->SetCaption(Cat({"輸入", word, "年"}));
+    form->GonRGroup->SetCaption(Cat({word, "年天干"}));
+    form->JiGBox->SetCaption(Cat({word, "年地支"}));
+    form->GCLabel->SetCaption(Cat({"陽曆", word, "年份"}));
+    YrInResult = -1;
+    form->ShowModal();
+    form.reset();
+    if (YrInResult == 0)
+        StoreYear(YrInGon, YrInJi, YrInMainYr, static_cast<std::uint16_t>(YrInGCYr), yr, gcYr);
+    else {
+        yr = TGJRec{};
+        gcYr = 0;
+    }
+    return YrInResult;
+}
+
+int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr,
+           TGJRec& mth, bool& leap, std::uint8_t& gcMth)
+{
+    form->LCMthGBox->SetCaption(Cat({LunarYearHeading(yr), word, "月份"}));
+    form->GCMthRGroup->SetCaption(Cat({std::to_string(gcYr), "年陽曆", word, "月份"}));
+    MthInYr = yr.Num;
+    MthInResult = -1;
+    form->ShowModal();
+    form.reset();
+    if (MthInResult == 0)
+        StoreMonth(yr.Gon, MthInLCMth, MthInLeap != 0, static_cast<std::uint8_t>(MthInGCMth), mth, leap, gcMth);
+    else {
+        mth = TGJRec{};
+        leap = false;
+        gcMth = 0;
+    }
+    return MthInResult;
+}
+
+int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day,
+           bool& leap, TGCDate& gc, std::uint8_t& weekDay)
+{
+    const bool lunar = mth.Num != 0;
+    if (lunar) {
+        form->DayRGroup->SetCaption(
+            Cat({LunarYearHeading(yr), leap ? "潤" : "", LunarMonthName(mth.Num), "月", word, "日期"}));
+        form->LCInRButton->SetEnabled(true);
+    } else {
+        form->GCDayRGroup->SetCaption(
+            Cat({std::to_string(gc.Yr), "年陽曆", std::to_string(gc.Mth), "月", word, "日期"}));
+        form->GCInRButton->SetEnabled(true);
+    }
+    DayInLCYr = yr.Num;
+    DayInLCMth = lunar ? mth.Num : 0;
+    DayInLeap = leap ? 1 : 0;
+    DayInGCYr = gc.Yr;
+    DayInGCMth = lunar ? 0 : gc.Mth;
+    DayInResult = -1;
+    form->ShowModal();
+    form.reset();
+    if (DayInResult == 0)
+        StoreDate(DayInAnswer(), yr, mth, day, leap, gc, weekDay);
+    else {
+        day = TGJRec{};
+        gc.Day = 0;
+    }
+    return DayInResult;
+}
+
+int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr)
+{
+    form->HrRGroup->SetCaption(Cat({"輸入", word, "時辰"}));
+    HrInDayGon = day.Gon;
+    HrInResult = -1;
+    form->ShowModal();
+    form.reset();
+    if (HrInResult == 0)
+        StoreHour(HrInDayGon, HrInItem, hr);
+    else
+        hr = TGJRec{};
+    return HrInResult;
+}
+
+// =====================================================================
+// Main window
+// =====================================================================
+
+
+namespace {
+
+// ---------------------------------------------------------------- texts
+
+constexpr std::string_view FormCaption = "Qorvel紫微斗數 (ver.2002.0002)";
+constexpr std::string_view ComputedText = "推算星盤成功";
+constexpr std::string_view SavedText = "成功儲存星盤: ";
+
+// Items of the chart-type group; item i stands for chart type i + 1.
+constexpr std::array<std::string_view, 6> PTypeItems{"本命    ", "運限    ", "流年    ", "流月    ", "流日", "流時"};
+
+// Chart type -> how many target pillars (year, month, day, hour, in that
+// order) must be complete before it can be computed.
+constexpr std::array<int, 7> RequiredTargetPillars{0, 0, 1, 1, 2, 3, 4};
+
+// Why a wizard ended: the pair of texts written into its two date labels.
+struct TErrorPair {
+    std::string_view Gregorian;
+    std::string_view Lunar;
+};
+constexpr TErrorPair YearError{"陽曆: 年份輸入錯誤", "陰曆: 年份輸入錯誤"};
+constexpr TErrorPair MonthError{"陽曆: 月份輸入錯誤", "陰曆: 月份輸入錯誤"};
+constexpr TErrorPair DayError{"陽曆: 日期輸入錯誤", "陰曆: 日期輸入錯誤"};
+constexpr TErrorPair HourError{"陽曆: 時辰輸入錯誤", "陰曆: 時辰輸入錯誤"};
+constexpr TErrorPair TargetYearError{"陽曆: 推算年份輸入錯誤", "陰曆: 推算年份輸入錯誤"};
+constexpr TErrorPair BeforeBirthError{"陽曆: 推算年月份輸入錯誤", "陰曆: 推算年月份輸入錯誤"};
+
+// Dialog answers as the wizards read them.
+constexpr int AnswerNext = 0;
+constexpr int AnswerQuit = 1;
+constexpr int AnswerBack = 2;
+
+// "陽曆:  1984年 2月 2日  星期四"
+std::string GregorianLine(const TGCDate& gc, std::uint8_t weekDay)
+{
+    return Cat({"陽曆:  ", std::to_string(gc.Yr), "年 ", std::to_string(gc.Mth), "月 ", std::to_string(gc.Day),
+                "日  星期", weekDay == 0 ? std::string_view("日") : NameAt(MthName, weekDay)});
+}
+
+// "陽曆:  2024年 3月": a target month given in the Gregorian calendar, before
+// the day step has completed the date.
+std::string GregorianMonthLine(const TGCDate& gc)
+{
+    return Cat({"陽曆:  ", std::to_string(gc.Yr), "年 ", std::to_string(gc.Mth), "月"});
+}
+
+// "陰曆:  甲子(1984)年  "
+std::string YearPart(const TGJRec& yr)
+{
+    return Cat({"陰曆:  ", NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "(", std::to_string(yr.Num), ")年  "});
+}
+
+// "丙寅正月  ", with 潤 before the month name of a leap month.
+std::string MonthPart(const TGJRec& mth, bool leap)
+{
+    return Cat({NameAt(GonName, mth.Gon), NameAt(JiName, mth.Ji), leap ? "潤" : "",
+                LunarMonthName(mth.Num), "月  "});
+}
+
+// "丙寅初一日  "
+std::string DayPart(const TGJRec& day)
+{
+    return Cat({NameAt(GonName, day.Gon), NameAt(JiName, day.Ji), NameAt(DayName, day.Num), "日  "});
+}
+
+// "甲子時"
+std::string HourPart(const TGJRec& hr) { return Cat({NameAt(GonName, hr.Gon), NameAt(JiName, hr.Ji), "時"}); }
+
+// The two date labels a wizard writes into.
+struct TDateLabels {
+    TLabel* Gregorian;
+    TLabel* Lunar;
+
+    void Write(std::string_view gregorian, std::string_view lunar) const
+    {
+        Gregorian->SetCaption(gregorian);
+        Lunar->SetCaption(lunar);
+    }
+    void Write(const TErrorPair& error) const { Write(error.Gregorian, error.Lunar); }
+    void Clear() const { Write("", ""); }
+};
+
+// Ends a wizard on a dialog that did not answer "下一步" or the back button:
+// "退出" empties the labels, anything else is a failed entry of that step.
+void EndWizard(int answer, const TDateLabels& labels, const TErrorPair& error)
+{
+    if (answer == AnswerQuit)
+        labels.Clear();
+    else
+        labels.Write(error);
+}
+
+std::filesystem::path PathFromUtf8(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The patterns of a filter such as "Html files(*.htm;*.html)".
+QStringList FilterPatterns(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open) return {};
+    static const QRegularExpression separators(QStringLiteral("[; ]"));
+    return filter.mid(open + 1, close - open - 1).split(separators, Qt::SkipEmptyParts);
+}
+
+bool AskReplace(QWidget& owner, const QString& fileName)
+{
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(fileName).fileName());
+    return QMessageBox::warning(&owner, ToQString(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- save dialog
+
+std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner)
+{
+    QFileDialog dialog(&owner, ToQString(SaveDialogTitle));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    const QString html = ToQString(HtmlFilter);
+    const QString text = ToQString(TextFilter);
+    dialog.setNameFilters({html, text});
+    dialog.selectNameFilter(html);
+    // The filters list their patterns separated by ";", which the dialog
+    // would take as one pattern: give the file list the patterns one by one.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setNameFilters(FilterPatterns(html));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, model,
+                         [model](const QString& filter) { model->setNameFilters(FilterPatterns(filter)); });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return TSaveChoice{dialog.selectedFiles().constFirst(),
+                       dialog.selectedNameFilter() == text ? ChartFormat::Text : ChartFormat::Html};
+}
+
+// ---------------------------------------------------------------- TMainForm
+
+TMainForm::TMainForm(QWidget* owner) : TForm(owner)
+{
+    SetCaption(FormCaption);
+    SetFixedClientSize(FormWidth, FormHeight);
+    move(166, 141);
+
+    GetBDateButton = MakeChild<TButton>(*this, "GetBDateButton", "輸入出生日期");
+    GetBDateButton->SetBounds(24, 24, 97, 33);
+
+    MFRGroup = MakeChild<TRadioGroup>(*this, "MFRGroup", "", 2);
+    MFRGroup->AddItem("男");
+    MFRGroup->AddItem("女");
+    MFRGroup->SetBounds(40, 72, 137, 41);
+    MFRGroup->setAccessibleName(ToQString("性別"));
+
+    TDRGroup = MakeChild<TRadioGroup>(*this, "TDRGroup", "", 2);
+    TDRGroup->AddItem("天盤");
+    TDRGroup->AddItem("地盤");
+    TDRGroup->SetBounds(32, 128, 161, 41);
+    TDRGroup->setAccessibleName(ToQString("天盤或地盤"));
+
+    PTypeRGroup = MakeChild<TRadioGroup>(*this, "PTypeRGroup", "輸入星盤類別", 3);
+    for (const std::string_view item : PTypeItems) PTypeRGroup->AddItem(item);
+    PTypeRGroup->SetBounds(232, 72, 273, 97);
+
+    GetCDateButton = MakeChild<TButton>(*this, "GetCDateButton", "輸入推算日期");
+    GetCDateButton->SetBounds(24, 192, 97, 33);
+    ComputeButton = MakeChild<TButton>(*this, "ComputeButton", "計算星盤");
+    ComputeButton->SetBounds(24, 240, 97, 33);
+    DisplayPButton = MakeChild<TButton>(*this, "DisplayPButton", "顯示星盤");
+    DisplayPButton->SetBounds(280, 240, 97, 33);
+    SavePButton = MakeChild<TButton>(*this, "SavePButton", "儲存星盤");
+    SavePButton->SetBounds(400, 240, 97, 33);
+    CloseButton = MakeChild<TButton>(*this, "CloseButton", "結束");
+    CloseButton->SetBounds(32, 336, 65, 33);
+
+    B_GCLabel = MakeChild<TLabel>(*this, "B_GCLabel", "");
+    B_GCLabel->SetBounds(136, 16, 361, 17);
+    B_LCLabel = MakeChild<TLabel>(*this, "B_LCLabel", "");
+    B_LCLabel->SetBounds(136, 40, 361, 17);
+    C_GCLabel = MakeChild<TLabel>(*this, "C_GCLabel", "");
+    C_GCLabel->SetBounds(136, 184, 361, 17);
+    C_LCLabel = MakeChild<TLabel>(*this, "C_LCLabel", "");
+    C_LCLabel->SetBounds(136, 208, 361, 17);
+    CmpResultLabel = MakeChild<TLabel>(*this, "CmpResultLabel", "");
+    CmpResultLabel->SetBounds(136, 248, 129, 25);
+    SaveResultLabel = MakeChild<TLabel>(*this, "SaveResultLabel", "");
+    SaveResultLabel->SetBounds(24, 296, 497, 25);
+    SaveResultLabel->setFont(UiFont(UiFontPixels - 2));
+
+    for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton,
+                                                        ComputeButton, DisplayPButton, SavePButton})
+        off->setEnabled(false);
+
+    // Tab order as the controls are listed; a radio group is entered at its items.
+    std::vector<QWidget*> chain{GetBDateButton};
+    for (TRadioGroup* group : {MFRGroup, TDRGroup, PTypeRGroup})
+        for (int i = 0; i < group->Count(); ++i) chain.push_back(group->Item(i));
+    for (QWidget* w : std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton,
+                                                      CloseButton})
+        chain.push_back(w);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+
+    GetBDateButton->OnClick = [this] { GetBDateButtonClick(); };
+    MFRGroup->OnClick = [this] { MFRGroupClick(); };
+    TDRGroup->OnClick = [this] { TDRGroupClick(); };
+    PTypeRGroup->OnClick = [this] { PTypeRGroupClick(); };
+    GetCDateButton->OnClick = [this] { GetCDateButtonClick(); };
+    ComputeButton->OnClick = [this] { ComputeButtonClick(); };
+    DisplayPButton->OnClick = [this] { DisplayPButtonClick(); };
+    SavePButton->OnClick = [this] { SavePButtonClick(); };
+    CloseButton->OnClick = [this] { CloseButtonClick(); };
+}
+
+void TMainForm::DiscardChart()
+{
+    if (!CmpResultLabel->Caption().empty()) {
+        FreeStarLists(Chart);
+        CmpResultLabel->SetCaption("");
+    }
+    DisplayPButton->SetEnabled(false);
+    SavePButton->SetEnabled(false);
+    SaveResultLabel->SetCaption("");
+}
+
+bool TMainForm::ComputeAllowed() const
+{
+    if (!RequestProblem(Request).empty()) return false;
+    // A target the wizard turned away as earlier than the birth stays in the
+    // request; it must not be computed when the chart type is picked again.
+    if (Request.IsDiPan) return true;
+    if (Request.PType == PTypeMonth) return !TargetMonthBeforeBirth(Request);
+    if (Request.PType >= PTypeDay) return !TargetDayBeforeBirth(Request);
+    return true;
+}
+
+void TMainForm::EnableComputeIfReady() { ComputeButton->SetEnabled(ComputeAllowed()); }
+
+void TMainForm::GetBDateButtonClick()
+{
+    TDRGroup->SetItemIndex(-1);
+    TDRGroup->SetEnabled(false);
+    PTypeRGroup->SetItemIndex(-1);
+    PTypeRGroup->SetEnabled(false);
+    GetCDateButton->SetEnabled(false);
+    ComputeButton->SetEnabled(false);
+    DiscardChart();
+    RunBirthWizard();
+}
+
+void TMainForm::MFRGroupClick()
+{
+    ComputeButton->SetEnabled(false);
+    DiscardChart();
+    Request.IsFemale = MFRGroup->ItemIndex() != 0;
+    TDRGroup->SetEnabled(true);
+}
+
+void TMainForm::TDRGroupClick()
+{
+    PTypeRGroup->SetItemIndex(-1);
+    GetCDateButton->SetEnabled(false);
+    if (TDRGroup->ItemIndex() == 1) {
+        Request.IsDiPan = true;
+        Request.PType = PTypeEarth;
+        PTypeRGroup->SetEnabled(false);
+        C_GCLabel->SetCaption("");
+        C_LCLabel->SetCaption("");
+        EnableComputeIfReady();
+    } else {
+        Request.IsDiPan = false;
+        PTypeRGroup->SetEnabled(true);
+        ComputeButton->SetEnabled(false);
+    }
+    DiscardChart();
+}
+
+void TMainForm::PTypeRGroupClick()
+{
+    Request.PType = PTypeRGroup->ItemIndex() + 1;
+    GetCDateButton->SetEnabled(Request.PType != PTypeNatal);
+    const std::array<const TGJRec*, 4> target{&Request.C_Yr, &Request.C_Mth, &Request.C_Day, &Request.C_Hr};
+    bool ready = true;
+    for (int i = 0; i < RequiredTargetPillars[static_cast<std::size_t>(Request.PType)]; ++i)
+        ready = ready && IsComplete(*target[static_cast<std::size_t>(i)]);
+    if (ready)
+        EnableComputeIfReady();
+    else
+        ComputeButton->SetEnabled(false);
+    DiscardChart();
+}
+
+void TMainForm::GetCDateButtonClick()
+{
+    ComputeButton->SetEnabled(false);
+    DiscardChart();
+    RunTargetWizard();
+}
+
+void TMainForm::ComputeButtonClick()
+{
+    // The button is enabled only for a computable request; should it be
+    // reached anyway, nothing is computed and no chart is shown.
+    if (!ComputeAllowed()) {
+        DiscardChart();
+        return;
+    }
+    try {
+        ComputeChart(Request, Chart);
+    } catch (const ChartRequestError&) {
+        DiscardChart();
+        return;
+    }
+    CmpResultLabel->SetCaption(ComputedText);
+    ComposeChartTexts(Chart, Request, Texts);
+    DisplayPButton->SetEnabled(true);
+    SavePButton->SetEnabled(true);
+}
+
+void TMainForm::DisplayPButtonClick()
+{
+    auto form = MakeForm<TStarChartForm>(this);
+    const TChartCells cells = ChartCellsFor(Request.PType);
+    form->SetCaption(cells.Caption);
+    form->PlaceMemos(cells.Width, cells.Height);
+    form->ShowTexts(Texts);
+    // The reference is cleared however showing ends; the window goes with `form`.
+    struct ShownScope {
+        TStarChartForm*& ref;
+        ShownScope(TStarChartForm*& r, TStarChartForm* f) : ref(r) { ref = f; }
+        ~ShownScope() { ref = nullptr; }
+        ShownScope(const ShownScope&) = delete;
+        ShownScope& operator=(const ShownScope&) = delete;
+    } shown(StarChartForm, form.get());
+    form->ShowModal();
+}
+
+void TMainForm::SavePButtonClick()
+{
+    const std::optional<TSaveChoice> choice = AskSaveFile ? AskSaveFile(*this) : std::nullopt;
+    if (!choice) {
+        SaveResultLabel->SetCaption("");
+        return;
+    }
+    const std::string chosen = ToUtf8(choice->FileName);
+    const std::string name = ChartFileName(chosen, choice->Format);
+    // The dialog confirmed overwriting the name as chosen; a name whose
+    // extension was changed may hit another existing file.
+    if (name != chosen && std::filesystem::exists(PathFromUtf8(name)) && !AskReplace(*this, ToQString(name))) {
+        SaveResultLabel->SetCaption("");
+        return;
+    }
+    try {
+        WriteFileSafely(PathFromUtf8(name), ChartFileBytes(Texts, Request, choice->Format, FileEncoding::Big5));
+    } catch (const std::exception& failure) {
+        // WriteError carries the system's text; Big5Error names the character.
+        QMessageBox::critical(this, ToQString(SaveDialogTitle), ToQString(failure.what()));
+        return;
+    }
+    SaveResultLabel->SetCaption(Cat({SavedText, name}));
+}
+
+void TMainForm::CloseButtonClick() { Close(); }
+
+// ---------------------------------------------------------------- wizards
+
+void TMainForm::RunBirthWizard()
+{
+    TChartRequest& r = Request;
+    const TDateLabels labels{B_GCLabel, B_LCLabel};
+    enum class Step { Year, Month, Day, Hour } step = Step::Year;
+    for (;;) {
+        switch (step) {
+        case Step::Year: {
+            const int answer = GetYr(MakeForm<TYrInForm>(this), BirthWord, r.B_Yr, r.B_GC.Yr);
+            if (answer != AnswerNext) return EndWizard(answer, labels, YearError);
+            step = Step::Month;
+            break;
+        }
+        case Step::Month: {
+            const int answer =
+                GetMth(MakeForm<TMthInForm>(this), BirthWord, r.B_Yr, r.B_GC.Yr, r.B_Mth, r.B_Leap, r.B_GC.Mth);
+            if (answer == AnswerBack) {
+                step = Step::Year;
+                break;
+            }
+            if (answer != AnswerNext) return EndWizard(answer, labels, MonthError);
+            step = Step::Day;
+            break;
+        }
+        case Step::Day: {
+            const int answer =
+                GetDay(MakeForm<TDayInForm>(this), BirthWord, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
+            if (answer == AnswerBack) {
+                step = Step::Month;
+                break;
+            }
+            if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
+            labels.Write(GregorianLine(r.B_GC, r.B_WkDay), YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day));
+            step = Step::Hour;
+            break;
+        }
+        case Step::Hour: {
+            const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr);
+            if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
+            B_LCLabel->SetCaption(B_LCLabel->Caption() + HourPart(r.B_Hr));
+            MFRGroup->SetEnabled(true);
+            if (MFRGroup->ItemIndex() >= 0) TDRGroup->SetEnabled(true);
+            return;
+        }
+        }
+    }
+}
+
+void TMainForm::RunTargetWizard()
+{
+    TChartRequest& r = Request;
+    const TDateLabels labels{C_GCLabel, C_LCLabel};
+    enum class Step { Year, Month, Day, Hour } step = Step::Year;
+    for (;;) {
+        switch (step) {
+        case Step::Year: {
+            const int answer = GetYr(MakeForm<TYrInForm>(this), TargetWord, r.C_Yr, r.C_GC.Yr);
+            if (answer != AnswerNext) return EndWizard(answer, labels, YearError);
+            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
+            labels.Write("", YearPart(r.C_Yr));
+            if (r.PType < PTypeMonth) return EnableComputeIfReady();
+            step = Step::Month;
+            break;
+        }
+        case Step::Month: {
+            auto form = MakeForm<TMthInForm>(this);
+            form->GCInRButton->SetEnabled(r.PType != PTypeMonth);
+            const int answer =
+                GetMth(std::move(form), TargetWord, r.C_Yr, r.C_GC.Yr, r.C_Mth, r.C_Leap, r.C_GC.Mth);
+            if (answer == AnswerBack) {
+                step = Step::Year;
+                break;
+            }
+            if (answer != AnswerNext) return EndWizard(answer, labels, MonthError);
+            if (r.C_Mth.Num != 0) {
+                if (TargetMonthBeforeBirth(r)) return labels.Write(BeforeBirthError);
+                labels.Write("", YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap));
+            } else {
+                // A Gregorian month: the lunar month is known only once the
+                // day step has converted the date, which checks it then.
+                labels.Write(GregorianMonthLine(r.C_GC), YearPart(r.C_Yr));
+            }
+            if (r.PType == PTypeMonth) return EnableComputeIfReady();
+            step = Step::Day;
+            break;
+        }
+        case Step::Day: {
+            const int answer =
+                GetDay(MakeForm<TDayInForm>(this), TargetWord, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+            if (answer == AnswerBack) {
+                step = Step::Month;
+                break;
+            }
+            if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
+            // A Gregorian date may fall into the lunar year before or after
+            // the one the year step gave, so the span is checked again.
+            if (r.C_Yr.Num < r.B_Yr.Num || TargetDayBeforeBirth(r)) return labels.Write(BeforeBirthError);
+            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
+            labels.Write(GregorianLine(r.C_GC, r.C_WkDay),
+                         YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day));
+            if (r.PType == PTypeDay) return EnableComputeIfReady();
+            step = Step::Hour;
+            break;
+        }
+        case Step::Hour: {
+            const int answer = GetHr(MakeForm<THrInForm>(this), TargetWord, r.C_Day, r.C_Hr);
+            if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
+            C_LCLabel->SetCaption(C_LCLabel->Caption() + HourPart(r.C_Hr));
+            return EnableComputeIfReady();
+        }
+        }
+    }
+}
+
+}  // namespace ziwei

@@ -1,0 +1,147 @@
+// The main window's unit: the main window with its birth and target wizards,
+// display and save handlers, and the date dialog drivers the wizards call.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/chart_files.h"
+#include "core/chart_model.h"
+#include "core/chart_texts.h"
+#include "core/request.h"
+#include "ui/DayInUnit.h"
+#include "ui/HrInUnit.h"
+#include "ui/MthInUnit.h"
+#include "ui/StarChartUnit.h"
+#include "ui/YrInUnit.h"
+
+namespace ziwei {
+
+// =====================================================================
+// Date dialog drivers
+// =====================================================================
+//
+// The word built into the dialogs' captions: the birth date or the target
+// date being entered.
+inline constexpr std::string_view BirthWord = "出生";
+inline constexpr std::string_view TargetWord = "推算";
+
+// Every driver takes the dialog window the wizard has just created (owned by
+// the main window; the wizard may have set controls on it), writes the
+// captions with `word` and the dialog's inputs, presets the dialog's result
+// code to -1, shows the dialog modally and destroys it when it closes — also
+// when showing ends by an exception, which then passes on to the caller and
+// nothing is stored. On answer 0 it stores the dialog's answer into the
+// arguments through the shared date-entry mapping; on any other answer it
+// zeroes only its own step's values. It returns the result code, which also
+// stays readable in the dialog unit's variable (YrInResult ...).
+
+// Year step: on 0 the year pillar and the Gregorian year; otherwise both 0.
+int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, std::uint16_t& gcYr);
+
+// Month step, in the year `yr` (whose main reference year asks for the leap
+// month) and Gregorian year `gcYr`: on 0 the month pillar, leap flag and
+// Gregorian month (exactly one of month Num and gcMth is non-zero);
+// otherwise the pillar zeroed, leap false, gcMth 0.
+int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr,
+           TGJRec& mth, bool& leap, std::uint8_t& gcMth);
+
+// Day step, for the month entered as a lunar month (mth.Num non-zero) or as
+// the Gregorian month gc.Mth: on 0 the completed date replaces the year,
+// month and day pillars, leap flag, Gregorian date and weekday; otherwise
+// only the day pillar and gc.Day are zeroed.
+int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day,
+           bool& leap, TGCDate& gc, std::uint8_t& weekDay);
+
+// Hour step on the day `day` (its stem gives the hour stem): on 0 the hour
+// pillar; otherwise the pillar zeroed.
+int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr);
+
+// =====================================================================
+// Main window
+// =====================================================================
+
+// The file the user chose in the save dialog, with the format of the filter
+// that was selected when the dialog closed.
+struct TSaveChoice {
+    QString FileName;
+    ChartFormat Format = ChartFormat::Html;
+};
+
+// Asks the user where to save a chart; nothing when the user cancelled.
+using TAskSaveFile = std::function<std::optional<TSaveChoice>(QWidget& owner)>;
+
+// The save dialog's title and filters.
+inline constexpr std::string_view SaveDialogTitle = "Save As";
+inline constexpr std::string_view HtmlFilter = "Html files(*.htm;*.html)";
+inline constexpr std::string_view TextFilter = "Text files(*.txt)";
+
+// The non-native save-file dialog: title "Save As", the HTML and text
+// filters (HTML selected first), default suffix "htm" and a confirmation
+// before an existing file is overwritten.
+std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner);
+
+class TMainForm : public TForm {
+public:
+    explicit TMainForm(QWidget* owner = nullptr);
+
+    static constexpr int FormWidth = 544;
+    static constexpr int FormHeight = 405;
+
+    // Controls in tab order.
+    TButton* GetBDateButton{};
+    TRadioGroup* MFRGroup{};
+    TRadioGroup* TDRGroup{};
+    TRadioGroup* PTypeRGroup{};
+    TButton* GetCDateButton{};
+    TButton* ComputeButton{};
+    TButton* DisplayPButton{};
+    TButton* SavePButton{};
+    TButton* CloseButton{};
+    TLabel* B_GCLabel{};
+    TLabel* B_LCLabel{};
+    TLabel* C_GCLabel{};
+    TLabel* C_LCLabel{};
+    TLabel* CmpResultLabel{};
+    TLabel* SaveResultLabel{};
+
+    // The chart window while it is shown, nullptr otherwise.
+    TStarChartForm* StarChartForm = nullptr;
+
+    // The one chart request, chart model and set of composed texts of the
+    // program; they live as long as the main window.
+    TChartRequest Request;
+    TChart Chart;
+    TChartTexts Texts;
+
+    // How the save handler asks for a file; the real dialog unless replaced.
+    TAskSaveFile AskSaveFile = AskSaveFileWithDialog;
+
+private:
+    void GetBDateButtonClick();
+    void MFRGroupClick();
+    void TDRGroupClick();
+    void PTypeRGroupClick();
+    void GetCDateButtonClick();
+    void ComputeButtonClick();
+    void DisplayPButtonClick();
+    void SavePButtonClick();
+    void CloseButtonClick();
+
+    // Throws the computed chart away and disables what needs one.
+    void DiscardChart();
+    // Enables the compute button when the request can be computed for its
+    // plate and chart type and no rejected target stands in it.
+    void EnableComputeIfReady();
+    bool ComputeAllowed() const;
+
+    void RunBirthWizard();
+    void RunTargetWizard();
+};
+
+}  // namespace ziwei

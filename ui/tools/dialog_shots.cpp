@@ -1,0 +1,133 @@
+// Renders the four date dialogs, shown modally through their drivers, into
+// PNG files for a look at their layout and text:
+//   QT_QPA_PLATFORM=offscreen ziwei_dialog_shots OUTPUT_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "ui/MainUnit.h"
+#include "ui/fonts.h"
+
+using namespace ziwei;
+
+namespace {
+
+QDir outDir;
+int written = 0;
+
+void Save(QWidget& w, const char* name)
+{
+    const QString file = outDir.filePath(QString::fromUtf8(name) + ".png");
+    if (w.grab().save(file)) {
+        ++written;
+        std::printf("%s\n", qPrintable(file));
+    } else {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+}
+
+// Runs `steps` on the dialog once it is shown modally, then closes it.
+template <class Form>
+void OnShown(std::function<void(Form&)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        if (auto* form = dynamic_cast<Form*>(w.data())) steps(*form);
+        if (w) w->close();
+    });
+}
+
+void Click(QAbstractButton* b) { b->click(); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    UseProgramFonts();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    outDir = QDir(QString::fromLocal8Bit(argv[1]));
+    if (!outDir.mkpath(".")) return 1;
+
+    TGJRec yr, mth, day, hr;
+    std::uint16_t gcYr = 0;
+    bool leap = false;
+    std::uint8_t gcMth = 0, weekDay = 0;
+    TGCDate gc;
+
+    OnShown<TYrInForm>([](TYrInForm& f) { Save(f, "year_start"); });
+    GetYr(MakeForm<TYrInForm>(nullptr), BirthWord, yr, gcYr);
+
+    OnShown<TYrInForm>([](TYrInForm& f) {
+        Click(f.GJRButton);
+        Click(f.GonRGroup->Item(9));
+        Click(f.JiRButtons[11]);
+        Click(f.NYrRButtons[3]);
+        Save(f, "year_stem_branch_guihai");
+    });
+    GetYr(MakeForm<TYrInForm>(nullptr), BirthWord, yr, gcYr);
+
+    OnShown<TYrInForm>([](TYrInForm& f) {
+        Click(f.GCRButton);
+        f.GCYrNumComboBox->setFocus(Qt::TabFocusReason);
+        f.GCYrNumComboBox->lineEdit()->selectAll();
+        QTest::keyClicks(f.GCYrNumComboBox->lineEdit(), "1984");
+        Click(f.GJYr1RButton);
+        Save(f, "year_gregorian_1984");
+    });
+    GetYr(MakeForm<TYrInForm>(nullptr), TargetWord, yr, gcYr);
+
+    yr = TGJRec{1, 1, 1984};
+    OnShown<TMthInForm>([](TMthInForm& f) {
+        Click(f.LCInRButton);
+        Click(f.LCMthRGroup->Item(9));
+        Save(f, "month_leap_question_1984");
+    });
+    GetMth(MakeForm<TMthInForm>(nullptr), BirthWord, yr, 1984, mth, leap, gcMth);
+
+    OnShown<TMthInForm>([](TMthInForm& f) {
+        Click(f.GCInRButton);
+        Click(f.GCMthRGroup->Item(11));
+        Save(f, "month_gregorian");
+    });
+    GetMth(MakeForm<TMthInForm>(nullptr), TargetWord, yr, 1984, mth, leap, gcMth);
+
+    mth = TGJRec{3, 12, 10};
+    leap = true;
+    gc = TGCDate{1984, 0, 0};
+    OnShown<TDayInForm>([](TDayInForm& f) {
+        Click(f.LCInRButton);
+        Click(f.DayRGroup->Item(14));
+        Save(f, "day_lunar_leap_month");
+    });
+    GetDay(MakeForm<TDayInForm>(nullptr), BirthWord, yr, mth, day, leap, gc, weekDay);
+
+    yr = TGJRec{7, 5, 2000};
+    mth = TGJRec{};
+    leap = false;
+    gc = TGCDate{2000, 2, 0};
+    OnShown<TDayInForm>([](TDayInForm& f) {
+        Click(f.GCInRButton);
+        Click(f.GCDayRGroup->Item(28));
+        Save(f, "day_gregorian_feb_2000");
+    });
+    GetDay(MakeForm<TDayInForm>(nullptr), TargetWord, yr, mth, day, leap, gc, weekDay);
+
+    OnShown<THrInForm>([](THrInForm& f) {
+        Click(f.HrRGroup->Item(12));
+        Save(f, "hour");
+    });
+    GetHr(MakeForm<THrInForm>(nullptr), BirthWord, TGJRec{1, 1, 1}, hr);
+
+    return written == 8 ? 0 : 1;
+}

@@ -1,0 +1,383 @@
+#include "ui/widgets.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "ui/fonts.h"
+
+namespace ziwei {
+
+QString ToQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+void RunHandler(QWidget& source, const THandler& handler)
+{
+    if (!handler) return;
+    try {
+        handler();
+    } catch (...) {
+        auto* form = dynamic_cast<TForm*>(source.window());
+        if (form == nullptr || !form->InModal()) throw;
+        form->AbortModal(std::current_exception());
+    }
+}
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(QWidget* owner) : QDialog(owner, owner != nullptr ? Qt::Dialog : Qt::Window)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(false);
+}
+
+std::string TForm::Caption() const { return ToUtf8(windowTitle()); }
+
+void TForm::SetCaption(std::string_view caption) { setWindowTitle(ToQString(caption)); }
+
+void TForm::SetFixedClientSize(int width, int height) { setFixedSize(width, height); }
+
+void TForm::ShowModal()
+{
+    // Clears the modal flag however exec() ends.
+    struct ModalScope {
+        bool& flag;
+        explicit ModalScope(bool& f) : flag(f) { flag = true; }
+        ~ModalScope() { flag = false; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+    };
+    failure_ = nullptr;
+    {
+        const ModalScope scope(modal_);
+        exec();
+    }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void TForm::Show() { show(); }
+
+void TForm::Close() { close(); }
+
+void TForm::AbortModal(std::exception_ptr failure)
+{
+    if (!failure_) failure_ = std::move(failure);
+    close();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Escape leaves a modal form as its close box does; a top-level
+        // window stays open.
+        if (modal_) close();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter presses the focused push button and nothing else: no button
+        // confirms a form behind the user's back.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->isEnabled()) button->click();
+        event->accept();
+        return;
+    }
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------- TButton
+
+TButton::TButton(std::string_view caption, QWidget* parent) : TControl<QPushButton>(ToQString(caption), parent)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { RunHandler(*this, OnClick); });
+}
+
+std::string TButton::Caption() const { return ToUtf8(text()); }
+
+void TButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+
+// ---------------------------------------------------------------- TRadioButton
+
+namespace {
+
+// The exclusive set of the radio buttons whose parent is `parent`. Qt's own
+// auto-exclusion would also reach radio buttons nested deeper inside the
+// parent (in a radio group or group box placed on it); an explicit set per
+// parent keeps the rule to siblings, with Qt's arrow-key handling intact.
+QButtonGroup& SiblingSet(QWidget& parent)
+{
+    const QString name = QStringLiteral("RadioSiblings");
+    if (auto* set = parent.findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly)) return *set;
+    auto* set = new QButtonGroup(&parent);   // owned by parent
+    set->setObjectName(name);
+    set->setExclusive(true);
+    return *set;
+}
+
+}  // namespace
+
+TRadioButton::TRadioButton(std::string_view caption, QWidget* parent)
+    : TControl<QRadioButton>(ToQString(caption), parent)
+{
+    if (parent != nullptr) SiblingSet(*parent).addButton(this);
+    // A click reaches OnClick only when it changed the selection; Qt also
+    // reports clicks on the already selected button.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (std::exchange(userChanged_, false)) RunHandler(*this, OnClick);
+    });
+}
+
+std::string TRadioButton::Caption() const { return ToUtf8(text()); }
+
+void TRadioButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+
+void TRadioButton::SetChecked(bool checked)
+{
+    if (checked || !isChecked()) {
+        setChecked(checked);
+        return;
+    }
+    // Qt refuses to deselect the selected button of an exclusive set.
+    QButtonGroup* set = group();
+    if (set == nullptr) {
+        setChecked(false);
+        return;
+    }
+    set->setExclusive(false);
+    setChecked(false);
+    set->setExclusive(true);
+}
+
+void TRadioButton::nextCheckState()
+{
+    // Qt calls this only for a user action that changes the state.
+    userChanged_ = true;
+    QRadioButton::nextCheckState();
+}
+
+// ---------------------------------------------------------------- TRadioGroup
+
+namespace {
+// Room between two columns and around the items, in pixels.
+constexpr int ItemIndent = 6;
+}  // namespace
+
+TRadioGroup::TRadioGroup(std::string_view caption, int columns, QWidget* parent)
+    : TControl<QGroupBox>(ToQString(caption), parent), columns_(std::max(columns, 1))
+{
+}
+
+std::string TRadioGroup::Caption() const { return ToUtf8(title()); }
+
+void TRadioGroup::SetCaption(std::string_view caption)
+{
+    setTitle(ToQString(caption));
+    Arrange();
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    columns_ = std::max(columns, 1);
+    updateGeometry();
+    Arrange();
+}
+
+std::string TRadioGroup::ItemCaption(int index) const { return Item(index) ? Item(index)->Caption() : std::string(); }
+
+void TRadioGroup::AddItem(std::string_view caption)
+{
+    auto* item = MakeChild<TRadioButton>(*this, "", caption);
+    // The item runs its own handler only for a user change of selection;
+    // the group's handler runs in its place.
+    item->OnClick = [this] {
+        if (OnClick) OnClick();
+    };
+    items_.push_back(item);
+    item->show();
+    updateGeometry();
+    Arrange();
+}
+
+void TRadioGroup::DeleteItem(int index)
+{
+    if (index < 0 || index >= Count()) return;
+    TRadioButton* gone = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    gone->SetChecked(false);
+    if (QButtonGroup* set = gone->group()) set->removeButton(gone);
+    gone->hide();
+    // Deferred, because the item may be the very control whose event is
+    // being handled; until then it is hidden and outside the exclusive set.
+    gone->deleteLater();
+    updateGeometry();
+    Arrange();
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    const auto it = std::find_if(items_.begin(), items_.end(), [](const TRadioButton* b) { return b->isChecked(); });
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index >= 0 && index < Count()) {
+        items_[static_cast<std::size_t>(index)]->SetChecked(true);
+        return;
+    }
+    for (TRadioButton* item : items_) item->SetChecked(false);
+}
+
+TRadioButton* TRadioGroup::Item(int index) const
+{
+    return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int TRadioGroup::RowsPerColumn() const { return (Count() + columns_ - 1) / columns_; }
+
+QSize TRadioGroup::sizeHint() const
+{
+    QSize item(0, 0);
+    for (const TRadioButton* b : items_) item = item.expandedTo(b->sizeHint());
+    const QMargins m = contentsMargins();
+    const QSize items(columns_ * (item.width() + ItemIndent) + ItemIndent + m.left() + m.right(),
+                      RowsPerColumn() * item.height() + m.top() + m.bottom());
+    return items.expandedTo(QGroupBox::minimumSizeHint());
+}
+
+QSize TRadioGroup::minimumSizeHint() const { return sizeHint(); }
+
+bool TRadioGroup::event(QEvent* event)
+{
+    const bool handled = QGroupBox::event(event);
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::ContentsRectChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        Arrange();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TRadioGroup::Arrange()
+{
+    const int rows = RowsPerColumn();
+    if (rows == 0) return;
+    const QRect area = contentsRect();
+    const int columnWidth = std::max((area.width() - ItemIndent) / columns_, 1);
+    const int rowHeight = std::max(area.height() / rows, 1);
+    for (int i = 0; i < Count(); ++i) {
+        TRadioButton* item = items_[static_cast<std::size_t>(i)];
+        const QSize hint = item->sizeHint();
+        const int width = std::min(hint.width(), columnWidth - ItemIndent / 2);
+        const int height = std::min(hint.height(), rowHeight);
+        const int left = area.left() + ItemIndent + (i / rows) * columnWidth;
+        const int top = area.top() + (i % rows) * rowHeight + (rowHeight - height) / 2;
+        item->setGeometry(left, top, width, height);
+    }
+}
+
+// ---------------------------------------------------------------- TLabel, TGroupBox
+
+TLabel::TLabel(std::string_view caption, QWidget* parent) : TControl<QLabel>(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(ToQString(caption));
+}
+
+std::string TLabel::Caption() const { return ToUtf8(text()); }
+
+void TLabel::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+
+TGroupBox::TGroupBox(std::string_view caption, QWidget* parent) : TControl<QGroupBox>(ToQString(caption), parent) {}
+
+std::string TGroupBox::Caption() const { return ToUtf8(title()); }
+
+void TGroupBox::SetCaption(std::string_view caption) { setTitle(ToQString(caption)); }
+
+// ---------------------------------------------------------------- TComboBox
+
+TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent)
+{
+    setEditable(true);
+    // Typed text is neither completed nor added to the list.
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    connect(this, &QComboBox::activated, this, [this](int) { RunHandler(*this, OnChange); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { RunHandler(*this, OnChange); });
+}
+
+void TComboBox::AddItem(std::string_view caption) { addItem(ToQString(caption)); }
+
+int TComboBox::ItemIndex() const { return findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive); }
+
+void TComboBox::SetItemIndex(int index) { setCurrentIndex(index); }
+
+std::string TComboBox::Text() const { return ToUtf8(currentText()); }
+
+void TComboBox::SetText(std::string_view text)
+{
+    // With the current item matching the text, the box has nothing to
+    // reconcile when the focus leaves it, and so reports no change then.
+    const QString q = ToQString(text);
+    const int index = findText(q, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) setCurrentIndex(index);
+    setEditText(q);
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        RunHandler(*this, OnEnter);
+        break;
+    default:
+        // The focus coming back from the item list or from another window,
+        // or set by the program, is no entering.
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- TMemo
+
+TMemo::TMemo(QWidget* parent) : TControl<QPlainTextEdit>(parent)
+{
+    setReadOnly(true);
+    setFont(MemoFont());
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+std::string TMemo::Text() const { return ToUtf8(toPlainText()); }
+
+void TMemo::SetText(std::string_view text)
+{
+    QString plain = ToQString(text);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QChar(u'\r'), QChar(u'\n'));
+    setPlainText(plain);
+}
+
+}  // namespace ziwei

@@ -112,7 +112,7 @@ void WriteLineError(std::string& out, std::size_t line, std::string_view message
     AppendJsonLine(out, [&](JsonWriter& w) {
         w.BeginObject();
         w.Member("line", static_cast<long long>(line));
-        w.Member("error", message);
+        w.Member("error", WellFormedUtf8(message));
         w.EndObject();
     });
 }

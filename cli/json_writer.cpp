@@ -41,22 +41,21 @@ std::size_t WellFormedPrefix(std::string_view s)
 
 }  // namespace
 
-void JsonWriter::String(std::string_view s)
+std::string WellFormedUtf8(std::string_view text)
 {
-    std::size_t good = WellFormedPrefix(s);
-    if (good == s.size()) {
-        writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
-        return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t good = WellFormedPrefix(text.substr(i));
+        out.append(text.substr(i, good));
+        i += good;
+        if (i < text.size()) {
+            out += "\xEF\xBF\xBD";   // U+FFFD for the byte that starts no sequence
+            ++i;
+        }
     }
-    std::string repaired(s.substr(0, good));
-    while (good < s.size()) {
-        repaired += "\xEF\xBF\xBD";   // U+FFFD for the byte that starts no sequence
-        const std::string_view rest = s.substr(good + 1);
-        const std::size_t n = WellFormedPrefix(rest);
-        repaired.append(rest.substr(0, n));
-        good += 1 + n;
-    }
-    writer_.String(repaired.data(), static_cast<rapidjson::SizeType>(repaired.size()));
+    return out;
 }
 
 }  // namespace ziwei::cli

@@ -8,26 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace ziwei::cli {
 
-// RapidJSON output stream that appends to a std::string.
-class StringSink {
-public:
-    using Ch = char;
-    explicit StringSink(std::string& out) : out_(out) {}
-    void Put(char c) { out_.push_back(c); }
-    void Flush() {}
+// `text` with every byte that does not belong to a well-formed UTF-8 sequence
+// replaced by U+FFFD: for text echoed from the input into JSON, which must be
+// valid UTF-8. The program's own texts are valid UTF-8 already.
+std::string WellFormedUtf8(std::string_view text);
 
-private:
-    std::string& out_;
-};
-
-// Writes one JSON value (usually an object) into `out`, after what is there.
+// Writes one JSON value (usually an object) into a buffer that the caller then
+// appends to its output.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : sink_(out), writer_(sink_) {}
+    explicit JsonWriter(rapidjson::StringBuffer& buffer) : writer_(buffer) {}
 
     void BeginObject() { writer_.StartObject(); }
     void EndObject() { writer_.EndObject(); }
@@ -36,10 +31,8 @@ public:
 
     // The key of the next member of the current object.
     void Key(std::string_view key) { writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
-    // A string value. Text the program composed is valid UTF-8; text echoed
-    // from the input may not be, and each byte that does not belong to a
-    // well-formed sequence is written as U+FFFD so the output stays valid JSON.
-    void String(std::string_view s);
+    // A string value; valid UTF-8 (see WellFormedUtf8 for echoed input).
+    void String(std::string_view s) { writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
     void Int(long long v) { writer_.Int64(v); }
     void Bool(bool v) { writer_.Bool(v); }
     void Null() { writer_.Null(); }
@@ -68,18 +61,20 @@ private:
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
 
-    StringSink sink_;
-    rapidjson::Writer<StringSink> writer_;
+    rapidjson::Writer<rapidjson::StringBuffer> writer_;
 };
 
 // Appends one JSON document, written by `write(JsonWriter&)`, and a line feed.
+// The document is written into a buffer kept from call to call, so a batch of
+// charts allocates nothing per document once the buffer has grown.
 template <class WriteDocument>
 void AppendJsonLine(std::string& out, WriteDocument&& write)
 {
-    {
-        JsonWriter w(out);
-        write(w);
-    }
+    thread_local rapidjson::StringBuffer buffer;
+    buffer.Clear();
+    JsonWriter w(buffer);
+    write(w);
+    out.append(buffer.GetString(), buffer.GetSize());
     out += '\n';
 }
 

@@ -15,14 +15,7 @@ static void BM_FullRangeRoundTrip(benchmark::State& state)
             const TGCDate back = LCToGC(GCToLC(d));
             benchmark::DoNotOptimize(back);
             ++days;
-            const auto len = GCMthDays(d.Yr);
-            if (++d.Day > len[d.Mth]) {
-                d.Day = 1;
-                if (++d.Mth > 12) {
-                    d.Mth = 1;
-                    ++d.Yr;
-                }
-            }
+            d = NextGCDate(d);
         }
         state.counters["days"] = days;
     }

@@ -11,18 +11,6 @@ namespace {
 
 std::string PillarText(std::uint8_t gon, std::uint8_t ji) { return std::string(GonName[gon]) + std::string(JiName[ji]); }
 
-TGCDate NextDay(TGCDate d)
-{
-    if (++d.Day > GCMthDays(d.Yr)[d.Mth]) {
-        d.Day = 1;
-        if (++d.Mth > 12) {
-            d.Mth = 1;
-            ++d.Yr;
-        }
-    }
-    return d;
-}
-
 bool Before(const TGCDate& a, const TGCDate& b)
 {
     return std::tie(a.Yr, a.Mth, a.Day) < std::tie(b.Yr, b.Mth, b.Day);
@@ -86,7 +74,7 @@ void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
     if (Before(last, first))
         throw UsageError("--from " + GregorianText(first) + " lies after --to " + GregorianText(last) +
                          ": give --from on or before --to");
-    for (TGCDate d = first;; d = NextDay(d)) {
+    for (TGCDate d = first;; d = NextGCDate(d)) {
         AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WriteDateJson(w, *CompleteGregorianDate(d)); });
         out.FlushIfFull();
         if (d == last) break;

@@ -111,6 +111,18 @@ std::array<std::uint8_t, 13> GCMthDays(int yr)
     return {0, 31, static_cast<std::uint8_t>(IsGCLeapYr(yr) ? 29 : 28), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 }
 
+TGCDate NextGCDate(TGCDate d)
+{
+    if (++d.Day > GCMthDays(d.Yr)[d.Mth]) {
+        d.Day = 1;
+        if (++d.Mth > 12) {
+            d.Mth = 1;
+            ++d.Yr;
+        }
+    }
+    return d;
+}
+
 std::uint8_t MonthPosition(const TLCYrInfo& info, std::uint8_t mth, bool leap)
 {
     const bool afterLeap = leap || (info.LeapMth != 0 && info.LeapMth < mth);

@@ -60,6 +60,9 @@ constexpr bool IsGCLeapYr(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr %
 // Month lengths of a Gregorian year, indexed 1..12 (index 0 unused).
 std::array<std::uint8_t, 13> GCMthDays(int yr);
 
+// The Gregorian day after `d`.
+TGCDate NextGCDate(TGCDate d);
+
 // Place 1..13 of a lunar month in its year's calendar order.
 std::uint8_t MonthPosition(const TLCYrInfo& info, std::uint8_t mth, bool leap);
 // Days (29 or 30) of a lunar month; 0 when the month does not exist.

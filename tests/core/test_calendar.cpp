@@ -14,19 +14,6 @@ int GCDaysBetween1864And2103()
     return n - 38;   // the range starts on 8 February 1864
 }
 
-TGCDate NextDay(TGCDate d)
-{
-    const auto len = GCMthDays(d.Yr);
-    if (++d.Day > len[d.Mth]) {
-        d.Day = 1;
-        if (++d.Mth > 12) {
-            d.Mth = 1;
-            ++d.Yr;
-        }
-    }
-    return d;
-}
-
 }  // namespace
 
 TEST(Calendar, DecodesWorkedYearEntries)
@@ -86,7 +73,7 @@ TEST(Calendar, YearLengthsMeetTheNextNewYear)
         for (int k = 1; k <= (info.LeapMth ? 13 : 12); ++k) days += info.MthBig[k] ? 30 : 29;
         const TMonthDay next = NYDateOf(static_cast<std::uint16_t>(yr + 1));
         const TGCDate end = LCToGC({yr, 12, false, static_cast<std::uint8_t>(LCMthDays(yr, 12, false))});
-        EXPECT_EQ(NextDay(end), (TGCDate{static_cast<std::uint16_t>(yr + 1), next.Mth, next.Day})) << yr << " " << days;
+        EXPECT_EQ(NextGCDate(end), (TGCDate{static_cast<std::uint16_t>(yr + 1), next.Mth, next.Day})) << yr << " " << days;
     }
 }
 
@@ -126,7 +113,7 @@ TEST(Calendar, EveryGregorianDayRoundTrips)
     TGCDate d{1864, 2, 8};
     TLCDate prev{};
     int n = 0;
-    for (; d.Yr <= 2103; d = NextDay(d), ++n) {
+    for (; d.Yr <= 2103; d = NextGCDate(d), ++n) {
         const TLCDate lc = GCToLC(d);
         ASSERT_TRUE(IsLCDateInRange(lc)) << d.Yr << "-" << int(d.Mth) << "-" << int(d.Day);
         ASSERT_EQ(LCToGC(lc), d);
@@ -195,7 +182,7 @@ TEST(Calendar, CycleNumbersAndWeekdays)
     // Every day advances the cycle by one and the weekday by one, across every
     // century rule (1900 and 2100 have no 29 February, 2000 has).
     for (TGCDate d{1864, 2, 8}; d.Yr <= 2103;) {
-        const TGCDate next = NextDay(d);
+        const TGCDate next = NextGCDate(d);
         if (next.Yr > 2103) break;
         ASSERT_EQ(DayCycleNum(next) % 60, (DayCycleNum(d) + 1) % 60) << d.Yr << "-" << int(d.Mth) << "-" << int(d.Day);
         ASSERT_EQ(WeekDayOf(next), (WeekDayOf(d) + 1) % 7);

@@ -1,5 +1,6 @@
 #include "ui/MainUnit.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -269,11 +270,18 @@ std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner)
     dialog.setNameFilters({html, text});
     dialog.selectNameFilter(html);
     // The filters list their patterns separated by ";", which the dialog
-    // would take as one pattern: give the file list the patterns one by one.
+    // takes as one pattern matching no file: whenever a filter is picked,
+    // give the file list the patterns one by one, after the dialog has set
+    // its own.
     if (auto* model = dialog.findChild<QFileSystemModel*>()) {
-        model->setNameFilters(FilterPatterns(html));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, model,
-                         [model](const QString& filter) { model->setNameFilters(FilterPatterns(filter)); });
+        const auto usePatterns = [&dialog, model] {
+            model->setNameFilters(FilterPatterns(dialog.selectedNameFilter()));
+        };
+        usePatterns();
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            QObject::connect(types, &QComboBox::currentIndexChanged, model, usePatterns, Qt::QueuedConnection);
+            QObject::connect(types, &QComboBox::activated, model, usePatterns, Qt::QueuedConnection);
+        }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return TSaveChoice{dialog.selectedFiles().constFirst(),
@@ -540,7 +548,8 @@ void TMainForm::RunBirthWizard()
                 break;
             }
             if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
-            labels.Write(GregorianLine(r.B_GC, r.B_WkDay), YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day));
+            labels.Write(GregorianLine(r.B_GC, r.B_WkDay),
+                         YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day));
             step = Step::Hour;
             break;
         }

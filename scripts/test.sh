@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Compiler cache entries made in one checkout serve any other checkout.
+export CCACHE_BASEDIR="$PWD"
 export QT_QPA_PLATFORM=offscreen
 # A sanitizer report aborts the program, so ctest sees it as a failure.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1

@@ -79,7 +79,7 @@ public:
     // Parses the words of one line into a chart job that writes JSON.
     ChartJob Parse(std::vector<std::string> words)
     {
-        options_ = ChartOptions{};
+        options_.ResetValues();
         app_.ForgetParseOrder();
         std::reverse(words.begin(), words.end());   // CLI11 takes the words last first
         try {
@@ -91,13 +91,13 @@ public:
         } catch (const CLI::ParseError& e) {
             throw UsageError(DescribeParseError(e, "ziwei-cli chart"));
         }
-        if (app_.count("--batch") > 0) throw UsageError("--batch cannot be given inside a batch line");
-        if (app_.count("--output") > 0)
+        if (options_.Given("--batch")) throw UsageError("--batch cannot be given inside a batch line");
+        if (options_.Given("--output"))
             throw UsageError("--output is not available in a batch line: every result goes to standard output");
-        if (app_.count("--format") > 0 && ParseOutputFormat(options_.Format) != OutputFormat::Json)
+        if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
             throw UsageError("--format " + options_.Format +
                              " is not available in a batch line: a batch gives JSON only (--format json)");
-        ChartJob job = BuildChartJob(app_, options_);
+        ChartJob job = BuildChartJob(options_);
         job.Format = OutputFormat::Json;
         return job;
     }

@@ -19,7 +19,6 @@ namespace {
 constexpr std::array<std::string_view, 4> TargetOptions{"--target", "--target-lunar", "--target-leap",
                                                         "--target-hour"};
 
-bool Given(const CLI::App& app, std::string_view option) { return app.count(std::string(option)) > 0; }
 
 std::string ChartWord(int pType) { return std::string(ChartTypeName(pType)) + " chart"; }
 
@@ -115,27 +114,34 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
 // The target options must match the chart type: none for the earth plate and
 // natal charts, --target for every projected chart, --target-hour exactly for
 // hour charts.
-void CheckTargetOptions(const CLI::App& app, int pType, bool earth)
+void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
 {
     if (pType <= PTypeNatal) {
         for (std::string_view option : TargetOptions)
-            if (Given(app, option))
+            if (o.Given(option))
                 throw UsageError(std::string(option) + " is not taken by " +
                                  (earth ? "an earth-plate chart" : "a natal chart") +
                                  ": targets are for decade, year, month, day and hour charts");
         return;
     }
-    if (!Given(app, "--target"))
+    if (!o.Given("--target"))
         throw UsageError("missing --target: a " + ChartWord(pType) + " needs " + std::string(TargetFormsText(pType)));
-    if (pType == PTypeHour && !Given(app, "--target-hour"))
+    if (pType == PTypeHour && !o.Given("--target-hour"))
         throw UsageError("missing --target-hour: an hour chart needs the target hour as 1-13, a branch name or HH:MM");
-    if (pType != PTypeHour && Given(app, "--target-hour"))
+    if (pType != PTypeHour && o.Given("--target-hour"))
         throw UsageError("--target-hour is only for hour charts, not for a " + ChartWord(pType));
-    if (Given(app, "--target-leap") && !Given(app, "--target-lunar"))
+    if (o.Given("--target-leap") && !o.Given("--target-lunar"))
         throw UsageError("--target-leap marks a lunar leap month and needs --target-lunar");
 }
 
 }  // namespace
+
+bool ChartOptions::Given(std::string_view name) const
+{
+    for (const auto& [declared, option] : Declared)
+        if (declared == name) return option->count() > 0;
+    return false;
+}
 
 void AddChartOptions(CLI::App& app, ChartOptions& o)
 {
@@ -159,43 +165,49 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
     app.add_option("--batch", o.Batch, "compute one chart per line of FILE ('-': standard input) as JSON lines")
         ->type_name("FILE");
+
+    o.Declared.clear();
+    for (std::string_view name : {"--birth", "--lunar", "--leap", "--hour", "--gender", "--plate", "--type", "--target",
+                                  "--target-lunar", "--target-leap", "--target-hour", "--format", "--encoding",
+                                  "--output", "--batch"})
+        o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 
-ChartJob BuildChartJob(const CLI::App& app, const ChartOptions& o)
+ChartJob BuildChartJob(const ChartOptions& o)
 {
-    if (!Given(app, "--birth"))
+    if (!o.Given("--birth"))
         throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
-    if (!Given(app, "--hour"))
+    if (!o.Given("--hour"))
         throw UsageError("missing --hour: give the birth hour as 1-13, a branch name (子 .. 亥, 早子, 夜子) or HH:MM");
-    if (!Given(app, "--gender")) throw UsageError("missing --gender: give male or female");
+    if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
     if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
 
     ChartJob job;
     TChartRequest& r = job.Req;
     r.IsFemale = ParseIsFemale(o.Gender);
-    r.IsDiPan = Given(app, "--plate") && ParseIsEarthPlate(o.Plate);
+    r.IsDiPan = o.Given("--plate") && ParseIsEarthPlate(o.Plate);
     if (r.IsDiPan) {
-        if (Given(app, "--type"))
+        if (o.Given("--type"))
             throw UsageError("--plate earth takes no --type: the earth plate is a chart type of its own");
         r.PType = PTypeEarth;
     } else {
-        r.PType = Given(app, "--type") ? ParseChartType(o.Type) : PTypeNatal;
+        r.PType = o.Given("--type") ? ParseChartType(o.Type) : PTypeNatal;
     }
 
-    if (Given(app, "--format")) job.Format = ParseOutputFormat(o.Format);
-    if (Given(app, "--output")) {
+    if (o.Given("--format")) job.Format = ParseOutputFormat(o.Format);
+    if (o.Given("--output")) {
         if (o.Output.empty()) throw UsageError("--output needs a file name");
         job.Output = o.Output;
         job.Encoding = FileEncoding::Big5;
     }
-    if (Given(app, "--encoding")) job.Encoding = ParseEncoding(o.Encoding);
+    if (o.Given("--encoding")) job.Encoding = ParseEncoding(o.Encoding);
     if (job.Format == OutputFormat::Json && job.Encoding == FileEncoding::Big5) {
-        if (Given(app, "--encoding"))
+        if (o.Given("--encoding"))
             throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
         job.Encoding = FileEncoding::Utf8;   // JSON to a file is UTF-8 as well
     }
 
-    CheckTargetOptions(app, r.PType, r.IsDiPan);
+    CheckTargetOptions(o, r.PType, r.IsDiPan);
     StoreBirth(o, job);
     if (r.PType >= PTypeDecade) StoreTarget(o, job);
     return job;
@@ -219,9 +231,9 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     }
 }
 
-void RunChartCommand(const CLI::App& app, const ChartOptions& o, StdoutSink& out)
+void RunChartCommand(const ChartOptions& o, StdoutSink& out)
 {
-    const ChartJob job = BuildChartJob(app, o);
+    const ChartJob job = BuildChartJob(o);
     // The chart model is large (twelve palaces of twelve fixed-size lists), so
     // it lives on the heap rather than on the stack.
     const auto chart = std::make_unique<TChart>();

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -20,6 +23,19 @@ namespace ziwei::cli {
 struct ChartOptions {
     std::string Birth, Hour, Gender, Plate, Type, Target, TargetHour, Format, Encoding, Output, Batch;
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
+
+    // The declared options by name, so that a batch can ask which were given
+    // without CLI11's name search for every option of every line.
+    std::vector<std::pair<std::string_view, const CLI::Option*>> Declared;
+    // The option `name` (such as "--target") was given in the parsed call.
+    bool Given(std::string_view name) const;
+    // Back to the values before any parse, keeping the declared options.
+    void ResetValues()
+    {
+        auto declared = std::move(Declared);
+        *this = ChartOptions{};
+        Declared = std::move(declared);
+    }
 };
 
 // Declares the chart options on `app`, bound to `o`.
@@ -37,7 +53,7 @@ struct ChartJob {
 
 // Checks the options of one parsed call and fills the chart request from
 // them; throws UsageError on any mistake, before anything is computed.
-ChartJob BuildChartJob(const CLI::App& app, const ChartOptions& o);
+ChartJob BuildChartJob(const ChartOptions& o);
 
 // Computes the chart and its texts once the engine accepts the request
 // (UsageError with the engine's reason otherwise).
@@ -48,6 +64,6 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
 
 // Runs one `ziwei-cli chart` call (not a batch): computes and writes to the
 // output file or to standard output.
-void RunChartCommand(const CLI::App& app, const ChartOptions& o, StdoutSink& out);
+void RunChartCommand(const ChartOptions& o, StdoutSink& out);
 
 }  // namespace ziwei::cli

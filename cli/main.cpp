@@ -53,7 +53,7 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
         return 0;
     }
     if (chart.count("--batch") == 0) {
-        RunChartCommand(chart, chartOptions, out);
+        RunChartCommand(chartOptions, out);
         return 0;
     }
     CheckBatchAlone(chart, chartOptions);

@@ -12,20 +12,11 @@ constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{
 // Element word of the five-element bureau 2..6.
 constexpr std::array<std::string_view, 7> BureauElement{"", "", "水", "木", "金", "土", "火"};
 
-// A pillar as its stem and branch names, "" when not set.
-std::string PillarText(std::uint8_t gon, std::uint8_t ji)
-{
-    std::string s(GonName[gon <= 10 ? gon : 0]);
-    s += JiName[ji <= 12 ? ji : 0];
-    return s;
-}
-std::string PillarText(const TGJRec& p) { return PillarText(p.Gon, p.Ji); }
-
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
 void PillarMember(JsonWriter& w, std::string_view key, const TGJRec& p, bool set)
 {
-    if (set) w.Member(key, PillarText(p));
+    if (set) w.Member(key, PillarName(p));
     else w.NullMember(key);
 }
 
@@ -54,7 +45,7 @@ void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRe
     NumberMember(w, "day", day.Num, hasDay);
     w.EndObject();
     NumberMember(w, "weekday", weekDay, hasDay);
-    w.Member("yearPillar", PillarText(yr));
+    w.Member("yearPillar", PillarName(yr));
     PillarMember(w, "monthPillar", mth, hasMonth);
     PillarMember(w, "dayPillar", day, hasDay);
     NumberMember(w, "hour", hourItem, hourItem != 0);

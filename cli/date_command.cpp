@@ -9,8 +9,6 @@ namespace ziwei::cli {
 
 namespace {
 
-std::string PillarText(std::uint8_t gon, std::uint8_t ji) { return std::string(GonName[gon]) + std::string(JiName[ji]); }
-
 bool Before(const TGCDate& a, const TGCDate& b)
 {
     return std::tie(a.Yr, a.Mth, a.Day) < std::tie(b.Yr, b.Mth, b.Day);
@@ -50,8 +48,8 @@ void WriteDateJson(JsonWriter& w, const TDateAnswer& a)
     w.Member("leap", a.LC.Leap);
     w.Member("day", a.LC.Day);
     w.EndObject();
-    w.Member("yearPillar", PillarText(a.YrGon, a.YrJi));
-    w.Member("dayPillar", PillarText(a.DayGon, a.DayJi));
+    w.Member("yearPillar", PillarName(a.YrGon, a.YrJi));
+    w.Member("dayPillar", PillarName(a.DayGon, a.DayJi));
     w.Member("weekday", a.WeekDay);
     w.EndObject();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ziwei {
@@ -102,5 +103,19 @@ inline constexpr std::array<std::string_view, 31> DayName{
 // The twelve palace names, 1 = the Life palace.
 inline constexpr std::array<std::string_view, 13> PalaceName{
     "", "本命", "兄弟", "夫妻", "子女", "財帛", "疾厄", "遷移", "朋友", "事業", "田宅", "福德", "父母"};
+
+}  // namespace ziwei
+
+namespace ziwei {
+
+// A stem and branch as their names, such as "甲子"; a part that is not set (or
+// out of range) prints as nothing.
+inline std::string PillarName(std::uint8_t gon, std::uint8_t ji)
+{
+    std::string s(GonName[gon <= 10 ? gon : 0]);
+    s += JiName[ji <= 12 ? ji : 0];
+    return s;
+}
+inline std::string PillarName(const TGJRec& p) { return PillarName(p.Gon, p.Ji); }
 
 }  // namespace ziwei

@@ -8,8 +8,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev rapidjson-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-svg-dev qt6-translations-l10n
   fonts-noto-cjk
   chromium
+  clang libclang-rt-14-dev
+  libhowardhinnant-date-dev tzdata
+  libsqlitecpp-dev libsqlite3-dev
+  help2man appstream desktop-file-utils python3-jsonschema dpkg-dev file
+  poppler-utils parallel
 )
 
 missing=()

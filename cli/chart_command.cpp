@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/chart_json.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"

@@ -9,13 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/cli_args.h"
 #include "cli/stdout_sink.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/request.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace ziwei::cli {
 

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <optional>
 
+#include "core/ascii.h"
 #include "core/calendar.h"
+#include "core/chart_types.h"
 
 namespace ziwei::cli {
 
@@ -27,8 +29,6 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 14> HourNames{{
     {"午", 7}, {"未", 8}, {"申", 9}, {"酉", 10}, {"戌", 11}, {"亥", 12}, {"夜子", 13},
 }};
 
-// Heaven-plate chart type names by PType 1..6.
-constexpr std::array<std::string_view, 7> ChartTypeNames{"", "natal", "decade", "year", "month", "day", "hour"};
 
 bool IsDigits(std::string_view s)
 {
@@ -45,16 +45,6 @@ std::optional<int> SmallNumber(std::string_view s, std::size_t minDigits, std::s
     int v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 std::string FormsText(unsigned forms)
@@ -194,14 +184,13 @@ bool ParseIsEarthPlate(std::string_view text)
 
 int ParseChartType(std::string_view text)
 {
-    for (int t = PTypeNatal; t <= PTypeHour; ++t)
-        if (EqualsIgnoringCase(text, ChartTypeNames[static_cast<std::size_t>(t)])) return t;
+    if (const auto t = ChartTypeByName(text)) return *t;
     throw UsageError("--type " + Quoted(text) + " is not valid: give natal, decade, year, month, day or hour");
 }
 
 std::string_view ChartTypeName(int pType)
 {
-    return pType >= PTypeNatal && pType <= PTypeHour ? ChartTypeNames[static_cast<std::size_t>(pType)] : "";
+    return pType >= PTypeNatal ? ChartTypeOf(pType).Name : "";
 }
 
 OutputFormat ParseOutputFormat(std::string_view text)

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/cli_args.h"
 #include "core/calendar.h"
 

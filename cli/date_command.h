@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/json_writer.h"
 #include "cli/stdout_sink.h"
 #include "core/date_entry.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace ziwei::cli {
 

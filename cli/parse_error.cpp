@@ -1,5 +1,7 @@
 #include "cli/parse_error.h"
 
+#include <CLI/CLI.hpp>
+
 namespace ziwei::cli {
 
 namespace {

@@ -3,19 +3,16 @@
 #include <array>
 #include <cstddef>
 
+#include "core/ascii.h"
 #include "core/big5.h"
+#include "core/chart_grid.h"
+#include "core/chart_types.h"
 
 namespace ziwei {
 
 namespace {
 
 constexpr std::string_view CRLF = "\r\n";
-
-// HTML table width by chart type 0..6; each of the four columns gets a quarter.
-constexpr std::array<int, 7> TableWidthByPType{900, 1100, 1100, 1350, 1650, 1650, 1950};
-
-// Title word of the HTML page by chart type 0..6 (the earth plate has its own).
-constexpr std::array<std::string_view, 7> ChartWordByPType{"", "命盤", "運盤", "年盤", "月盤", "日盤", "時盤"};
 
 // Border styles of the grid cells: the ring of palaces is drawn as one frame.
 enum class CellStyle { A, B, C, D, E, Plain };
@@ -33,40 +30,25 @@ constexpr std::array<std::string_view, 5> StyleText{
     "border-top-style: none; border-top-width: medium; border-bottom: 1.5pt solid windowtext'>",
 };
 
-// What a grid cell shows: a palace text by branch 1..12, or a summary, or nothing.
-enum : int { CellInfo1 = -1, CellInfo2 = -2, CellEmpty = 0 };
-
-struct TGridCell {
-    CellStyle Style;
-    int Content;
-};
-
-// The sixteen cells row by row: the branches clockwise from 子 (bottom row,
-// third column), the summaries in the upper centre, the lower centre empty.
-constexpr std::array<TGridCell, 16> GridCells{{
-    {CellStyle::A, 6}, {CellStyle::B, 7}, {CellStyle::B, 8}, {CellStyle::B, 9},
-    {CellStyle::A, 5}, {CellStyle::Plain, CellInfo1}, {CellStyle::Plain, CellInfo2}, {CellStyle::C, 10},
-    {CellStyle::A, 4}, {CellStyle::Plain, CellEmpty}, {CellStyle::Plain, CellEmpty}, {CellStyle::C, 11},
-    {CellStyle::D, 3}, {CellStyle::B, 2}, {CellStyle::B, 1}, {CellStyle::E, 12},
+// Border style of each grid cell, row by row: the ring of palaces is drawn as
+// one frame, the centre cells have none.
+constexpr std::array<std::array<CellStyle, GridSize>, GridSize> GridStyles{{
+    {CellStyle::A, CellStyle::B, CellStyle::B, CellStyle::B},
+    {CellStyle::A, CellStyle::Plain, CellStyle::Plain, CellStyle::C},
+    {CellStyle::A, CellStyle::Plain, CellStyle::Plain, CellStyle::C},
+    {CellStyle::D, CellStyle::B, CellStyle::B, CellStyle::E},
 }};
-
-int TableWidth(int ptype)
-{
-    return ptype >= 0 && ptype < static_cast<int>(TableWidthByPType.size()) ? TableWidthByPType[ptype]
-                                                                              : TableWidthByPType[0];
-}
 
 std::string_view ChartWord(const TChartRequest& req)
 {
     if (req.IsDiPan) return "地盤";
-    return req.PType >= 0 && req.PType < static_cast<int>(ChartWordByPType.size()) ? ChartWordByPType[req.PType]
-                                                                                    : std::string_view{};
+    return ChartTypeOf(req.PType).TitleWord;
 }
 
 const std::string& CellText(const TChartTexts& texts, int content)
 {
-    if (content == CellInfo1) return texts.Info1Text;
-    if (content == CellInfo2) return texts.Info2Text;
+    if (content == GridInfo1) return texts.Info1Text;
+    if (content == GridInfo2) return texts.Info2Text;
     return texts.PalaceText[content];
 }
 
@@ -83,16 +65,6 @@ void AppendTextAsHtml(std::string& out, std::string_view text)
             out += c;
         }
     }
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 // Position of the extension's dot within `name`, or npos. Only the file-name
@@ -118,7 +90,7 @@ std::string TextToHtml(std::string_view text)
 
 std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEncoding encoding)
 {
-    const int tableWidth = TableWidth(req.PType);
+    const int tableWidth = ChartTypeOf(req.PType).HtmlTableWidth;
     const std::string cellOpen = "  <td width=" + std::to_string(tableWidth / 4) + " valign=top";
 
     std::string out;
@@ -134,24 +106,27 @@ std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEn
     out += std::to_string(tableWidth);
     out += "\">\r\n";
 
-    for (std::size_t i = 0; i < GridCells.size(); ++i) {
-        const TGridCell& cell = GridCells[i];
-        if (i % 4 == 0) out += " <tr>\r\n";
-        out += cellOpen;
-        if (cell.Style == CellStyle::Plain) {
-            out += '>';
-        } else {
-            out += ' ';
-            out += StyleText[static_cast<std::size_t>(cell.Style)];
-        }
-        out += CRLF;
-        if (cell.Content != CellEmpty) {
-            out += "  ";
-            AppendTextAsHtml(out, CellText(texts, cell.Content));
+    for (std::size_t r = 0; r < GridSize; ++r) {
+        out += " <tr>\r\n";
+        for (std::size_t c = 0; c < GridSize; ++c) {
+            const CellStyle style = GridStyles[r][c];
+            const int content = GridContents[r][c];
+            out += cellOpen;
+            if (style == CellStyle::Plain) {
+                out += '>';
+            } else {
+                out += ' ';
+                out += StyleText[static_cast<std::size_t>(style)];
+            }
             out += CRLF;
+            if (content != GridEmpty) {
+                out += "  ";
+                AppendTextAsHtml(out, CellText(texts, content));
+                out += CRLF;
+            }
+            out += "  </td>\r\n";
         }
-        out += "  </td>\r\n";
-        if (i % 4 == 3) out += " </tr>\r\n";
+        out += " </tr>\r\n";
     }
 
     out += "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";

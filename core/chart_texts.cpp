@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/chart_types.h"
+
 namespace ziwei {
 
 namespace {
 
 constexpr std::string_view CRLF = "\r\n";
-
-// Star lists shown per palace, by chart type 0..6 (earth plate .. flow hour).
-constexpr std::array<int, 7> ShownListsByPType{6, 6, 7, 9, 10, 11, 12};
 
 // A projected layer's heading in the second palace line: shown from this
 // shown-list count on, with the layer it names and its tag.
@@ -32,11 +31,6 @@ constexpr std::array<TLayerHeading, 6> LayerHeadings{{
 
 // Element of the five-element bureau, by bureau number 2..6.
 constexpr std::array<std::string_view, 7> BureauElement{"", "", "水", "木", "金", "土", "火"};
-
-int ShownListCount(int ptype)
-{
-    return ptype >= 0 && ptype < static_cast<int>(ShownListsByPType.size()) ? ShownListsByPType[ptype] : 6;
-}
 
 // A name-table entry, or nothing for an index the table does not hold.
 template <std::size_t N>
@@ -267,7 +261,7 @@ void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req,
 
 void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartTexts& texts)
 {
-    const int shownLists = ShownListCount(req.PType);
+    const int shownLists = ChartTypeOf(req.PType).ShownLists;
     texts.PalaceText[0].clear();
     for (int k = 1; k <= 12; ++k) ComposePalaceText(texts.PalaceText[k], chart.Palaces[k], chart, req, shownLists);
     ComposeInfo1(texts.Info1Text, chart, req);

@@ -1,6 +1,7 @@
 // The projected layers: age, decade, minor limit and the flow year, month, day
 // and hour, each with its palace names, its seven stem-driven stars and its
 // four transformations.
+#include "core/chart_types.h"
 #include "core/engine_rules.h"
 
 namespace ziwei {
@@ -189,10 +190,7 @@ void SetProjectedLayers(const TChartRequest& req, TChart& chart)
 
 int TransMarkerCount(int ptype)
 {
-    // Chart type 0..6 -> transformation records linked (four per layer set it computes).
-    constexpr std::array<int, 7> counts{4, 4, 8, 16, 20, 24, 28};
-    if (ptype < 0 || ptype > PTypeHour) return 4;
-    return counts[static_cast<std::size_t>(ptype)];
+    return ChartTypeOf(ptype).TransMarkers;
 }
 
 }  // namespace ziwei

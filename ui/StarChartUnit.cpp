@@ -6,33 +6,13 @@
 
 #include <string>
 
+#include "core/chart_grid.h"
+#include "core/chart_types.h"
 #include "core/request.h"
 
 namespace ziwei {
 
 namespace {
-
-// Chart type 0..6 -> window caption and cell size.
-constexpr std::array<TChartCells, 7> ChartCellsTable{{
-    {"地盤", 240, 120},
-    {"命盤", 250, 135},
-    {"運盤", 250, 150},
-    {"年盤", 305, 180},
-    {"月盤", 330, 195},
-    {"日盤", 395, 210},
-    {"時盤", 475, 225},
-}};
-
-// Memo in tab order (Ji06 .. Ji01, Info1, Info2) -> its cell on the grid:
-// 巳 午 未 申 along the top, 亥 戌 酉 down the right, 子 丑 寅 along the
-// bottom, 卯 辰 up the left, the summaries in the upper centre.
-constexpr std::array<TGridCell, 14> MemoCells{{
-    {0, 0}, {0, 1}, {0, 2}, {0, 3},   // Ji06 巳, Ji05 辰, Ji04 卯, Ji03 寅
-    {1, 0}, {2, 0}, {3, 0},           // Ji07 午, Ji08 未, Ji09 申
-    {3, 1}, {3, 2}, {3, 3},           // Ji10 酉, Ji11 戌, Ji12 亥
-    {1, 3}, {2, 3},                   // Ji02 丑, Ji01 子
-    {1, 1}, {2, 1},                   // Info1, Info2
-}};
 
 // Memo in tab order -> the branch of its palace (0 for the summaries).
 constexpr std::array<int, 14> MemoBranches{6, 5, 4, 3, 7, 8, 9, 10, 11, 12, 2, 1, 0, 0};
@@ -48,11 +28,16 @@ std::string MemoObjectName(int branch, int info)
 
 TChartCells ChartCellsFor(int pType)
 {
-    if (pType < 0 || pType >= static_cast<int>(ChartCellsTable.size())) return ChartCellsTable[0];
-    return ChartCellsTable[static_cast<std::size_t>(pType)];
+    const TChartType& t = ChartTypeOf(pType);
+    return {t.Caption, t.CellWidth, t.CellHeight};
 }
 
-TGridCell MemoCell(std::size_t memoIndex) { return MemoCells.at(memoIndex); }
+TGridCell MemoCell(std::size_t memoIndex)
+{
+    const int branch = MemoBranches.at(memoIndex);
+    const TGridPos pos = GridPosOf(branch != 0 ? branch : (memoIndex == 12 ? GridInfo1 : GridInfo2));
+    return {pos.Col, pos.Row};
+}
 
 TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
 {
@@ -114,7 +99,7 @@ void TStarChartForm::PlaceMemos(int cellWidth, int cellHeight)
 {
     const auto memos = Memos();
     for (std::size_t i = 0; i < memos.size(); ++i) {
-        const TGridCell cell = MemoCells[i];
+        const TGridCell cell = MemoCell(i);
         memos[i]->SetBounds(GridMargin + cell.Column * cellWidth, GridMargin + cell.Row * cellHeight, cellWidth,
                             cellHeight);
     }

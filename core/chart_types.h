@@ -1,0 +1,47 @@
+// The chart types, one row each: everything that differs between the earth
+// plate, the natal chart and the projected charts lives in this one table.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/request.h"
+
+namespace ziwei {
+
+struct TChartType {
+    int PType;                    // 0 earth plate, 1 natal .. 6 flow hour
+    std::string_view Caption;     // chart window caption, such as "命盤"
+    int CellWidth;                // chart window cell size in pixels (a minimum)
+    int CellHeight;
+    int HtmlTableWidth;           // width of the HTML page's table; each column takes a quarter
+    std::string_view TitleWord;   // word in the HTML title ("" for the earth plate, which names itself)
+    int ShownLists;               // star lists written per palace
+    int TransMarkers;             // transformation records linked (four per computed layer set)
+    int TargetPillars;            // target pillars a computation needs: year, month, day, hour in that order
+    int Layers;                   // layers the chart computes: 1 natal .. 7 flow hour
+    std::string_view Name;        // the English name in ziwei-cli options and JSON ("" for the earth plate)
+};
+
+inline constexpr std::array<TChartType, 7> ChartTypes{{
+    {PTypeEarth, "地盤", 240, 120, 900, "", 6, 4, 0, 1, ""},
+    {PTypeNatal, "命盤", 250, 135, 1100, "命盤", 6, 4, 0, 1, "natal"},
+    {PTypeDecade, "運盤", 250, 150, 1100, "運盤", 7, 8, 1, 2, "decade"},
+    {PTypeYear, "年盤", 305, 180, 1350, "年盤", 9, 16, 1, 4, "year"},
+    {PTypeMonth, "月盤", 330, 195, 1650, "月盤", 10, 20, 2, 5, "month"},
+    {PTypeDay, "日盤", 395, 210, 1650, "日盤", 11, 24, 3, 6, "day"},
+    {PTypeHour, "時盤", 475, 225, 1950, "時盤", 12, 28, 4, 7, "hour"},
+}};
+
+// The row of a chart type; a value outside 0..6 gets the earth plate's row.
+constexpr const TChartType& ChartTypeOf(int pType)
+{
+    return pType >= 0 && pType < static_cast<int>(ChartTypes.size()) ? ChartTypes[static_cast<std::size_t>(pType)]
+                                                                      : ChartTypes[0];
+}
+
+// A heaven-plate chart type by its English name (ASCII letter case ignored).
+std::optional<int> ChartTypeByName(std::string_view name);
+
+}  // namespace ziwei

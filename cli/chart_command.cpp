@@ -102,15 +102,14 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
                          " is outside the chart's span: it must lie from the birth's lunar year " +
                          std::to_string(r.B_Yr.Num) + " to " + std::to_string(r.B_Yr.Num + 120) +
                          " (0 to 120 years after the birth)");
-    if (t == PTypeMonth && TargetMonthBeforeBirth(r))
+    if (!TargetBeforeBirth(r)) return;
+    if (t == PTypeMonth)
         throw UsageError("--target: the target month lies before the birth month (" +
                          std::string(r.B_Leap ? "leap month " : "month ") + std::to_string(r.B_Mth.Num) +
                          " of lunar year " + std::to_string(r.B_Yr.Num) + "); give a month from the birth month on");
-    if ((t == PTypeDay || t == PTypeHour) && TargetDayBeforeBirth(r))
-        throw UsageError("--target: the target date lies before the birth date (lunar " +
-                         std::to_string(r.B_Yr.Num) + "-" + std::to_string(r.B_Mth.Num) + "-" +
-                         std::to_string(r.B_Day.Num) + (r.B_Leap ? ", leap month" : "") +
-                         "); give a date from the birth on");
+    throw UsageError("--target: the target date lies before the birth date (lunar " + std::to_string(r.B_Yr.Num) +
+                     "-" + std::to_string(r.B_Mth.Num) + "-" + std::to_string(r.B_Day.Num) +
+                     (r.B_Leap ? ", leap month" : "") + "); give a date from the birth on");
 }
 
 // The target options must match the chart type: none for the earth plate and

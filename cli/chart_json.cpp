@@ -9,8 +9,6 @@ namespace {
 // Layer keys of the palace names, by layer 1..7.
 constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{
     "", "natal", "decade", "minorLimit", "year", "month", "day", "hour"};
-// Element word of the five-element bureau 2..6.
-constexpr std::array<std::string_view, 7> BureauElement{"", "", "水", "木", "金", "土", "火"};
 
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
@@ -80,7 +78,7 @@ void WriteChartValues(JsonWriter& w, const TChartRequest& r, const TChart& c)
     w.Key("chart");
     w.BeginObject();
     w.Member("bureau", c.Bureau);
-    w.Member("bureauElement", BureauElement[c.Bureau < BureauElement.size() ? c.Bureau : 0]);
+    w.Member("bureauElement", BureauElement(c.Bureau));
     w.Member("yangYear", c.YangYear);
     w.Member("lifePalace", BranchName(c.PalacePos[1][1]));
     w.Member("bodyPalace", BranchName(c.BodyPos));
@@ -107,7 +105,7 @@ void WriteStarList(JsonWriter& w, const TChart& c, const TStarList& list)
         w.BeginObject();
         w.Member("name", star.Name);
         w.Member("mark", std::string_view(&star.Bright, 1));
-        w.Member("marker", star.Name.starts_with("=>"));
+        w.Member("marker", IsTransMarker(star.Name));
         w.EndObject();
     }
     w.EndArray();

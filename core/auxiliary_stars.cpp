@@ -47,13 +47,6 @@ constexpr std::array<TChangQu, 11> ChangQuTable{{
     {4, 12},
 }};
 
-void Place(TChart& chart, int slot, std::uint8_t branch)
-{
-    TStar& star = chart.Stars[static_cast<std::size_t>(slot)];
-    star.Name = CatalogueName(slot);
-    star.Pos = branch;
-}
-
 }  // namespace
 
 TKuiYue GetKuiYue(std::uint8_t stem) { return KuiYueTable[stem]; }
@@ -72,20 +65,20 @@ void SetAuxiliaryStars(const TChartRequest& req, TChart& chart)
     const TMaHuoLing mhl = GetMaHuoLing(req.B_Yr.Ji);
     const std::uint8_t c = GetLuCun(req.B_Yr.Gon);
 
-    Place(chart, SlotZuoFu, WrapBranch(m + 4));
-    Place(chart, SlotYouBi, WrapBranch(12 - m));
-    Place(chart, SlotTianKui, ky.Kui);
-    Place(chart, SlotTianYue, ky.Yue);
-    Place(chart, SlotWenChang, WrapBranch(12 - h));
-    Place(chart, SlotWenQu, WrapBranch(h + 4));
-    Place(chart, SlotTianMa, mhl.Ma);
-    Place(chart, 15, WrapBranch(mhl.HuoBase - 1 + h));   // 火星
-    Place(chart, 16, WrapBranch(mhl.LingBase - 1 + h));  // 鈴星
-    Place(chart, SlotTuoLuo, WrapBranch(c - 1));
-    Place(chart, SlotLuCun, c);
-    Place(chart, SlotQingYang, WrapBranch(c + 1));
-    Place(chart, 19, WrapBranch(13 - h));  // 地空
-    Place(chart, 20, WrapBranch(h + 11));  // 地劫
+    PlaceStar(chart, SlotZuoFu, WrapBranch(m + 4));
+    PlaceStar(chart, SlotYouBi, WrapBranch(12 - m));
+    PlaceStar(chart, SlotTianKui, ky.Kui);
+    PlaceStar(chart, SlotTianYue, ky.Yue);
+    PlaceStar(chart, SlotWenChang, WrapBranch(12 - h));
+    PlaceStar(chart, SlotWenQu, WrapBranch(h + 4));
+    PlaceStar(chart, SlotTianMa, mhl.Ma);
+    PlaceStar(chart, 15, WrapBranch(mhl.HuoBase - 1 + h));   // 火星
+    PlaceStar(chart, 16, WrapBranch(mhl.LingBase - 1 + h));  // 鈴星
+    PlaceStar(chart, SlotTuoLuo, WrapBranch(c - 1));
+    PlaceStar(chart, SlotLuCun, c);
+    PlaceStar(chart, SlotQingYang, WrapBranch(c + 1));
+    PlaceStar(chart, 19, WrapBranch(13 - h));  // 地空
+    PlaceStar(chart, 20, WrapBranch(h + 11));  // 地劫
 }
 
 }  // namespace ziwei

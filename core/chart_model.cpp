@@ -60,6 +60,13 @@ std::string_view CatalogueName(int slot)
     return Catalogue[static_cast<std::size_t>(slot)];
 }
 
+void PlaceStar(TChart& chart, int slot, std::uint8_t branch)
+{
+    TStar& star = chart.Stars[static_cast<std::size_t>(slot)];
+    star.Name = CatalogueName(slot);
+    star.Pos = branch;
+}
+
 void InitChart(TChart& chart)
 {
     for (int i = 1; i <= 60; ++i)

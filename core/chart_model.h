@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ziwei {
 
@@ -93,6 +94,17 @@ struct TChart {
     std::uint8_t LifeLord = 0;  // star slot
     std::uint8_t BodyLord = 0;  // star slot
 };
+
+// Transformation markers are pseudo-stars whose names begin with "=>".
+constexpr bool IsTransMarker(std::string_view starName) { return starName.starts_with("=>"); }
+
+// The element of a five-element bureau 2..6: 水 木 金 土 火; empty for any
+// other value.
+constexpr std::string_view BureauElement(std::uint8_t bureau)
+{
+    constexpr std::array<std::string_view, 7> Elements{"", "", "水", "木", "金", "土", "火"};
+    return bureau < Elements.size() ? Elements[bureau] : std::string_view();
+}
 
 // Resets the model before a computation: the cycle table, the palace branches,
 // the projected layers' names, every star list and every star name.

@@ -29,8 +29,6 @@ constexpr std::array<TLayerHeading, 6> LayerHeadings{{
     {12, 7, " (時)"},
 }};
 
-// Element of the five-element bureau, by bureau number 2..6.
-constexpr std::array<std::string_view, 7> BureauElement{"", "", "水", "木", "金", "土", "火"};
 
 // A name-table entry, or nothing for an index the table does not hold.
 template <std::size_t N>
@@ -59,9 +57,8 @@ void AppendItem(std::string& s, const TStar& star)
     s += star.Bright;
 }
 
-// Transformation markers are pseudo-stars whose names begin with "=>"; they
-// stay on the line of the star they follow.
-bool IsMarker(const TStar& star) { return std::string_view(star.Name).starts_with("=>"); }
+// Transformation markers stay on the line of the star they follow.
+bool IsMarker(const TStar& star) { return IsTransMarker(star.Name); }
 
 // List 1, the main stars: one star per line with its markers behind it, and
 // always at least two lines.
@@ -166,7 +163,7 @@ void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req)
     s += NameAt(JiName, req.B_Hr.Ji);
     s += "時\r\n      ";
 
-    s += NameAt(BureauElement, chart.Bureau);
+    s += BureauElement(chart.Bureau);
     s += NameAt(MthName, chart.Bureau);
     s += "局      ";
     s += chart.YangYear ? "陽" : "陰";

@@ -24,15 +24,9 @@ constexpr std::array<TSiHua, 11> SiHuaTable{{
 // Bureau 2..6 -> branch of the first 長生 stage.
 constexpr std::array<std::uint8_t, 7> ChangShengStart{0, 0, 9, 12, 6, 9, 3};
 
-// Year-branch triad (申子辰, 巳酉丑, 寅午戌, 亥卯未) -> branch of 將星.
-constexpr std::array<std::uint8_t, 4> JiangXingStart{1, 10, 7, 4};
-
 // Year branch 1..12 -> slots of 命主 and 身主.
 constexpr std::array<std::uint8_t, 13> LifeLordTable{0, 9, 10, 27, 26, 6, 4, 14, 4, 6, 26, 27, 10};
 constexpr std::array<std::uint8_t, 13> BodyLordTable{0, 15, 11, 12, 5, 25, 2, 15, 11, 12, 5, 25, 2};
-
-// Natal transformation kinds, in record order.
-constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
 
 // Direction of the 長生 and 博士 cycles and of the decades: forward for a yang
 // man and a yin woman, backward otherwise. A backward step adds 255, which in
@@ -48,9 +42,7 @@ void PlaceCycle(TChart& chart, int firstSlot, std::uint8_t start, std::uint8_t s
 {
     std::uint8_t p = start;
     for (int slot = firstSlot; slot < firstSlot + 12; ++slot) {
-        TStar& star = chart.Stars[static_cast<std::size_t>(slot)];
-        star.Name = CatalogueName(slot);
-        star.Pos = p;
+        PlaceStar(chart, slot, p);
         p = WrapBranch(p + step);
     }
 }

@@ -87,4 +87,13 @@ bool TargetDayBeforeBirth(const TChartRequest& r)
            std::make_tuple(r.C_Mth.Num, r.C_Leap, r.C_Day.Num) < std::make_tuple(r.B_Mth.Num, r.B_Leap, r.B_Day.Num);
 }
 
+bool TargetBeforeBirth(const TChartRequest& r)
+{
+    if (r.IsDiPan || r.PType < PTypeDecade) return false;
+    if (r.C_Yr.Num < r.B_Yr.Num) return true;
+    if (r.PType == PTypeMonth) return TargetMonthBeforeBirth(r);
+    if (r.PType >= PTypeDay) return TargetDayBeforeBirth(r);
+    return false;
+}
+
 }  // namespace ziwei

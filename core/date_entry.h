@@ -50,5 +50,9 @@ bool TargetYearInSpan(const TChartRequest& r);
 bool TargetMonthBeforeBirth(const TChartRequest& r);
 // In the birth's own lunar year, the target (month, day) lies before the birth's.
 bool TargetDayBeforeBirth(const TChartRequest& r);
+// The target of the request's chart type lies before the birth: its lunar year
+// for decade and flow-year charts, its month for flow-month charts and its day
+// for flow-day and flow-hour charts. False for the earth plate and natal charts.
+bool TargetBeforeBirth(const TChartRequest& r);
 
 }  // namespace ziwei

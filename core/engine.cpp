@@ -3,6 +3,7 @@
 #include "core/engine.h"
 
 #include "core/calendar.h"
+#include "core/date_entry.h"
 #include "core/engine_rules.h"
 
 namespace ziwei {
@@ -65,6 +66,14 @@ const char* TargetProblem(const TChartRequest& req)
     return nullptr;
 }
 
+// Checked once every target pillar the chart type needs is valid.
+const char* TargetOrderProblem(const TChartRequest& req)
+{
+    if (!TargetBeforeBirth(req)) return nullptr;
+    return req.PType == PTypeMonth ? "The target month lies before the birth month."
+                                   : "The target date lies before the birth date.";
+}
+
 const char* Problem(const TChartRequest& req)
 {
     if (req.PType < PTypeEarth || req.PType > PTypeHour) return "Unknown chart type; choose natal, decade, flow year, flow month, flow day or flow hour.";
@@ -72,8 +81,9 @@ const char* Problem(const TChartRequest& req)
         return "The earth plate takes no chart type; choose the heaven plate for natal and projected charts.";
     if (!req.IsDiPan && req.PType == PTypeEarth) return "Choose a chart type for the heaven plate.";
     if (const char* p = BirthProblem(req)) return p;
-    if (req.PType >= PTypeDecade) return TargetProblem(req);
-    return nullptr;
+    if (req.PType < PTypeDecade) return nullptr;
+    if (const char* p = TargetProblem(req)) return p;
+    return TargetOrderProblem(req);
 }
 
 }  // namespace

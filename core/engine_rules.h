@@ -46,6 +46,9 @@ inline constexpr std::size_t StarNameBig5Capacity = 15;
 // the slots whose names are composed at run time or that are not used.
 std::string_view CatalogueName(int slot);
 
+// Puts the catalogue star of `slot` into the palace at `branch`.
+void PlaceStar(TChart& chart, int slot, std::uint8_t branch);
+
 // Stores the concatenation of `parts` into `dst`, cut at a character boundary
 // so that it stays within the 15 bytes a star name has in Big5. Reuses the
 // string's own buffer: names this short never allocate.
@@ -72,6 +75,32 @@ struct TKuXu {
 };
 // Star slots transformed by a stem, in the order 祿, 權, 科, 忌.
 using TSiHua = std::array<std::uint8_t, 4>;
+// The transformation kinds in record order, as they end a marker's name.
+inline constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
+
+// Year-branch triad (申子辰, 巳酉丑, 寅午戌, 亥卯未) -> branch of 將星: the
+// natal cycle starts from the birth year's triad, the flow-year cycle from the
+// target year's.
+inline constexpr std::array<std::uint8_t, 4> JiangXingStart{1, 10, 7, 4};
+
+// A projected layer's share of the chart model.
+struct TLayerInfo {
+    std::string_view Tag;   // written before the names of the layer's stars and markers
+    int SlotBase = 0;       // the slot before the layer's seven stem-driven stars
+    int MarkBase = 0;       // the layer's first transformation record
+    int List = 0;           // the palace list that shows the layer's stars
+};
+// Layer 2..7 -> its tag, slot base, first transformation record and star list.
+inline constexpr std::array<TLayerInfo, LayerCount + 1> LayerInfo{{
+    {},
+    {},
+    {"(大)", 160, 5, 7},
+    {"(小)", 170, 9, 8},
+    {"(年)", 179, 13, 9},
+    {"(月)", 210, 17, 10},
+    {"(日)", 220, 21, 11},
+    {"(時)", 230, 25, 12},
+}};
 
 // Five-element bureau 2..6 of a palace with this stem (1..10) and branch (1..12).
 std::uint8_t GetBureau(std::uint8_t stem, std::uint8_t branch);

@@ -8,35 +8,11 @@ namespace ziwei {
 
 namespace {
 
-struct TLayerInfo {
-    std::string_view Tag;
-    int SlotBase;   // the slot before the layer's first star
-    int MarkBase;   // the layer's first transformation record
-    int List;       // the palace list that shows the layer's stars
-};
-// Layer 2..7 -> tag, slot base, first transformation record, star list.
-constexpr std::array<TLayerInfo, LayerCount + 1> Layers{{
-    {},
-    {},
-    {"(大)", 160, 5, 7},
-    {"(小)", 170, 9, 8},
-    {"(年)", 179, 13, 9},
-    {"(月)", 210, 17, 10},
-    {"(日)", 220, 21, 11},
-    {"(時)", 230, 25, 12},
-}};
-
 // Ages 1..5 that lie below the bureau -> their decade palace.
 constexpr std::array<std::uint8_t, 6> EarlyDecadePalace{0, 1, 5, 6, 3, 11};
 
 // Birth-year triad (申子辰, 巳酉丑, 寅午戌, 亥卯未) -> start branch of the minor limit.
 constexpr std::array<std::uint8_t, 4> MinorLimitStart{11, 8, 5, 2};
-
-// Target-year triad -> branch of 年將星.
-constexpr std::array<std::uint8_t, 4> YearJiangXingStart{1, 10, 7, 4};
-
-// Transformation kinds in record order.
-constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
 
 // Place 1..60 of a stem-branch pair in the sexagenary cycle; 0 if it is none.
 int CyclePosition(const TChart& chart, std::uint8_t gon, std::uint8_t ji)
@@ -57,14 +33,14 @@ std::uint8_t StepFrom(std::uint8_t start, int steps, bool forward)
 
 void PlaceLayerRange(TChart& chart, int layer, int lastSlot)
 {
-    const TLayerInfo& li = Layers[static_cast<std::size_t>(layer)];
+    const TLayerInfo& li = LayerInfo[static_cast<std::size_t>(layer)];
     PlaceStarRange(chart, li.SlotBase + 1, lastSlot, li.List);
 }
 
 // Names a layer from its Life palace and sets its stars from `stem`.
 void SetLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
 {
-    const TLayerInfo& li = Layers[static_cast<std::size_t>(layer)];
+    const TLayerInfo& li = LayerInfo[static_cast<std::size_t>(layer)];
     NameLayer(chart, layer, lifeBranch);
     SetLayerStars(chart, stem, li.Tag, li.SlotBase, li.MarkBase);
 }
@@ -72,7 +48,7 @@ void SetLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t st
 void SetAndPlaceLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
 {
     SetLayer(chart, layer, lifeBranch, stem);
-    PlaceLayerRange(chart, layer, Layers[static_cast<std::size_t>(layer)].SlotBase + 7);
+    PlaceLayerRange(chart, layer, LayerInfo[static_cast<std::size_t>(layer)].SlotBase + 7);
 }
 
 void PlaceLayerStar(TChart& chart, int slot, std::string_view tag, int baseSlot, std::uint8_t branch)
@@ -127,14 +103,10 @@ std::uint8_t FlowMonthPalace(const TChartRequest& req)
 void SetFlowYearCycles(TChart& chart, std::uint8_t targetYearBranch)
 {
     std::uint8_t taiSui = targetYearBranch;
-    std::uint8_t jiangXing = YearJiangXingStart[static_cast<std::size_t>(TriadOf(targetYearBranch))];
+    std::uint8_t jiangXing = JiangXingStart[static_cast<std::size_t>(TriadOf(targetYearBranch))];
     for (int k = 0; k < 12; ++k) {
-        TStar& a = chart.Stars[static_cast<std::size_t>(187 + k)];
-        a.Name = CatalogueName(187 + k);
-        a.Pos = taiSui;
-        TStar& b = chart.Stars[static_cast<std::size_t>(199 + k)];
-        b.Name = CatalogueName(199 + k);
-        b.Pos = jiangXing;
+        PlaceStar(chart, 187 + k, taiSui);
+        PlaceStar(chart, 199 + k, jiangXing);
         taiSui = WrapBranch(taiSui + 1);
         jiangXing = WrapBranch(jiangXing + 1);
     }

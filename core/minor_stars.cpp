@@ -44,13 +44,6 @@ constexpr std::array<std::uint8_t, 13> TianWu{0, 6, 9, 3, 12, 6, 9, 3, 12, 6, 9,
 constexpr std::array<std::uint8_t, 13> YinSha{0, 3, 1, 11, 9, 7, 5, 3, 1, 11, 9, 7, 5};
 constexpr std::array<std::uint8_t, 13> TianYueMonth{0, 11, 6, 5, 3, 8, 4, 12, 8, 3, 7, 11, 3};
 
-void Place(TChart& chart, int slot, std::uint8_t branch)
-{
-    TStar& star = chart.Stars[static_cast<std::size_t>(slot)];
-    star.Name = CatalogueName(slot);
-    star.Pos = branch;
-}
-
 }  // namespace
 
 std::uint8_t GetHongLuan(std::uint8_t yearBranch) { return WrapBranch(17 - yearBranch); }
@@ -68,64 +61,64 @@ void SetMinorStars(const TChartRequest& req, TChart& chart)
     const TStemMinor& sm = StemMinorTable[g];
     auto posOf = [&chart](int slot) { return chart.Stars[static_cast<std::size_t>(slot)].Pos; };
 
-    Place(chart, 49, sm.TianGuan);
-    Place(chart, 50, sm.TianFu);
+    PlaceStar(chart, 49, sm.TianGuan);
+    PlaceStar(chart, 50, sm.TianFu);
     // 截空: the yang year takes the base for 正截空, the yin year the branch after it.
     const std::uint8_t t = sm.JieKong;
-    Place(chart, 62, static_cast<std::uint8_t>(yang ? t : t + 1));
-    Place(chart, 63, static_cast<std::uint8_t>(yang ? t + 1 : t));
-    Place(chart, 61, WrapBranch(y + 1));   // 天空
-    Place(chart, 66, WrapBranch(y + 9));   // 天德
-    Place(chart, 35, GetHongLuan(y));      // 紅鑾
-    Place(chart, 36, WrapBranch(posOf(35) + 6));  // 天喜, opposite 紅鑾
-    Place(chart, 39, WrapBranch(y + 4));   // 龍池
-    Place(chart, 40, WrapBranch(12 - y));  // 鳳閣
-    Place(chart, 53, WrapBranch(12 - y));  // 年解神
+    PlaceStar(chart, 62, static_cast<std::uint8_t>(yang ? t : t + 1));
+    PlaceStar(chart, 63, static_cast<std::uint8_t>(yang ? t + 1 : t));
+    PlaceStar(chart, 61, WrapBranch(y + 1));   // 天空
+    PlaceStar(chart, 66, WrapBranch(y + 9));   // 天德
+    PlaceStar(chart, 35, GetHongLuan(y));      // 紅鑾
+    PlaceStar(chart, 36, WrapBranch(posOf(35) + 6));  // 天喜, opposite 紅鑾
+    PlaceStar(chart, 39, WrapBranch(y + 4));   // 龍池
+    PlaceStar(chart, 40, WrapBranch(12 - y));  // 鳳閣
+    PlaceStar(chart, 53, WrapBranch(12 - y));  // 年解神
     const std::uint8_t oddMonth = static_cast<std::uint8_t>(m % 2 == 1 ? m : m - 1);
-    Place(chart, 54, WrapBranch(oddMonth + 8));  // 月解神
+    PlaceStar(chart, 54, WrapBranch(oddMonth + 8));  // 月解神
     const TKuXu kx = GetKuXu(y);
-    Place(chart, 33, kx.Ku);
-    Place(chart, 34, kx.Xu);
+    PlaceStar(chart, 33, kx.Ku);
+    PlaceStar(chart, 34, kx.Xu);
     const std::size_t season = static_cast<std::size_t>((y % 12) / 3);
-    Place(chart, 41, GuChen[season]);
-    Place(chart, 42, GuaSu[season]);
+    PlaceStar(chart, 41, GuChen[season]);
+    PlaceStar(chart, 42, GuaSu[season]);
     const auto triad = static_cast<std::size_t>(TriadOf(y));
-    Place(chart, 58, HuaGai[triad]);
-    Place(chart, 70, JieSha[triad]);
-    Place(chart, 59, XianChi[triad]);
+    PlaceStar(chart, 58, HuaGai[triad]);
+    PlaceStar(chart, 70, JieSha[triad]);
+    PlaceStar(chart, 59, XianChi[triad]);
     // 大耗: one past the branch opposite the year in a yang year, one short of it
     // in a yin year; stem and branch of equal parity keep it within 1..12.
     const std::uint8_t opposite = WrapBranch(y + 6);
-    Place(chart, 60, static_cast<std::uint8_t>(yang ? opposite + 1 : opposite - 1));
-    Place(chart, 52, PoSui[y % 3]);
-    Place(chart, 31, WrapBranch(m + 9));  // 天刑
-    Place(chart, 32, WrapBranch(m + 1));  // 天姚
-    Place(chart, 55, TianWu[m]);
-    Place(chart, 57, YinSha[m]);
-    Place(chart, 56, TianYueMonth[m]);
-    Place(chart, 37, WrapBranch(posOf(SlotZuoFu) - 1 + d));    // 三台
-    Place(chart, 38, WrapBranch(posOf(SlotYouBi) + 61 - d));   // 八座
-    Place(chart, 47, WrapBranch(h + 6));                        // 台輔
-    Place(chart, 48, WrapBranch(h + 2));                        // 封誥
-    Place(chart, 43, WrapBranch(posOf(SlotWenChang) - 2 + d));  // 恩光
-    Place(chart, 44, WrapBranch(posOf(SlotWenQu) - 2 + d));     // 天貴
-    Place(chart, 45, WrapBranch(life - 1 + y));                 // 天才
-    Place(chart, 46, WrapBranch(chart.BodyPos - 1 + y));        // 天壽
-    Place(chart, 69, sm.TianChu);
-    Place(chart, 67, WrapBranch(y + 5));  // 月德
-    Place(chart, 51, FeiLian[y]);
-    Place(chart, 68, WrapBranch(y + 7));  // 龍德
+    PlaceStar(chart, 60, static_cast<std::uint8_t>(yang ? opposite + 1 : opposite - 1));
+    PlaceStar(chart, 52, PoSui[y % 3]);
+    PlaceStar(chart, 31, WrapBranch(m + 9));  // 天刑
+    PlaceStar(chart, 32, WrapBranch(m + 1));  // 天姚
+    PlaceStar(chart, 55, TianWu[m]);
+    PlaceStar(chart, 57, YinSha[m]);
+    PlaceStar(chart, 56, TianYueMonth[m]);
+    PlaceStar(chart, 37, WrapBranch(posOf(SlotZuoFu) - 1 + d));    // 三台
+    PlaceStar(chart, 38, WrapBranch(posOf(SlotYouBi) + 61 - d));   // 八座
+    PlaceStar(chart, 47, WrapBranch(h + 6));                        // 台輔
+    PlaceStar(chart, 48, WrapBranch(h + 2));                        // 封誥
+    PlaceStar(chart, 43, WrapBranch(posOf(SlotWenChang) - 2 + d));  // 恩光
+    PlaceStar(chart, 44, WrapBranch(posOf(SlotWenQu) - 2 + d));     // 天貴
+    PlaceStar(chart, 45, WrapBranch(life - 1 + y));                 // 天才
+    PlaceStar(chart, 46, WrapBranch(chart.BodyPos - 1 + y));        // 天壽
+    PlaceStar(chart, 69, sm.TianChu);
+    PlaceStar(chart, 67, WrapBranch(y + 5));  // 月德
+    PlaceStar(chart, 51, FeiLian[y]);
+    PlaceStar(chart, 68, WrapBranch(y + 7));  // 龍德
     // 旬空: the empty pair of the year's ten-day group; x is odd for a valid pillar.
     const std::uint8_t x = WrapBranch(11 - g + y);
-    Place(chart, 64, static_cast<std::uint8_t>(yang ? x : x + 1));
-    Place(chart, 65, static_cast<std::uint8_t>(yang ? x + 1 : x));
+    PlaceStar(chart, 64, static_cast<std::uint8_t>(yang ? x : x + 1));
+    PlaceStar(chart, 65, static_cast<std::uint8_t>(yang ? x + 1 : x));
     // 天傷 in the 朋友 palace and 天使 in the 疾厄 palace when polarity and gender
     // agree (yang man, yin woman); swapped otherwise.
     const std::uint8_t friends = WrapBranch(life + 5);
     const std::uint8_t health = WrapBranch(life + 7);
     const bool agree = yang != req.IsFemale;
-    Place(chart, 29, agree ? friends : health);
-    Place(chart, 30, agree ? health : friends);
+    PlaceStar(chart, 29, agree ? friends : health);
+    PlaceStar(chart, 30, agree ? health : friends);
 }
 
 }  // namespace ziwei

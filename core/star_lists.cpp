@@ -88,8 +88,6 @@ constexpr std::array<std::string_view, 71> BrightnessRows{
 // star whose grades it shares (天魁 天鉞 文昌 文曲 祿存 擎羊 陀羅).
 constexpr std::array<int, 8> LayerStarBase{0, SlotTianKui, SlotTianYue, SlotWenChang, SlotWenQu,
                                            SlotLuCun,  SlotQingYang, SlotTuoLuo};
-// Slot bases of the six projected layers' star groups.
-constexpr std::array<int, 6> LayerSlotBases{160, 170, 179, 210, 220, 230};
 
 // Transformation kind (祿, 權, 科, 忌) -> its mark in each branch, 子 to 亥.
 constexpr std::array<std::string_view, 4> TransRows{
@@ -104,8 +102,10 @@ constexpr std::array<std::string_view, 4> TransRows{
 int BrightnessRowOf(int star)
 {
     if (star >= 1 && star <= 70) return star;
-    for (int base : LayerSlotBases)
+    for (int layer = 2; layer <= LayerCount; ++layer) {
+        const int base = LayerInfo[static_cast<std::size_t>(layer)].SlotBase;
         if (star > base && star <= base + 7) return LayerStarBase[static_cast<std::size_t>(star - base)];
+    }
     return 0;
 }
 

@@ -72,6 +72,16 @@ TEST(EngineRequest, RejectsWhatCannotBeComputed)
         {"no target hour", PTypeHour, [](TChartRequest& r) { r.C_Hr = {}; }},
         {"target hour stem 11", PTypeHour, [](TChartRequest& r) { r.C_Hr.Gon = 11; }},
         {"target hour branch 13", PTypeHour, [](TChartRequest& r) { r.C_Hr.Ji = 13; }},
+        {"target month before the birth month", PTypeMonth,
+         [](TChartRequest& r) { SetTarget(r, PTypeMonth, 1984, 4); }},
+        {"target in the regular month of a leap birth month", PTypeMonth,
+         [](TChartRequest& r) {
+             r.B_Leap = true;
+             SetTarget(r, PTypeMonth, 1984, 5);
+         }},
+        {"target day before the birth day", PTypeDay, [](TChartRequest& r) { SetTarget(r, PTypeDay, 1984, 5, 9); }},
+        {"target hour on a day before the birth", PTypeHour,
+         [](TChartRequest& r) { SetTarget(r, PTypeHour, 1984, 3, 28, 12); }},
     };
     TChart chart;
     ComputeChart(Valid(PTypeHour), chart);
@@ -132,6 +142,12 @@ TEST(EngineRequest, AcceptsWhatTheChartTypeNeeds)
              r.C_Hr = {};
          }},
         {"flow day without hour", PTypeDay, [](TChartRequest& r) { r.C_Hr = {}; }},
+        {"flow month in the birth month", PTypeMonth, [](TChartRequest& r) { SetTarget(r, PTypeMonth, 1984, 5); }},
+        {"flow month in the leap month after the birth month", PTypeMonth,
+         [](TChartRequest& r) { SetTarget(r, PTypeMonth, 1984, 5, 1, 1, true); }},
+        {"flow day on the birth day", PTypeDay, [](TChartRequest& r) { SetTarget(r, PTypeDay, 1984, 5, 10); }},
+        {"flow hour before the birth hour on the birth day", PTypeHour,
+         [](TChartRequest& r) { SetTarget(r, PTypeHour, 1984, 5, 10, 1); }},
         {"target in the birth year", PTypeHour, [](TChartRequest& r) { r.C_Yr = YearPillar(1984); }},
         {"target 120 years on", PTypeYear, [](TChartRequest& r) { r.C_Yr = YearPillar(2104); }},
     };
@@ -158,4 +174,10 @@ TEST(EngineRequest, ProblemsReadAsInstructions)
     r = Valid(PTypeHour);
     r.C_Hr = {};
     EXPECT_EQ(RequestProblem(r), "Enter the target hour.");
+    // A month chart of lunar 1984-3 for a birth on lunar 1984-8-10.
+    r = Birth(1984, 8, 10, 7);
+    SetTarget(r, PTypeMonth, 1984, 3);
+    EXPECT_EQ(RequestProblem(r), "The target month lies before the birth month.");
+    SetTarget(r, PTypeDay, 1984, 8, 9);
+    EXPECT_EQ(RequestProblem(r), "The target date lies before the birth date.");
 }

@@ -100,7 +100,9 @@ TEST(EngineSweep, ProjectedChartsWithTargetsUpTo120YearsOn)
                       rng.Next(4) == 0, 1 + rng.Next(60));
             const std::string problem = RequestProblem(r);
             if (!problem.empty()) {
-                if (firstFault.empty()) firstFault = "rejected: " + problem;
+                // A target in the birth year may fall before the birth; no
+                // chart is made of that.
+                if (!TargetBeforeBirth(r) && firstFault.empty()) firstFault = "rejected: " + problem;
                 continue;
             }
             ComputeChart(r, chart);

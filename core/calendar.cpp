@@ -1,5 +1,7 @@
 #include "core/calendar.h"
 
+#include <chrono>
+
 namespace ziwei {
 
 // Lunar years 1864..2103, ten a row. Two entries differ from the long-circulated
@@ -61,14 +63,14 @@ constexpr TMonthDay NYDateOfCode(std::uint8_t d)
                    : TMonthDay{2, static_cast<std::uint8_t>(d - 11)};
 }
 
-// Day of the Gregorian year (1 = 1 January).
-int DayOfYear(int yr, int mth, int day)
+// Day number of the lunar new year's day of `yr`, decoded as `info`.
+int NewYearDayNumber(std::uint16_t yr, const TLCYrInfo& info)
 {
-    const auto len = GCMthDays(yr);
-    int doy = day;
-    for (int m = 1; m < mth; ++m) doy += len[m];
-    return doy;
+    return DayNumber(TGCDate{yr, info.NYMth, info.NYDay});
 }
+
+// Day number 0 (1 January 1970) is day 18 of the sixty-day cycle (辛巳).
+constexpr int CycleDayOfDayZero = 18;
 
 }  // namespace
 
@@ -137,45 +139,42 @@ std::uint8_t LCMthDays(std::uint16_t yr, std::uint8_t mth, bool leap)
     return info.MthBig[MonthPosition(info, mth, leap)] ? 30 : 29;
 }
 
+int DayNumber(const TGCDate& d)
+{
+    using namespace std::chrono;
+    const sys_days day{year{d.Yr} / month{d.Mth} / ::std::chrono::day{d.Day}};
+    return day.time_since_epoch().count();
+}
+
+TGCDate DateOfDayNumber(int dayNumber)
+{
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{days{dayNumber}}};
+    return {static_cast<std::uint16_t>(static_cast<int>(ymd.year())), static_cast<std::uint8_t>(unsigned{ymd.month()}),
+            static_cast<std::uint8_t>(unsigned{ymd.day()})};
+}
+
 TGCDate LCToGC(const TLCDate& d)
 {
     const TLCYrInfo info = GetLCYrInfo(d.Yr);
-    const auto len = GCMthDays(d.Yr);
     const int p = MonthPosition(info, d.Mth, d.Leap);
-    int offset = d.Day;
+    int offset = d.Day - 1;   // days after new year's day
     for (int k = 1; k < p; ++k) offset += info.MthBig[k] ? 30 : 29;
-
-    int yr = d.Yr;
-    int mth = info.NYMth;
-    const int rest = len[mth] - info.NYDay + 1;
-    if (offset <= rest)
-        return {static_cast<std::uint16_t>(yr), static_cast<std::uint8_t>(mth), static_cast<std::uint8_t>(info.NYDay + offset - 1)};
-    int r = offset - rest;
-    ++mth;
-    while (r > len[mth]) {
-        r -= len[mth];
-        if (++mth > 12) {
-            mth = 1;
-            ++yr;
-        }
-    }
-    return {static_cast<std::uint16_t>(yr), static_cast<std::uint8_t>(mth), static_cast<std::uint8_t>(r)};
+    return DateOfDayNumber(NewYearDayNumber(d.Yr, info) + offset);
 }
 
 TLCDate GCToLC(const TGCDate& d)
 {
-    const int doy = DayOfYear(d.Yr, d.Mth, d.Day);
+    const int dayNumber = DayNumber(d);
     std::uint16_t yr = d.Yr;
     TLCYrInfo info = GetLCYrInfo(yr);
-    const int nydoy = DayOfYear(yr, info.NYMth, info.NYDay);
-    int c;
-    if (doy < nydoy) {
+    // c: the day's place in its lunar year, 1 on new year's day. A day before
+    // this year's new year belongs to the lunar year before.
+    int c = dayNumber - NewYearDayNumber(yr, info) + 1;
+    if (c < 1) {
         --yr;
         info = GetLCYrInfo(yr);
-        const int prevNydoy = DayOfYear(yr, info.NYMth, info.NYDay);
-        c = doy - prevNydoy + (IsGCLeapYr(yr) ? 367 : 366);
-    } else {
-        c = doy - nydoy + 1;
+        c = dayNumber - NewYearDayNumber(yr, info) + 1;
     }
     int p = 1;
     while (p < 13 && c > (info.MthBig[p] ? 30 : 29)) {
@@ -206,19 +205,14 @@ bool IsLCDateInRange(const TLCDate& d)
 
 std::uint8_t DayCycleNum(const TGCDate& d)
 {
-    const int y = d.Mth >= 3 ? d.Yr : d.Yr - 1;
-    const int m = d.Mth >= 3 ? d.Mth : d.Mth + 12;
-    const int a = y / 100;
-    const int n = (21 * y / 4 + 153 * (m + 1) / 5 + d.Day + 7 - a + a / 4) % 60;
-    return static_cast<std::uint8_t>(n == 0 ? 60 : n);
+    const int n = ((DayNumber(d) + CycleDayOfDayZero - 1) % 60 + 60) % 60;
+    return static_cast<std::uint8_t>(n + 1);
 }
 
 std::uint8_t WeekDayOf(const TGCDate& d)
 {
-    const int y = d.Mth >= 3 ? d.Yr : d.Yr - 1;
-    const int m = d.Mth >= 3 ? d.Mth : d.Mth + 12;
-    const int a = y / 100;
-    return static_cast<std::uint8_t>((5 * y / 4 + 13 * (m + 1) / 5 + d.Day + 6 - a + a / 4) % 7);
+    using namespace std::chrono;
+    return static_cast<std::uint8_t>(weekday{sys_days{days{DayNumber(d)}}}.c_encoding());
 }
 
 std::uint16_t FirstCycleYr(std::uint8_t gon, std::uint8_t ji)

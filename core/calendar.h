@@ -63,6 +63,13 @@ std::array<std::uint8_t, 13> GCMthDays(int yr);
 // The Gregorian day after `d`.
 TGCDate NextGCDate(TGCDate d);
 
+// The day number of a Gregorian date (proleptic calendar): days since
+// 1 January 1970, negative before it. Weekdays, day pillars and the lunar
+// conversions are all counted on this one number.
+int DayNumber(const TGCDate& d);
+// The Gregorian date of a day number.
+TGCDate DateOfDayNumber(int dayNumber);
+
 // Place 1..13 of a lunar month in its year's calendar order.
 std::uint8_t MonthPosition(const TLCYrInfo& info, std::uint8_t mth, bool leap);
 // Days (29 or 30) of a lunar month; 0 when the month does not exist.

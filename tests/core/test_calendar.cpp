@@ -186,8 +186,14 @@ TEST(Calendar, CycleNumbersAndWeekdays)
         if (next.Yr > 2103) break;
         ASSERT_EQ(DayCycleNum(next) % 60, (DayCycleNum(d) + 1) % 60) << d.Yr << "-" << int(d.Mth) << "-" << int(d.Day);
         ASSERT_EQ(WeekDayOf(next), (WeekDayOf(d) + 1) % 7);
+        ASSERT_EQ(DayNumber(next), DayNumber(d) + 1);
+        ASSERT_EQ(DateOfDayNumber(DayNumber(next)), next);
         d = next;
     }
+    // The day count's fixed points: its epoch and the calendar's first day.
+    EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
+    EXPECT_EQ(DayNumber({1864, 2, 8}), -38678);
+    EXPECT_EQ(DateOfDayNumber(-1), (TGCDate{1969, 12, 31}));
     EXPECT_EQ(CycleGon(60), 10);
     EXPECT_EQ(CycleJi(60), 12);
     EXPECT_EQ(CycleGon(1), 1);

@@ -149,10 +149,6 @@ constexpr std::string_view SavedText = "成功儲存星盤: ";
 // Items of the chart-type group; item i stands for chart type i + 1.
 constexpr std::array<std::string_view, 6> PTypeItems{"本命    ", "運限    ", "流年    ", "流月    ", "流日", "流時"};
 
-// Chart type -> how many target pillars (year, month, day, hour, in that
-// order) must be complete before it can be computed.
-constexpr std::array<int, 7> RequiredTargetPillars{0, 0, 1, 1, 2, 3, 4};
-
 // Why a wizard ended: the pair of texts written into its two date labels.
 struct TErrorPair {
     std::string_view Gregorian;
@@ -303,13 +299,13 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     MFRGroup->AddItem("男");
     MFRGroup->AddItem("女");
     MFRGroup->SetBounds(40, 72, 137, 41);
-    MFRGroup->setAccessibleName(ToQString("性別"));
+    MFRGroup->SetAccessibleName("性別");
 
     TDRGroup = MakeChild<TRadioGroup>(*this, "TDRGroup", "", 2);
     TDRGroup->AddItem("天盤");
     TDRGroup->AddItem("地盤");
     TDRGroup->SetBounds(32, 128, 161, 41);
-    TDRGroup->setAccessibleName(ToQString("天盤或地盤"));
+    TDRGroup->SetAccessibleName("天盤或地盤");
 
     PTypeRGroup = MakeChild<TRadioGroup>(*this, "PTypeRGroup", "輸入星盤類別", 3);
     for (const std::string_view item : PTypeItems) PTypeRGroup->AddItem(item);
@@ -375,16 +371,9 @@ void TMainForm::DiscardChart()
     SaveResultLabel->SetCaption("");
 }
 
-bool TMainForm::ComputeAllowed() const
-{
-    if (!RequestProblem(Request).empty()) return false;
-    // A target the wizard turned away as earlier than the birth stays in the
-    // request; it must not be computed when the chart type is picked again.
-    if (Request.IsDiPan) return true;
-    if (Request.PType == PTypeMonth) return !TargetMonthBeforeBirth(Request);
-    if (Request.PType >= PTypeDay) return !TargetDayBeforeBirth(Request);
-    return true;
-}
+// A target the wizard turned away as earlier than the birth stays in the
+// request; the request check refuses it when the chart type is picked again.
+bool TMainForm::ComputeAllowed() const { return RequestProblem(Request).empty(); }
 
 void TMainForm::EnableComputeIfReady() { ComputeButton->SetEnabled(ComputeAllowed()); }
 
@@ -431,14 +420,9 @@ void TMainForm::PTypeRGroupClick()
 {
     Request.PType = PTypeRGroup->ItemIndex() + 1;
     GetCDateButton->SetEnabled(Request.PType != PTypeNatal);
-    const std::array<const TGJRec*, 4> target{&Request.C_Yr, &Request.C_Mth, &Request.C_Day, &Request.C_Hr};
-    bool ready = true;
-    for (int i = 0; i < RequiredTargetPillars[static_cast<std::size_t>(Request.PType)]; ++i)
-        ready = ready && IsComplete(*target[static_cast<std::size_t>(i)]);
-    if (ready)
-        EnableComputeIfReady();
-    else
-        ComputeButton->SetEnabled(false);
+    // Ready when the target pillars the type needs are complete, valid and
+    // not before the birth: the request check answers all three.
+    EnableComputeIfReady();
     DiscardChart();
 }
 

@@ -36,6 +36,9 @@ TMthInForm::TMthInForm(QWidget* owner) : TForm(owner)
     LeapMthRGroup = MakeChild<TRadioGroup>(*LCMthGBox, "LeapMthRGroup", "", 2);
     LeapMthRGroup->AddItem("是");
     LeapMthRGroup->AddItem("否");
+    // The question shows only while it is asked; assistive technology can
+    // read it whenever the group is reached.
+    LeapMthRGroup->SetAccessibleName(LeapQuestion);
     LeapMthRGroup->SetEnabled(false);
     lunar->addWidget(LCMthRGroup);
     lunar->addWidget(LeapMthRGroup);

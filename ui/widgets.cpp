@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/fonts.h"
+#include "ui/widget_accessibility.h"
 
 namespace ziwei {
 
@@ -137,6 +139,7 @@ TRadioButton::TRadioButton(std::string_view caption, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (std::exchange(userChanged_, false)) RunHandler(*this, OnClick);
     });
+    UseWidgetAccessibility(*this);
 }
 
 std::string TRadioButton::Caption() const { return ToUtf8(text()); }
@@ -162,9 +165,12 @@ void TRadioButton::SetChecked(bool checked)
 
 void TRadioButton::nextCheckState()
 {
-    // Qt calls this only for a user action that changes the state.
-    userChanged_ = true;
+    // Qt calls this for a user's click, also through click() on the selected
+    // button of an exclusive set, which keeps its selection: only a change of
+    // state is a pick.
+    const bool wasChecked = isChecked();
     QRadioButton::nextCheckState();
+    userChanged_ = isChecked() != wasChecked;
 }
 
 // ---------------------------------------------------------------- TRadioGroup
@@ -172,11 +178,20 @@ void TRadioButton::nextCheckState()
 namespace {
 // Room between two columns and around the items, in pixels.
 constexpr int ItemIndent = 6;
+
+// A box is named by its own caption, or while that is empty by the name its
+// window gave it. Qt would otherwise name a box inside another box after the
+// outer one's caption.
+void NameBox(QGroupBox& box, const QString& nameWithoutCaption)
+{
+    box.setAccessibleName(box.title().isEmpty() ? nameWithoutCaption : box.title());
+}
 }  // namespace
 
 TRadioGroup::TRadioGroup(std::string_view caption, int columns, QWidget* parent)
     : TControl<QGroupBox>(ToQString(caption), parent), columns_(std::max(columns, 1))
 {
+    NameBox(*this, accessibleName_);
 }
 
 std::string TRadioGroup::Caption() const { return ToUtf8(title()); }
@@ -184,7 +199,14 @@ std::string TRadioGroup::Caption() const { return ToUtf8(title()); }
 void TRadioGroup::SetCaption(std::string_view caption)
 {
     setTitle(ToQString(caption));
+    NameBox(*this, accessibleName_);
     Arrange();
+}
+
+void TRadioGroup::SetAccessibleName(std::string_view name)
+{
+    accessibleName_ = ToQString(name);
+    NameBox(*this, accessibleName_);
 }
 
 void TRadioGroup::SetColumns(int columns)
@@ -306,11 +328,24 @@ std::string TLabel::Caption() const { return ToUtf8(text()); }
 
 void TLabel::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
 
-TGroupBox::TGroupBox(std::string_view caption, QWidget* parent) : TControl<QGroupBox>(ToQString(caption), parent) {}
+TGroupBox::TGroupBox(std::string_view caption, QWidget* parent) : TControl<QGroupBox>(ToQString(caption), parent)
+{
+    NameBox(*this, accessibleName_);
+}
 
 std::string TGroupBox::Caption() const { return ToUtf8(title()); }
 
-void TGroupBox::SetCaption(std::string_view caption) { setTitle(ToQString(caption)); }
+void TGroupBox::SetCaption(std::string_view caption)
+{
+    setTitle(ToQString(caption));
+    NameBox(*this, accessibleName_);
+}
+
+void TGroupBox::SetAccessibleName(std::string_view name)
+{
+    accessibleName_ = ToQString(name);
+    NameBox(*this, accessibleName_);
+}
 
 // ---------------------------------------------------------------- TComboBox
 
@@ -322,6 +357,25 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent)
     setCompleter(nullptr);
     connect(this, &QComboBox::activated, this, [this](int) { RunHandler(*this, OnChange); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { RunHandler(*this, OnChange); });
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListSelectionChanged(); });
+    UseWidgetAccessibility(*lineEdit());
+}
+
+void TComboBox::ListSelectionChanged()
+{
+    // While the list is shown, the mouse and the keyboard move its selection
+    // and a pick ends it (activated). While it is closed, the box keeps the
+    // selection on its current item, and only assistive technology (a
+    // screen reader selecting an item, or an item's Toggle action) moves it
+    // elsewhere: that is a pick from the list.
+    if (view()->isVisible()) return;
+    const QModelIndexList selected = view()->selectionModel()->selectedIndexes();
+    if (selected.size() != 1) return;
+    const int row = selected.constFirst().row();
+    if (row == currentIndex()) return;
+    setCurrentIndex(row);
+    RunHandler(*this, OnChange);
 }
 
 void TComboBox::AddItem(std::string_view caption) { addItem(ToQString(caption)); }

@@ -11,7 +11,11 @@
 //   parent ownership); forms are created with MakeForm and owned by the
 //   returned std::unique_ptr, which must not outlive the form's owner.
 // - Assistive technology sees every control's role and its caption (a label's
-//   text; a memo's text as its value), kept current whenever it changes.
+//   text; a memo's text as its value), kept current whenever it changes. A
+//   group is named by its own caption, never by the group around it. What
+//   assistive technology does for the user (toggling or pressing a radio
+//   button, editing a combo box's text, selecting in its list) is a user
+//   action and runs the same handler as the mouse or keyboard would.
 // - Texts cross the layer as UTF-8.
 #pragma once
 
@@ -139,8 +143,9 @@ public:
 };
 
 // A radio button. Radio buttons with the same parent exclude one another.
-// OnClick runs when the user selects the button while it was not selected;
-// selecting the selected button again runs nothing.
+// OnClick runs when the user (mouse, keyboard or assistive technology) selects
+// the button while it was not selected; selecting the selected button again
+// runs nothing.
 class TRadioButton : public TControl<QRadioButton> {
 public:
     TRadioButton(std::string_view caption, QWidget* parent);
@@ -163,14 +168,16 @@ private:
 
 // A captioned box of radio items laid out in a fixed number of columns, filled
 // column by column as many rows deep as the item count needs; every column
-// has the same width. OnClick runs when the user (mouse or keyboard) picks an
-// item that was not selected.
+// has the same width. OnClick runs when the user (mouse, keyboard or
+// assistive technology) picks an item that was not selected.
 class TRadioGroup : public TControl<QGroupBox> {
 public:
     TRadioGroup(std::string_view caption, int columns, QWidget* parent);
 
     std::string Caption() const;
     void SetCaption(std::string_view caption);
+    // The name assistive technology reads while the caption is empty.
+    void SetAccessibleName(std::string_view name);
     int Columns() const { return columns_; }
     void SetColumns(int columns);
 
@@ -200,6 +207,7 @@ private:
     int RowsPerColumn() const;
 
     int columns_;
+    QString accessibleName_;
     std::vector<TRadioButton*> items_;   // owned by this group (Qt parent)
 };
 
@@ -219,11 +227,17 @@ public:
 
     std::string Caption() const;
     void SetCaption(std::string_view caption);
+    // The name assistive technology reads while the caption is empty.
+    void SetAccessibleName(std::string_view name);
+
+private:
+    QString accessibleName_;
 };
 
 // An editable combo box. OnChange runs when the user picks an item from the
-// list (also the current one again) or edits the text; OnEnter runs when the
-// user moves the focus into the box (mouse, Tab or a shortcut).
+// list (also the current one again) or edits the text, by mouse, keyboard or
+// assistive technology; OnEnter runs when the user moves the focus into the
+// box (mouse, Tab or a shortcut).
 class TComboBox : public TControl<QComboBox> {
 public:
     explicit TComboBox(QWidget* parent);
@@ -243,6 +257,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void ListSelectionChanged();
 };
 
 // A read-only multi-line text in the monospaced chart font. Long lines wrap at

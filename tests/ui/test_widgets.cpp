@@ -194,6 +194,109 @@ private slots:
         QCOMPARE(box->ItemIndex(), 2);
     }
 
+    // Toggle and Press of a radio item pick it as a click does: the handler
+    // runs once for a new pick, never for the selected item, a disabled
+    // group or the program's own selection.
+    void assistiveTechnologyPicksRadioItems()
+    {
+        GroupFixture f;
+        const auto act = [](QWidget* w, const QString& action) {
+            QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(w)->actionInterface();
+            QVERIFY(actions != nullptr);
+            QVERIFY(actions->actionNames().contains(action));
+            actions->doAction(action);
+        };
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        act(f.group->Item(1), toggle);
+        QCOMPARE(f.clicks, 1);
+        QCOMPARE(f.group->ItemIndex(), 1);
+        QVERIFY(QAccessible::queryAccessibleInterface(f.group->Item(1))->state().checked);
+        act(f.group->Item(1), toggle);   // the selected item stays selected
+        QCOMPARE(f.clicks, 1);
+        QCOMPARE(f.group->ItemIndex(), 1);
+        act(f.group->Item(2), QAccessibleActionInterface::pressAction());
+        QCOMPARE(f.clicks, 2);
+        QCOMPARE(f.group->ItemIndex(), 2);
+        act(f.group->Item(2), QAccessibleActionInterface::pressAction());
+        QCOMPARE(f.clicks, 2);
+        f.group->SetItemIndex(-1);
+        QCOMPARE(f.clicks, 2);
+        f.group->SetEnabled(false);
+        QAccessibleInterface* off = QAccessible::queryAccessibleInterface(f.group->Item(0));
+        QVERIFY(!off->actionInterface()->actionNames().contains(toggle));
+        off->actionInterface()->doAction(toggle);
+        QCOMPARE(f.clicks, 2);
+        QCOMPARE(f.group->ItemIndex(), -1);
+    }
+
+    // The combo box's text edited and its list picked through accessibility
+    // run the change handler as typing and picking do; the program's own
+    // changes run none.
+    void assistiveTechnologyEditsAndPicksComboBox()
+    {
+        auto form = MakeForm<TForm>(nullptr);
+        auto* box = MakeChild<TComboBox>(*form, "Box");
+        for (const char* item : {"1864", "1865", "1866"}) box->AddItem(item);
+        int changes = 0;
+        box->OnChange = [&] { ++changes; };
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(box->lineEdit());
+        QVERIFY(edit->editableTextInterface() != nullptr);
+        QAccessibleEditableTextInterface* text = edit->editableTextInterface();
+
+        text->replaceText(0, 4, "1866");
+        QCOMPARE(changes, 1);
+        QCOMPARE(box->ItemIndex(), 2);
+        text->deleteText(2, 4);
+        QCOMPARE(changes, 2);
+        QCOMPARE(box->Text(), std::string("18"));
+        text->insertText(2, "65");
+        QCOMPARE(changes, 3);
+        QCOMPARE(box->ItemIndex(), 1);
+        edit->setText(QAccessible::Value, "1864");
+        QCOMPARE(changes, 4);
+        QCOMPARE(box->Text(), std::string("1864"));
+
+        box->SetItemIndex(1);
+        box->SetText("1866");
+        QCOMPARE(changes, 4);
+
+        // The list: an item's Toggle action, and the list's row selection.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box->view());
+        QCOMPARE(list->childCount(), 3);
+        QAccessibleInterface* first = list->child(0);
+        QCOMPARE(first->text(QAccessible::Name), QString("1864"));
+        first->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(changes, 5);
+        QCOMPARE(box->Text(), std::string("1864"));
+        QVERIFY(list->tableInterface() != nullptr);
+        list->tableInterface()->selectRow(1);
+        QCOMPARE(changes, 6);
+        QCOMPARE(box->ItemIndex(), 1);
+    }
+
+    // A group inside another group is named by its own caption, not by the
+    // outer one's; one without a caption by the name its window gave it.
+    void nestedGroupsReadTheirOwnCaption()
+    {
+        auto form = MakeForm<TForm>(nullptr);
+        auto* outer = MakeChild<TGroupBox>(*form, "Outer", "輸入出生年");
+        auto* stems = MakeChild<TRadioGroup>(*outer, "Stems", "出生年天干", 10);
+        auto* branches = MakeChild<TGroupBox>(*outer, "Branches", "出生年地支");
+        auto* question = MakeChild<TRadioGroup>(*outer, "Question", "", 2);
+        question->SetAccessibleName("是潤月嗎?");
+        QCOMPARE(AccessibleName(stems), QString("出生年天干"));
+        QCOMPARE(AccessibleName(branches), QString("出生年地支"));
+        QCOMPARE(AccessibleName(question), QString("是潤月嗎?"));
+        stems->SetCaption("推算年天干");
+        branches->SetCaption("推算年地支");
+        question->SetCaption("是閏月嗎");
+        QCOMPARE(AccessibleName(stems), QString("推算年天干"));
+        QCOMPARE(AccessibleName(branches), QString("推算年地支"));
+        QCOMPARE(AccessibleName(question), QString("是閏月嗎"));
+        question->SetCaption("");
+        QCOMPARE(AccessibleName(question), QString("是潤月嗎?"));
+    }
+
     void modalFormClosesAndRethrowsHandlerException()
     {
         auto form = MakeForm<TForm>(nullptr);

@@ -2,6 +2,7 @@
 // headless Chromium, must render its table with readable Chinese text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ TEST(ChromiumEndToEnd, Big5ChartRendersReadableChinese)
     const auto written = RunCli({"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--format",
                                  "html", "--output", page.string()});
     ASSERT_EQ(written.Status, 0) << written.Err;
+
+    // The browser is part of the test set-up; without it the test cannot say
+    // anything about the page.
+    ASSERT_TRUE(std::filesystem::exists(Chromium))
+        << Chromium << " is missing: this test needs the Debian package chromium, which scripts/setup.sh installs "
+        << "(run: bash scripts/setup.sh)";
 
     TempDir profile;
     const auto browser = RunProcess(

@@ -348,6 +348,10 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
                                                       CloseButton})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    // The keyboard starts on the first control of that order. Set before the
+    // window is shown, it holds also where no window manager activates the
+    // window: keys reaching the window then go to this control.
+    GetBDateButton->setFocus();
 
     GetBDateButton->OnClick = [this] { GetBDateButtonClick(); };
     MFRGroup->OnClick = [this] { MFRGroupClick(); };
@@ -597,7 +601,7 @@ void TMainForm::RunTargetWizard()
             if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
             // A Gregorian date may fall into the lunar year before or after
             // the one the year step gave, so the span is checked again.
-            if (r.C_Yr.Num < r.B_Yr.Num || TargetDayBeforeBirth(r)) return labels.Write(BeforeBirthError);
+            if (TargetBeforeBirth(r)) return labels.Write(BeforeBirthError);
             if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
             labels.Write(GregorianLine(r.C_GC, r.C_WkDay),
                          YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day));

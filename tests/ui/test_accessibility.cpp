@@ -260,6 +260,9 @@ void AccessibilityTest::yearBoxRelatesToItsLabel()
 void AccessibilityTest::firstFocusIsTheBirthButton()
 {
     TMainForm f;
+    // The window's own focus control, which takes the keys even when no
+    // window manager ever activates the window.
+    QCOMPARE(f.focusWidget(), f.GetBDateButton);
     f.Show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(QApplication::focusWidget(), f.GetBDateButton);

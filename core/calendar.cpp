@@ -8,6 +8,7 @@ namespace ziwei {
 // table: 1934 (month sizes of months 1, 2, 6, 7, 8 and 12) and 2033 (its leap
 // month follows the eleventh month, not the seventh); both follow the
 // astronomical new moons, which lie hours away from midnight in those years.
+// clang-format off
 constexpr std::array<std::uint32_t, 240> LCYrTable{
     /* 1864 */ 0x0DA930, 0x1B5265, 0x1D93A0, 0x1D2500, 0x1A4C44, 0x0A4F60, 0x14AEAA, 0x12B7E0, 0x16B540, 0x2DA886,
     /* 1874 */ 0x0EA9C0, 0x0E9310, 0x2D2655, 0x152780, 0x0A56D0, 0x14B613, 0x14DB50, 0x16D497, 0x1B55D0, 0x174930,
@@ -34,6 +35,7 @@ constexpr std::array<std::uint32_t, 240> LCYrTable{
     /* 2084 */ 0x156B10, 0x2B6455, 0x0DA590, 0x1D4AE0, 0x1C9434, 0x0D1750, 0x192E98, 0x0957D0, 0x0AB720, 0x15AC66,
     /* 2094 */ 0x16D5A0, 0x0EA500, 0x2E4A44, 0x168B70, 0x1516C0, 0x293602, 0x095740, 0x12B687, 0x0B5BC0, 0x175520,
 };
+// clang-format on
 
 namespace {
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
@@ -22,45 +25,119 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const
+// The batch input, opened for reading; standard input stays open.
+class InputFile {
+public:
+    explicit InputFile(const std::string& source)
     {
-        if (f != stdin) std::fclose(f);
+        if (source == "-") return;
+        fd_ = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw UsageError("--batch: cannot read '" + source + "': " + std::strerror(errno));
+        struct stat st{};
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            throw UsageError("--batch: cannot read '" + source + "': " + std::strerror(EISDIR));
+        }
     }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile()
+    {
+        if (fd_ != STDIN_FILENO) ::close(fd_);
+    }
+    int Fd() const { return fd_; }
 
-// Reads a stream line by line into one reused buffer.
+private:
+    int fd_ = STDIN_FILENO;
+};
+
+// One line of the batch input, without its line break (LF or CR LF).
+struct InputLine {
+    std::string_view Text;     // empty for a line too long to keep
+    std::size_t Length = 0;    // its length in bytes, kept or not
+    bool TooLong = false;      // longer than LineReader::MaxLineBytes
+};
+
+// Reads the batch input line by line. A line of up to MaxLineBytes is kept in
+// one reused buffer; the rest of a longer line is read past without being
+// stored, so memory stays bounded whatever the input (even an endless line).
+// Before a read that would wait for more input, `beforeWait` runs (the batch
+// writes out its answers there): a program that sends one line and waits gets
+// its answer at once, while input that is already there, such as a file, is
+// read and answered in large blocks.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* f) : file_(f) {}
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-    ~LineReader() { std::free(data_); }
+    static constexpr std::size_t MaxLineBytes = 1 << 20;
 
-    // The next line with its line break, or false at the end of the input.
-    bool Next(std::string_view& line)
+    LineReader(int fd, std::string name, std::function<void()> beforeWait)
+        : fd_(fd), name_(std::move(name)), beforeWait_(std::move(beforeWait)), chunk_(1 << 16)
     {
-        const ssize_t got = ::getline(&data_, &capacity_, file_);
-        if (got < 0) return false;
-        line = std::string_view(data_, static_cast<std::size_t>(got));
+    }
+
+    // The next line, or false at the end of the input.
+    bool Next(InputLine& line)
+    {
+        line_.clear();
+        line = InputLine{};
+        bool started = false;
+        for (;;) {
+            if (begin_ == end_ && !Fill()) {
+                if (!started) return false;
+                break;   // the last line has no line feed
+            }
+            started = true;
+            const char* start = chunk_.data() + begin_;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+            const std::size_t n = static_cast<std::size_t>((lf != nullptr ? lf : chunk_.data() + end_) - start);
+            line.Length += n;
+            if (line.Length > MaxLineBytes) {
+                line.TooLong = true;
+                line_.clear();
+            } else {
+                line_.append(start, n);
+            }
+            begin_ += n;
+            if (lf != nullptr) {
+                ++begin_;
+                break;
+            }
+        }
+        if (!line.TooLong && !line_.empty() && line_.back() == '\r') line_.pop_back();
+        line.Text = line_;
         return true;
     }
 
 private:
-    std::FILE* file_;
-    char* data_ = nullptr;
-    std::size_t capacity_ = 0;
-};
+    // Reads the next block of input; false at its end.
+    bool Fill()
+    {
+        begin_ = end_ = 0;
+        for (;;) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, 0) == 0) beforeWait_();
+            const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
+            if (n > 0) {
+                end_ = static_cast<std::size_t>(n);
+                return true;
+            }
+            if (n == 0) return false;
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // Input left non-blocking by whoever set it up: wait for it.
+                (void)::poll(&waiting, 1, -1);
+                continue;
+            }
+            throw std::runtime_error("--batch: reading '" + name_ + "' failed: " + std::strerror(errno));
+        }
+    }
 
-FileHandle OpenInput(const std::string& source)
-{
-    if (source == "-") return FileHandle(stdin);
-    std::FILE* f = std::fopen(source.c_str(), "rb");
-    if (f == nullptr)
-        throw UsageError("--batch: cannot read '" + source + "': " + std::strerror(errno));
-    return FileHandle(f);
-}
+    int fd_;
+    std::string name_;
+    std::function<void()> beforeWait_;
+    std::vector<char> chunk_;
+    std::size_t begin_ = 0, end_ = 0;
+    std::string line_;
+};
 
 // A command-line parser that can parse line after line. CLI11 resets its
 // options before each parse but keeps appending to its record of the order
@@ -81,6 +158,7 @@ public:
     {
         options_.ResetValues();
         app_.ForgetParseOrder();
+        CheckOptionWords(app_, words, "ziwei-cli chart");
         std::reverse(words.begin(), words.end());   // CLI11 takes the words last first
         try {
             app_.parse(words);
@@ -89,13 +167,13 @@ public:
         } catch (const CLI::CallForAllHelp&) {
             throw UsageError("--help is not available in a batch line");
         } catch (const CLI::ParseError& e) {
-            throw UsageError(DescribeParseError(e, "ziwei-cli chart"));
+            throw UsageError(DescribeParseError(e, app_, "ziwei-cli chart"));
         }
         if (options_.Given("--batch")) throw UsageError("--batch cannot be given inside a batch line");
         if (options_.Given("--output"))
             throw UsageError("--output is not available in a batch line: every result goes to standard output");
         if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
-            throw UsageError("--format " + options_.Format +
+            throw UsageError("--format " + Printable(options_.Format) +
                              " is not available in a batch line: a batch gives JSON only (--format json)");
         ChartJob job = BuildChartJob(options_);
         job.Format = OutputFormat::Json;
@@ -112,7 +190,9 @@ void WriteLineError(std::string& out, std::size_t line, std::string_view message
     AppendJsonLine(out, [&](JsonWriter& w) {
         w.BeginObject();
         w.Member("line", static_cast<long long>(line));
-        w.Member("error", WellFormedUtf8(message));
+        // Printable: no control byte reaches the JSON writer, whose SSE2 scan
+        // passes bytes 0x1A-0x1F through unescaped.
+        w.Member("error", Printable(WellFormedUtf8(message)));
         w.EndObject();
     });
 }
@@ -213,20 +293,25 @@ std::vector<std::string> SplitShellWords(std::string_view line)
 
 BatchSummary RunBatch(const std::string& source, StdoutSink& out)
 {
-    const FileHandle input = OpenInput(source);
+    const InputFile input(source);
     BatchRunner runner;
     BatchSummary summary;
-    LineReader reader(input.get());
-    std::string_view line;
+    LineReader reader(input.Fd(), source, [&out] { out.Flush(); });
+    InputLine line;
     std::size_t lineNo = 0;
     while (reader.Next(line)) {
-        const LineOutcome outcome = runner.Answer(line, ++lineNo, out.Buffer());
+        ++lineNo;
+        LineOutcome outcome = LineOutcome::Failed;
+        if (line.TooLong)
+            WriteLineError(out.Buffer(), lineNo,
+                           "the line is " + std::to_string(line.Length) + " bytes long: a batch line holds at most " +
+                               std::to_string(LineReader::MaxLineBytes) + " bytes (1 MiB)");
+        else
+            outcome = runner.Answer(line.Text, lineNo, out.Buffer());
         summary.Requests += outcome != LineOutcome::Skipped;
         summary.Failed += outcome == LineOutcome::Failed;
         out.FlushIfFull();
     }
-    if (std::ferror(input.get()))
-        throw std::runtime_error("--batch: reading '" + source + "' failed: " + std::strerror(errno));
     out.Flush();
     return summary;
 }

@@ -61,14 +61,38 @@ std::string FormsText(unsigned forms)
     return s;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 }  // namespace
+
+std::string Printable(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        }
+    }
+    return out;
+}
 
 DateParts ParseDateParts(std::string_view text, std::string_view option, unsigned forms)
 {
     DateParts d;
-    d.Text = std::string(text);
+    d.Text = Printable(text);
     std::array<std::string_view, 3> parts;
     std::string_view rest = text;
     int count = 0;

@@ -21,9 +21,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// `text` with each control character written as an escape (\n, \r, \t,
+// \x1C), so that a value echoed in a message keeps the message on one line
+// and whole (a NUL would otherwise end it). Other bytes are kept.
+std::string Printable(std::string_view text);
+
 // A date as typed: Y, Y-M or Y-M-D, not yet checked against any calendar.
 struct DateParts {
-    std::string Text;   // as typed, for messages
+    std::string Text;   // as typed (Printable), for messages
     int Yr = 0;
     int Mth = 0;
     int Day = 0;

@@ -5,9 +5,12 @@
 // wrong, or at least one batch line failed. Every failure is one line on
 // standard error, and nothing is written to standard output before a request
 // has been checked and computed.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +31,7 @@ constexpr int ExitUsage = 2;
 
 int Fail(int status, const std::string& message)
 {
-    std::fprintf(stderr, "ziwei-cli: %s\n", message.c_str());
+    std::fprintf(stderr, "ziwei-cli: %s\n", Printable(message).c_str());
     return status;
 }
 
@@ -67,6 +70,10 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
 
 int main(int argc, char** argv)
 {
+    // A file size limit then fails a write with EFBIG, reported like any other
+    // failed write, instead of killing the program half-way. A closed pipe
+    // still ends it by SIGPIPE, as it ends any filter.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
     app.set_version_flag("--version", ZIWEI_VERSION, "print the version and exit");
     app.require_subcommand(1, 1);
@@ -81,11 +88,23 @@ int main(int argc, char** argv)
     AddChartOptions(*chart, chartOptions);
 
     try {
+        // The words after the command name, checked before CLI11 reads them.
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view word = argv[i];
+            if (word == "date" || word == "chart") {
+                const std::vector<std::string> words(argv + i + 1, argv + argc);
+                CheckOptionWords(word == "date" ? *date : *chart, words, "ziwei-cli " + std::string(word));
+                break;
+            }
+            if (!word.starts_with("-")) break;
+        }
         app.parse(argc, argv);
+    } catch (const UsageError& e) {
+        return Fail(ExitUsage, e.what());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
         const std::string command = date->parsed() ? "ziwei-cli date" : chart->parsed() ? "ziwei-cli chart" : "ziwei-cli";
-        return Fail(ExitUsage, DescribeParseError(e, command));
+        return Fail(ExitUsage, DescribeParseError(e, app, command));
     }
 
     try {

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/cli_args.h"
+
 namespace ziwei::cli {
 
 namespace {
@@ -16,16 +18,31 @@ std::string OneLine(std::string_view s)
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
+// The words CLI11 could not place, in the order given; a long list is cut
+// short, so that a line of thousands of stray words gives a short message.
+std::string UnexpectedWords(const CLI::App& app)
+{
+    constexpr std::size_t MaxListed = 5;
+    const std::vector<std::string> words = app.remaining(true);
+    std::string list;
+    for (std::size_t i = 0; i < words.size() && i < MaxListed; ++i) list += (i > 0 ? " " : "") + Printable(words[i]);
+    if (words.size() > MaxListed) list += " and " + std::to_string(words.size() - MaxListed) + " more";
+    return list;
+}
+
+std::string SeeHelp(std::string_view command)
+{
+    return " (see '" + std::string(command) + " --help' for the valid options)";
+}
+
 }  // namespace
 
-std::string DescribeParseError(const CLI::ParseError& e, std::string_view command)
+std::string DescribeParseError(const CLI::ParseError& e, const CLI::App& app, std::string_view command)
 {
     std::string what = OneLine(e.what());
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-        // "The following argument(s) was/were not expected: X Y"
-        const auto colon = what.find(": ");
-        const std::string args = colon == std::string::npos ? what : what.substr(colon + 2);
-        what = "unknown option or unexpected argument: " + args;
+        // CLI11's own message lists the words last first, and stops at a NUL.
+        what = "unknown option or unexpected argument: " + UnexpectedWords(app);
     } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
                what.find("subcommand") != std::string::npos) {
         what = "a command is required: date or chart";
@@ -37,10 +54,33 @@ std::string DescribeParseError(const CLI::ParseError& e, std::string_view comman
         what = what.substr(0, needs) + " needs a value";
     } else if (const auto flag = what.find(" was given a disallowed flag override"); flag != std::string::npos) {
         what = "--" + what.substr(0, flag) + " is a flag and takes no value";
-    } else if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') {
+    } else if (what.size() > 1 && what[0] >= 'A' && what[0] <= 'Z' && what[1] >= 'a' && what[1] <= 'z') {
+        // A sentence's capital, not a name such as DATE.
         what[0] = static_cast<char>(what[0] - 'A' + 'a');
     }
-    return what + " (see '" + std::string(command) + " --help' for the valid options)";
+    return what + SeeHelp(command);
+}
+
+void CheckOptionWords(const CLI::App& options, std::span<const std::string> words, std::string_view command)
+{
+    std::vector<std::string_view> flagsSeen;
+    for (const std::string& word : words) {
+        if (word == "--") break;   // only values follow
+        if (!word.starts_with("--")) continue;
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CLI::Option* option = options.get_option_no_throw(name);
+        if (option == nullptr) continue;   // CLI11 reports unknown words
+        const bool flag = option->get_expected_max() == 0;
+        if (flag && equals != std::string::npos)
+            throw UsageError(name + " is a flag and takes no value" + SeeHelp(command));
+        if (!flag && equals == word.size() - 1) throw UsageError(name + " needs a value" + SeeHelp(command));
+        if (flag) {
+            if (std::find(flagsSeen.begin(), flagsSeen.end(), word) != flagsSeen.end())
+                throw UsageError(name + " is given more than once" + SeeHelp(command));
+            flagsSeen.push_back(word);
+        }
+    }
 }
 
 }  // namespace ziwei::cli

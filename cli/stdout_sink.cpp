@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "core/safe_write.h"
@@ -24,6 +25,12 @@ void StdoutSink::Flush()
         const ssize_t n = ::write(STDOUT_FILENO, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // Standard output was left non-blocking by whoever set it up:
+                // wait until the reader has made room, as a blocking write would.
+                pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             const int err = errno;
             buffer_.clear();
             throw WriteError(std::string("cannot write to standard output: ") + std::strerror(err));

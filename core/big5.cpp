@@ -26,6 +26,18 @@ std::string SequenceAt(const char* p, std::size_t left)
     return std::string(p, std::min(n, left));
 }
 
+// The offset of the first Unicode tag character (U+E0000..U+E007F, UTF-8
+// F3 A0 80 80 .. F3 A0 81 BF) in `utf8`, or npos. The C library's CP950
+// converter skips these without a word, so they are looked for beforehand.
+std::size_t FindTagCharacter(std::string_view utf8)
+{
+    for (std::size_t at = utf8.find('\xF3'); at != std::string_view::npos; at = utf8.find('\xF3', at + 1)) {
+        if (at + 3 < utf8.size() && utf8[at + 1] == '\xA0' && (utf8[at + 2] == '\x80' || utf8[at + 2] == '\x81'))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ToBig5(std::string_view utf8)
@@ -33,6 +45,10 @@ std::string ToBig5(std::string_view utf8)
     IconvHandle cd(iconv_open("CP950", "UTF-8"));
     if (cd.get() == reinterpret_cast<iconv_t>(-1))
         throw Big5Error(std::string("Big5 conversion unavailable: ") + std::strerror(errno));
+
+    if (const std::size_t at = FindTagCharacter(utf8); at != std::string_view::npos)
+        throw Big5Error("text cannot be written in Big5: \"" + SequenceAt(utf8.data() + at, utf8.size() - at) +
+                        "\" at byte " + std::to_string(at));
 
     std::string out(utf8.size() + 8, '\0');   // Big5 never needs more bytes than UTF-8
     char* in = const_cast<char*>(utf8.data());

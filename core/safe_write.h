@@ -19,7 +19,12 @@ public:
 
 // Writes `bytes` to `target`, replacing it only once every byte is on disk.
 // On failure the earlier file is intact, no temporary file is left behind, and
-// WriteError is thrown.
+// WriteError is thrown. A symbolic link to a regular file updates that file
+// and stays a link. An existing device, FIFO or terminal is written directly
+// (there is no earlier content to keep); a symbolic link that leads to no file
+// or round in a loop is refused and left as it is. While the temporary file
+// exists, SIGINT, SIGTERM and SIGHUP remove it before the process dies, and a
+// file size limit fails the save instead of killing the process.
 void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace ziwei

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: once in a normal build
-# and once with AddressSanitizer and UndefinedBehaviorSanitizer. Any failing
-# test or sanitizer report fails the run.
+# and once with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each
+# fuzz harness for a bounded time. Any failing test, sanitizer report or fuzzer
+# finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -26,4 +27,6 @@ echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZIWEI_SANITIZE=ON -DZIWEI_BUILD_BENCH=OFF
-echo "All tests passed in both builds."
+echo "== fuzzing (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+bash scripts/fuzz.sh 25
+echo "All tests passed in both builds, and the fuzzers found nothing."

@@ -32,8 +32,10 @@ TEST(Big5, EveryNameTableEntryEncodes)
 
 TEST(Big5, FailsLoudlyOnTextBig5CannotHold)
 {
-    // Simplified forms, an emoji and broken UTF-8 are never dropped or replaced.
-    for (std::string_view text : {"紫微简体", "😀", "ok\xE4\xB8", "\xFF"}) {
+    // Simplified forms, an emoji, tag characters (U+E0001, U+E007F, which the
+    // C library's converter would skip) and broken UTF-8 are never dropped or
+    // replaced.
+    for (std::string_view text : {"紫微简体", "😀", "ok\xE4\xB8", "\xFF", "紫\xF3\xA0\x80\x81微", "\xF3\xA0\x81\xBF"}) {
         EXPECT_THROW(ToBig5(text), Big5Error) << text;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -141,8 +143,7 @@ TEST_F(SafeWrite, FailsCleanlyWhenTheFileCannotBeCreatedOrPlaced)
     ExpectWriteError([&] { WriteFileSafely(underFile, "x"); }, underFile, ENOTDIR);
     EXPECT_EQ(Read(file), Earlier);
 
-    // A target that is a folder: the temporary file is written, then the
-    // rename fails and the temporary file is removed.
+    // A target that is a folder is refused before anything is written.
     const fs::path folder = dir_ / "chart.htm";
     fs::create_directory(folder);
     ExpectWriteError([&] { WriteFileSafely(folder, "x"); }, folder, EISDIR);
@@ -234,7 +235,7 @@ TEST_F(SafeWrite, AFileSizeLimitHitMidwayKeepsTheEarlierFile)
     const pid_t child = fork();
     ASSERT_GE(child, 0) << std::strerror(errno);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ keeps its default action, which would kill the process.
         const rlimit limit{64 * 1024, 64 * 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
         try {
@@ -248,7 +249,7 @@ TEST_F(SafeWrite, AFileSizeLimitHitMidwayKeepsTheEarlierFile)
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setrlimit failed, 11 no error, 12 wrong text, 13 other exception";
     EXPECT_EQ(Read(target), Earlier);
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"chart.htm"});
@@ -278,4 +279,131 @@ TEST_F(SafeWrite, ConcurrentSavesOfOneFileNeverClash)
     const std::string result = Read(target);
     EXPECT_TRUE(result == first || result == second) << "mixed content of " << result.size() << " bytes";
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"chart.htm"});
+}
+
+TEST_F(SafeWrite, ASignalDuringTheSaveRemovesTheTemporaryFile)
+{
+    // The save is interrupted halfway through writing; the process must still
+    // die by that signal, and only the earlier file may remain.
+    const fs::path target = dir_ / "chart.htm";
+    const std::string bytes = LargeChart();
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        Put(target, Earlier);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            detail::TFileOps ops = detail::SystemFileOps();
+            ops.Write = [sig](int fd, const void* buf, std::size_t count) -> ssize_t {
+                const ssize_t n = ::write(fd, buf, std::min<std::size_t>(count, 4096));
+                ::raise(sig);
+                return n;
+            };
+            try {
+                detail::WriteFileSafely(target, bytes, ops);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(Read(target), Earlier);
+        EXPECT_EQ(Entries(dir_), std::set<std::string>{"chart.htm"});
+    }
+}
+
+TEST_F(SafeWrite, ASavedSignalActionIsKeptAndPutBack)
+{
+    // A program that ignores SIGHUP (started by nohup) keeps ignoring it, and
+    // the default actions are back once the save is over.
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before{};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+    detail::TFileOps ops = detail::SystemFileOps();
+    struct sigaction during{};
+    struct sigaction termDuring{};
+    ops.Sync = [&](int fd) {
+        sigaction(SIGHUP, nullptr, &during);
+        sigaction(SIGTERM, nullptr, &termDuring);
+        return ::fsync(fd);
+    };
+    detail::WriteFileSafely(dir_ / "chart.txt", "x", ops);
+    struct sigaction hupAfter{};
+    struct sigaction termAfter{};
+    sigaction(SIGHUP, &before, &hupAfter);
+    sigaction(SIGTERM, nullptr, &termAfter);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+    EXPECT_EQ(hupAfter.sa_handler, SIG_IGN);
+    EXPECT_NE(termDuring.sa_handler, SIG_DFL);
+    EXPECT_EQ(termAfter.sa_handler, SIG_DFL);
+}
+
+TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
+{
+    // What is not a regular file is never replaced by one.
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    // The reader opens first (without waiting for a writer), so that a save
+    // that wrongly replaced the FIFO would show as an empty read, not a hang.
+    const int readFd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readFd, 0) << std::strerror(errno);
+    ASSERT_EQ(fcntl(readFd, F_SETFL, 0), 0);
+    std::string fromFifo;
+    std::thread reader([&] {
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(readFd, chunk, sizeof chunk)) > 0;) fromFifo.append(chunk, static_cast<std::size_t>(n));
+        ::close(readFd);
+    });
+    const std::string bytes = LargeChart();
+    WriteFileSafely(fifo, bytes);
+    reader.join();
+    EXPECT_EQ(fromFifo, bytes);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A link to an open pipe, as /dev/stdout is a link to /proc/self/fd/1.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const fs::path stdoutLike = dir_ / "stdout";
+    fs::create_symlink("/proc/self/fd/" + std::to_string(fds[1]), stdoutLike);
+    WriteFileSafely(stdoutLike, "chart\r\n");
+    ::close(fds[1]);
+    char buf[64] = {};
+    EXPECT_EQ(::read(fds[0], buf, sizeof buf), 7);
+    ::close(fds[0]);
+    EXPECT_EQ(std::string(buf), "chart\r\n");
+    EXPECT_TRUE(fs::is_symlink(stdoutLike));
+
+    // A dangling link and a loop are refused with a clear message and kept.
+    fs::create_symlink(dir_ / "nowhere" / "chart.txt", dir_ / "dangling");
+    fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
+    fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
+    const std::pair<const char*, const char*> refused[] = {
+        {"dangling", "symbolic link to a file that does not exist"},
+        {"loop-a", "symbolic link that leads round in a loop"},
+    };
+    for (const auto& [name, phrase] : refused) {
+        SCOPED_TRACE(name);
+        try {
+            WriteFileSafely(dir_ / name, "x");
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(phrase), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / name)));
+    }
+    EXPECT_EQ(Entries(dir_), (std::set<std::string>{"fifo", "stdout", "dangling", "loop-a", "loop-b"}));
+}
+
+TEST_F(SafeWrite, AFullDeviceReportsTheFailureAndStaysADevice)
+{
+    // A private copy of /dev/full: every write fails with ENOSPC.
+    const fs::path full = dir_ / "full";
+    if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    ExpectWriteError([&] { WriteFileSafely(full, LargeChart()); }, full, ENOSPC);
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"full"});
 }

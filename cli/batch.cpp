@@ -175,9 +175,7 @@ public:
         if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
             throw UsageError("--format " + Printable(options_.Format) +
                              " is not available in a batch line: a batch gives JSON only (--format json)");
-        ChartJob job = BuildChartJob(options_);
-        job.Format = OutputFormat::Json;
-        return job;
+        return BuildChartJob(options_, OutputFormat::Json);
     }
 
 private:

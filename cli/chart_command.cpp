@@ -18,8 +18,8 @@ namespace ziwei::cli {
 namespace {
 
 // The options that describe a target, in the order they are reported.
-constexpr std::array<std::string_view, 4> TargetOptions{"--target", "--target-lunar", "--target-leap",
-                                                        "--target-hour"};
+constexpr std::array<std::string_view, 5> TargetOptions{"--target", "--target-lunar", "--target-leap",
+                                                        "--target-hour", "--target-hour-item"};
 
 
 std::string ChartWord(int pType) { return std::string(ChartTypeName(pType)) + " chart"; }
@@ -30,7 +30,9 @@ std::string_view TargetFormsText(int pType)
     switch (pType) {
     case PTypeDecade:
     case PTypeYear: return "a lunar year Y or a date Y-M-D (Gregorian, or lunar with --target-lunar)";
-    case PTypeMonth: return "a lunar month Y-M with --target-lunar (--target-leap for the leap month)";
+    case PTypeMonth:
+        return "a Gregorian date Y-M-D (its lunar month is taken) or a lunar month Y-M with --target-lunar "
+               "(--target-leap for the leap month)";
     default: return "a date Y-M-D (Gregorian, or lunar with --target-lunar)";
     }
 }
@@ -43,13 +45,26 @@ void StoreMainYear(std::uint16_t yr, TChartRequest& r)
     StoreYear(CycleGon(n), CycleJi(n), yr, yr, r.C_Yr, r.C_GC.Yr);
 }
 
+// The hour item of `hourOption` (an hour as people write it) or of
+// `itemOption` (its number); exactly one of the two is given.
+std::uint8_t HourOption(const ChartOptions& o, std::string_view hourOption, const std::string& hour,
+                        std::string_view itemOption, const std::string& item)
+{
+    if (o.Given(itemOption)) {
+        if (o.Given(hourOption))
+            throw UsageError("give " + std::string(hourOption) + " or " + std::string(itemOption) + ", not both");
+        return ParseHourItemNumber(item, itemOption);
+    }
+    return ParseHour(hour, hourOption, itemOption);
+}
+
 void StoreBirth(const ChartOptions& o, ChartJob& job)
 {
     TChartRequest& r = job.Req;
     const DateParts birth = ParseDateParts(o.Birth, "--birth", FullDateForm);
     const TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
     StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-    job.BirthHourItem = ParseHourItem(o.Hour, "--hour");
+    job.BirthHourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
     StoreHour(r.B_Day.Gon, job.BirthHourItem, r.B_Hr);
 }
 
@@ -77,8 +92,16 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
         break;
     }
     case PTypeMonth: {
-        if (!o.TargetLunar)
-            throw UsageError("a month chart takes a lunar month: give --target Y-M with --target-lunar");
+        if (!o.TargetLunar) {
+            // A Gregorian date: the lunar month it falls in, within the lunar
+            // year of the date (kept with the date's own Gregorian year, as for
+            // a year chart).
+            const DateParts d = ParseDateParts(o.Target, "--target", FullDateForm);
+            const TDateAnswer a = CompleteTypedDate(d, false, false, "--target");
+            StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
+            StoreMonth(r.C_Yr.Gon, a.LC.Mth, a.LC.Leap, 0, r.C_Mth, r.C_Leap, r.C_GC.Mth);
+            break;
+        }
         const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm);
         CheckLunarYear(d.Yr, "--target");
         CheckLunarMonth(d.Yr, d.Mth, o.TargetLeap, "--target");
@@ -91,7 +114,7 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
         const TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
         StoreDate(a, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
         if (t == PTypeHour) {
-            job.TargetHourItem = ParseHourItem(o.TargetHour, "--target-hour");
+            job.TargetHourItem = HourOption(o, "--target-hour", o.TargetHour, "--target-hour-item", o.TargetHourItem);
             StoreHour(r.C_Day.Gon, job.TargetHourItem, r.C_Hr);
         }
     }
@@ -127,10 +150,13 @@ void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
     }
     if (!o.Given("--target"))
         throw UsageError("missing --target: a " + ChartWord(pType) + " needs " + std::string(TargetFormsText(pType)));
-    if (pType == PTypeHour && !o.Given("--target-hour"))
-        throw UsageError("missing --target-hour: an hour chart needs the target hour as 1-13, a branch name or HH:MM");
-    if (pType != PTypeHour && o.Given("--target-hour"))
-        throw UsageError("--target-hour is only for hour charts, not for a " + ChartWord(pType));
+    const bool targetHour = o.Given("--target-hour") || o.Given("--target-hour-item");
+    if (pType == PTypeHour && !targetHour)
+        throw UsageError("missing --target-hour: an hour chart needs the target hour as a period name (子 .. 亥, "
+                         "早子, 夜子), a clock time HH:MM or --target-hour-item 1-13");
+    if (pType != PTypeHour && targetHour)
+        throw UsageError(std::string(o.Given("--target-hour") ? "--target-hour" : "--target-hour-item") +
+                         " is only for hour charts, not for a " + ChartWord(pType));
     if (o.Given("--target-leap") && !o.Given("--target-lunar"))
         throw UsageError("--target-leap marks a lunar leap month and needs --target-lunar");
 }
@@ -150,17 +176,25 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_flag("--lunar", o.Lunar, "the birth date is lunar (the year is the lunar year number)")
         ->disable_flag_override();
     app.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
-    app.add_option("--hour", o.Hour, "birth hour: 1-13, 早子/子, 丑 .. 亥, 夜子, or HH:MM")->type_name("HOUR");
+    app.add_option("--hour", o.Hour, "birth hour: a period 早子/子, 丑 .. 亥, 夜子 (with or without 時) or HH:MM")
+        ->type_name("HOUR");
+    app.add_option("--hour-item", o.HourItem, "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
+        ->type_name("N");
     app.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
     app.add_option("--plate", o.Plate, "heaven (default) or earth")->type_name("PLATE");
     app.add_option("--type", o.Type, "natal (default), decade, year, month, day or hour")->type_name("TYPE");
-    app.add_option("--target", o.Target, "target: Y or Y-M-D (decade, year), lunar Y-M (month), Y-M-D (day, hour)")
+    app.add_option("--target", o.Target,
+                   "target: Y or Y-M-D (decade, year), Y-M-D or lunar Y-M (month), Y-M-D (day, hour)")
         ->type_name("TDATE");
     app.add_flag("--target-lunar", o.TargetLunar, "the target is lunar")->disable_flag_override();
     app.add_flag("--target-leap", o.TargetLeap, "the lunar target month is the leap month")
         ->disable_flag_override();
     app.add_option("--target-hour", o.TargetHour, "target hour of an hour chart, as --hour")->type_name("HOUR");
+    app.add_option("--target-hour-item", o.TargetHourItem, "target hour of an hour chart, as --hour-item")
+        ->type_name("N");
     app.add_option("--format", o.Format, "text (default), json or html")->type_name("FORMAT");
+    app.add_option("--fields", o.Fields, "what JSON holds besides the request: all (default), texts or chart")
+        ->type_name("FIELDS");
     app.add_option("--encoding", o.Encoding, "utf-8 (default on standard output) or big5 (default with --output)")
         ->type_name("ENCODING");
     app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
@@ -168,18 +202,20 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
         ->type_name("FILE");
 
     o.Declared.clear();
-    for (std::string_view name : {"--birth", "--lunar", "--leap", "--hour", "--gender", "--plate", "--type", "--target",
-                                  "--target-lunar", "--target-leap", "--target-hour", "--format", "--encoding",
-                                  "--output", "--batch"})
+    for (std::string_view name :
+         {"--birth", "--lunar", "--leap", "--hour", "--hour-item", "--gender", "--plate", "--type", "--target",
+          "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
+          "--encoding", "--output", "--batch"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 
-ChartJob BuildChartJob(const ChartOptions& o)
+ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
 {
     if (!o.Given("--birth"))
         throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
-    if (!o.Given("--hour"))
-        throw UsageError("missing --hour: give the birth hour as 1-13, a branch name (子 .. 亥, 早子, 夜子) or HH:MM");
+    if (!o.Given("--hour") && !o.Given("--hour-item"))
+        throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time "
+                         "HH:MM or --hour-item 1-13");
     if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
     if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
 
@@ -188,14 +224,21 @@ ChartJob BuildChartJob(const ChartOptions& o)
     r.IsFemale = ParseIsFemale(o.Gender);
     r.IsDiPan = o.Given("--plate") && ParseIsEarthPlate(o.Plate);
     if (r.IsDiPan) {
-        if (o.Given("--type"))
-            throw UsageError("--plate earth takes no --type: the earth plate is a chart type of its own");
+        // The earth plate is a natal chart: natal is the one type it takes.
+        if (o.Given("--type") && ParseChartType(o.Type) != PTypeNatal)
+            throw UsageError("--plate earth takes no --type " + o.Type +
+                             ": the earth plate is a natal chart only (give --type natal or no --type)");
         r.PType = PTypeEarth;
     } else {
         r.PType = o.Given("--type") ? ParseChartType(o.Type) : PTypeNatal;
     }
 
-    if (o.Given("--format")) job.Format = ParseOutputFormat(o.Format);
+    job.Format = o.Given("--format") ? ParseOutputFormat(o.Format) : defaultFormat;
+    if (o.Given("--fields")) {
+        job.Fields = ParseJsonFields(o.Fields);
+        if (job.Format != OutputFormat::Json)
+            throw UsageError("--fields chooses the parts of a JSON document: use it with --format json");
+    }
     if (o.Given("--output")) {
         if (o.Output.empty()) throw UsageError("--output needs a file name");
         job.Output = o.Output;

@@ -24,7 +24,8 @@ namespace ziwei::cli {
 
 // The option values of one chart call, as typed.
 struct ChartOptions {
-    std::string Birth, Hour, Gender, Plate, Type, Target, TargetHour, Format, Encoding, Output, Batch;
+    std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
+        Encoding, Output, Batch;
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
 
     // The declared options by name, so that a batch can ask which were given
@@ -50,13 +51,15 @@ struct ChartJob {
     std::uint8_t BirthHourItem = 0;    // 1 early 子 .. 12 亥, 13 late 子
     std::uint8_t TargetHourItem = 0;   // 0 unless an hour chart
     OutputFormat Format = OutputFormat::Text;
+    JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;
     std::string Output;                // empty: standard output
 };
 
 // Checks the options of one parsed call and fills the chart request from
 // them; throws UsageError on any mistake, before anything is computed.
-ChartJob BuildChartJob(const ChartOptions& o);
+// `defaultFormat` applies when no --format is given.
+ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat = OutputFormat::Text);
 
 // Computes the chart and its texts once the engine accepts the request
 // (UsageError with the engine's reason otherwise).

@@ -2,52 +2,83 @@
 
 #include <array>
 
+#include "core/star_names.h"
+
 namespace ziwei::cli {
 
 namespace {
 
-// Layer keys of the palace names, by layer 1..7.
+// The version of the chart document's layout; schemas/chart.schema.json
+// describes it.
+constexpr int ChartSchemaVersion = 2;
+
+// Layer keys, by layer 1..7: of the palace names, of the layer star lists
+// (decade .. hour) and of transformations.
 constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{
     "", "natal", "decade", "minorLimit", "year", "month", "day", "hour"};
 
+// The labelled star lists of a palace: the chart's twelve lists, with the two
+// auxiliary lists (the lucky stars, then 火星 鈴星 擎羊 陀羅 地空 地劫) as one and
+// the minor stars with their overflow list as one.
+struct TListGroup {
+    std::string_view Key;
+    int First, Last;   // chart lists first..last, in this order
+};
+constexpr std::array<TListGroup, 10> ListGroups{{
+    {"main", 1, 1},
+    {"auxiliary", 2, 3},
+    {"minor", 4, 5},
+    {"cycles", 6, 6},
+    {LayerKeys[2], 7, 7},
+    {LayerKeys[3], 8, 8},
+    {LayerKeys[4], 9, 9},
+    {LayerKeys[5], 10, 10},
+    {LayerKeys[6], 11, 11},
+    {LayerKeys[7], 12, 12},
+}};
+
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
-void PillarMember(JsonWriter& w, std::string_view key, const TGJRec& p, bool set)
+// The mark as a one-character string; the blank (no grade) is left out.
+void MarkMember(JsonWriter& w, char mark)
 {
-    if (set) w.Member(key, PillarName(p));
-    else w.NullMember(key);
+    if (mark != ' ') w.Member("mark", std::string_view(&mark, 1));
 }
 
-void NumberMember(JsonWriter& w, std::string_view key, int v, bool set)
+// The star's name as the chart holds it, without padding, and its common
+// spelling where that differs.
+void NameMembers(JsonWriter& w, std::string_view chartName)
 {
-    if (set) w.Member(key, v);
-    else w.NullMember(key);
+    const std::string_view name = TrimmedStarName(chartName);
+    w.Member("name", name);
+    std::string common;
+    if (CommonSpelling(name, common)) w.Member("standardName", common);
 }
 
-// A birth or target moment: both calendars, pillars, weekday and hour. Parts
-// that the chart type does not give for a target are null.
+// A birth or target moment. Members the request does not hold for it are left
+// out: a target year alone has no month, day or hour.
 void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRec& day, const TGJRec& hr,
-                 bool leap, const TGCDate& gc, std::uint8_t weekDay, std::uint8_t hourItem)
+                 bool leap, const TGCDate& gc, std::uint8_t hourItem)
 {
     const bool hasMonth = mth.Num != 0;
     const bool hasDay = day.Num != 0;
     w.BeginObject();
     if (hasDay) w.Member("gregorian", GregorianText(gc));
-    else w.NullMember("gregorian");
-    w.Member("gregorianYear", gc.Yr);
+    else w.Member("gregorianYear", gc.Yr);
     w.Key("lunar");
     w.BeginObject();
     w.Member("year", yr.Num);
-    NumberMember(w, "month", mth.Num, hasMonth);
-    w.Member("leap", leap);
-    NumberMember(w, "day", day.Num, hasDay);
+    if (hasMonth) w.Member("month", mth.Num);
+    if (leap) w.Member("leap", true);
+    if (hasDay) w.Member("day", day.Num);
     w.EndObject();
-    NumberMember(w, "weekday", weekDay, hasDay);
     w.Member("yearPillar", PillarName(yr));
-    PillarMember(w, "monthPillar", mth, hasMonth);
-    PillarMember(w, "dayPillar", day, hasDay);
-    NumberMember(w, "hour", hourItem, hourItem != 0);
-    PillarMember(w, "hourPillar", hr, hourItem != 0);
+    if (hasMonth) w.Member("monthPillar", PillarName(mth));
+    if (hasDay) w.Member("dayPillar", PillarName(day));
+    if (hourItem != 0) {
+        w.Member("hour", hourItem);
+        w.Member("hourPillar", PillarName(hr));
+    }
     w.EndObject();
 }
 
@@ -57,17 +88,23 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.Key("request");
     w.BeginObject();
     w.Key("birth");
-    WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, r.B_WkDay, job.BirthHourItem);
+    WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, job.BirthHourItem);
     w.Member("gender", r.IsFemale ? "female" : "male");
     w.Member("plate", r.IsDiPan ? "earth" : "heaven");
-    if (r.IsDiPan) w.NullMember("type");
-    else w.Member("type", ChartTypeName(r.PType));
-    w.Member("pType", r.PType);
-    w.Key("target");
-    if (r.PType >= PTypeDecade)
-        WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, r.C_WkDay, job.TargetHourItem);
-    else
-        w.Null();
+    // The earth plate computes the natal layer only.
+    w.Member("type", ChartTypeName(r.IsDiPan ? PTypeNatal : r.PType));
+    if (r.PType >= PTypeDecade) {
+        w.Key("target");
+        WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);
+    }
+    w.EndObject();
+}
+
+void LordMember(JsonWriter& w, std::string_view key, const TStar& star)
+{
+    w.Key(key);
+    w.BeginObject();
+    NameMembers(w, star.Name);
     w.EndObject();
 }
 
@@ -78,47 +115,80 @@ void WriteChartValues(JsonWriter& w, const TChartRequest& r, const TChart& c)
     w.Key("chart");
     w.BeginObject();
     w.Member("bureau", c.Bureau);
-    w.Member("bureauElement", BureauElement(c.Bureau));
     w.Member("yangYear", c.YangYear);
     w.Member("lifePalace", BranchName(c.PalacePos[1][1]));
     w.Member("bodyPalace", BranchName(c.BodyPos));
     if (heaven) {
-        w.Member("lifeLord", c.Stars[c.LifeLord].Name);
-        w.Member("bodyLord", c.Stars[c.BodyLord].Name);
-    } else {
-        w.NullMember("lifeLord");
-        w.NullMember("bodyLord");
+        LordMember(w, "lifeLord", c.Stars[c.LifeLord]);
+        LordMember(w, "bodyLord", c.Stars[c.BodyLord]);
     }
-    NumberMember(w, "age", c.Age, projected);
-    if (projected) w.Member("decadePalace", BranchName(c.PalacePos[2][1]));
-    else w.NullMember("decadePalace");
-    if (projected && r.PType >= PTypeYear) w.Member("minorLimitPalace", BranchName(c.PalacePos[3][1]));
-    else w.NullMember("minorLimitPalace");
+    if (projected) {
+        w.Member("age", c.Age);
+        w.Member("decadePalace", BranchName(c.PalacePos[2][1]));
+        if (r.PType >= PTypeYear) w.Member("minorLimitPalace", BranchName(c.PalacePos[3][1]));
+    }
     w.EndObject();
 }
 
-void WriteStarList(JsonWriter& w, const TChart& c, const TStarList& list)
+// The transformation markers that follow a star in its list, as that star's
+// transforms.
+void WriteTransforms(JsonWriter& w, const TChart& c, const TStarList& list, std::size_t from, std::size_t to)
 {
+    if (from == to) return;
+    w.Key("transforms");
     w.BeginArray();
-    for (const std::uint8_t slot : list) {
-        const TStar& star = c.Stars[slot];
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint8_t slot = list[i];
+        const TMarkerKind k = *MarkerKindOf(slot);
         w.BeginObject();
-        w.Member("name", star.Name);
-        w.Member("mark", std::string_view(&star.Bright, 1));
-        w.Member("marker", IsTransMarker(star.Name));
+        w.Member("layer", LayerKeys[static_cast<std::size_t>(k.Layer)]);
+        w.Member("kind", TransKind[static_cast<std::size_t>(k.Kind)]);
+        MarkMember(w, c.Stars[slot].Bright);
         w.EndObject();
     }
     w.EndArray();
 }
 
+void WriteStars(JsonWriter& w, const TChart& c, const TStarList& list)
+{
+    std::size_t i = 0;
+    while (i < list.size()) {
+        const TStar& star = c.Stars[list[i]];
+        std::size_t markersEnd = i + 1;
+        while (markersEnd < list.size() && IsMarkerSlot(list[markersEnd])) ++markersEnd;
+        w.BeginObject();
+        NameMembers(w, star.Name);
+        MarkMember(w, star.Bright);
+        WriteTransforms(w, c, list, i + 1, markersEnd);
+        w.EndObject();
+        i = markersEnd;
+    }
+}
+
+void WriteStarLists(JsonWriter& w, const TChart& c, const TPalace& p)
+{
+    w.Key("stars");
+    w.BeginObject();
+    for (const TListGroup& g : ListGroups) {
+        bool any = false;
+        for (int l = g.First; l <= g.Last; ++l) any = any || !p.Lists[static_cast<std::size_t>(l)].empty();
+        if (!any) continue;
+        w.Key(g.Key);
+        w.BeginArray();
+        for (int l = g.First; l <= g.Last; ++l) WriteStars(w, c, p.Lists[static_cast<std::size_t>(l)]);
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
 void WritePalaces(JsonWriter& w, const TChartRequest& r, const TChart& c)
 {
     w.Key("palaces");
-    w.BeginArray();
+    w.BeginObject();
     for (int k = 1; k <= 12; ++k) {
         const TPalace& p = c.Palaces[static_cast<std::size_t>(k)];
+        w.Key(BranchName(p.Ji));
         w.BeginObject();
-        w.Member("branch", BranchName(p.Ji));
         w.Member("stem", GonName[p.Gon <= 10 ? p.Gon : 0]);
         w.Key("names");
         w.BeginObject();
@@ -127,22 +197,11 @@ void WritePalaces(JsonWriter& w, const TChartRequest& r, const TChart& c)
             if (idx >= 1 && idx <= 12) w.Member(LayerKeys[static_cast<std::size_t>(layer)], PalaceName[idx]);
         }
         w.EndObject();
-        w.Key("decadeAges");
-        if (r.IsDiPan) {
-            w.Null();
-        } else {
-            w.BeginArray();
-            w.Int(p.DecAge);
-            w.Int(p.DecAge + 9);
-            w.EndArray();
-        }
-        w.Key("lists");
-        w.BeginArray();
-        for (int l = 1; l <= ListCount; ++l) WriteStarList(w, c, p.Lists[static_cast<std::size_t>(l)]);
-        w.EndArray();
+        if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
+        WriteStarLists(w, c, p);
         w.EndObject();
     }
-    w.EndArray();
+    w.EndObject();
 }
 
 void WriteTexts(JsonWriter& w, const TChartTexts& t)
@@ -150,7 +209,7 @@ void WriteTexts(JsonWriter& w, const TChartTexts& t)
     w.Key("texts");
     w.BeginObject();
     w.Member("info1", t.Info1Text);
-    w.Member("info2", t.Info2Text);
+    if (!t.Info2Text.empty()) w.Member("info2", t.Info2Text);
     w.Key("palaces");
     w.BeginArray();
     for (int k = 1; k <= 12; ++k) w.String(t.PalaceText[static_cast<std::size_t>(k)]);
@@ -163,10 +222,13 @@ void WriteTexts(JsonWriter& w, const TChartTexts& t)
 void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, const TChartTexts& texts)
 {
     w.BeginObject();
+    w.Member("schemaVersion", ChartSchemaVersion);
     WriteRequest(w, job);
-    WriteChartValues(w, job.Req, chart);
-    WritePalaces(w, job.Req, chart);
-    WriteTexts(w, texts);
+    if (job.Fields != JsonFields::Texts) {
+        WriteChartValues(w, job.Req, chart);
+        WritePalaces(w, job.Req, chart);
+    }
+    if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();
 }
 

@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view GregorianRange = "Gregorian dates run from 1864-02-08 to 2103-12-31";
 constexpr std::string_view LunarRange = "lunar dates run from 1864-1-1 to 2103-12-3";
 constexpr std::string_view HourHelp =
-    "give 1-13 (1 early 子, 2 丑 .. 12 亥, 13 late 子), a branch name (子 or 早子, 丑 .. 亥, 夜子) "
-    "or a clock time HH:MM";
+    "give a period name (早子 or 子, 丑 .. 亥, 夜子, each with or without 時) or a clock time HH:MM";
+constexpr std::string_view TimeWord = "時";
 
 // English month names for messages about Gregorian month lengths.
 constexpr std::array<std::string_view, 13> GCMonthWord{
@@ -62,6 +62,33 @@ std::string FormsText(unsigned forms)
 }
 
 std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
+
+// The period of a clock time 0..23 h: 00:00-00:59 is early 子 and 23:00-23:59
+// late 子; the other periods start at the odd hours, 丑 at 01:00.
+std::uint8_t ClockHourItem(int hh)
+{
+    if (hh == 0) return 1;
+    if (hh == 23) return 13;
+    return static_cast<std::uint8_t>((hh + 1) / 2 + 1);
+}
+
+// The name of an hour item, early and late 子 told apart.
+std::string_view PeriodName(std::uint8_t item)
+{
+    if (item == 1) return "早子";
+    if (item == 13) return "夜子";
+    return JiName[item];
+}
+
+// "8th", "1st", "13th".
+std::string Ordinal(int n)
+{
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
+// Two-digit clock hour, "08".
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -173,23 +200,36 @@ TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::st
     throw UsageError(what + " is out of range: " + std::string(GregorianRange));
 }
 
-std::uint8_t ParseHourItem(std::string_view text, std::string_view option)
+std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption)
 {
-    if (const auto n = SmallNumber(text, 1, 2); n && *n >= 1 && *n <= 13) return static_cast<std::uint8_t>(*n);
-    for (const auto& [name, item] : HourNames)
-        if (text == name) return item;
+    std::string_view name = text;
+    if (name.size() > TimeWord.size() && name.ends_with(TimeWord)) name.remove_suffix(TimeWord.size());
+    for (const auto& [periodName, item] : HourNames)
+        if (name == periodName) return item;
     if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         const auto hh = SmallNumber(text.substr(0, colon), 1, 2);
         const auto mm = SmallNumber(text.substr(colon + 1), 2, 2);
-        if (hh && mm && *hh <= 23 && *mm <= 59) {
-            // 00:00-00:59 is early 子 and 23:00-23:59 late 子; the other
-            // periods start at the odd hours, 丑 at 01:00.
-            if (*hh == 0) return 1;
-            if (*hh == 23) return 13;
-            return static_cast<std::uint8_t>((*hh + 1) / 2 + 1);
+        if (hh && mm && *hh <= 23 && *mm <= 59) return ClockHourItem(*hh);
+    }
+    if (const auto n = SmallNumber(text, 1, 2); n && *n <= 23) {
+        const std::string clock = "for the clock time write " + TwoDigits(*n) + ":00 (the " +
+                                  std::string(PeriodName(ClockHourItem(*n))) + " period)";
+        if (*n >= 1 && *n <= 13) {
+            const auto item = static_cast<std::uint8_t>(*n);
+            throw UsageError(std::string(option) + " " + Quoted(text) + " is ambiguous: " + clock + "; for the " +
+                             Ordinal(*n) + " period write " + std::string(PeriodName(item)) + " or " +
+                             std::string(itemOption) + " " + std::to_string(*n));
         }
+        throw UsageError(std::string(option) + " " + Quoted(text) + " is not an hour: " + clock);
     }
     throw UsageError(std::string(option) + " " + Quoted(text) + " is not an hour: " + std::string(HourHelp));
+}
+
+std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option)
+{
+    if (const auto n = SmallNumber(text, 1, 2); n && *n >= 1 && *n <= 13) return static_cast<std::uint8_t>(*n);
+    throw UsageError(std::string(option) + " " + Quoted(text) +
+                     " is not a period number: give 1-13 (1 early 子, 2 丑 .. 12 亥, 13 late 子)");
 }
 
 bool ParseIsFemale(std::string_view text)
@@ -223,6 +263,14 @@ OutputFormat ParseOutputFormat(std::string_view text)
     if (EqualsIgnoringCase(text, "json")) return OutputFormat::Json;
     if (EqualsIgnoringCase(text, "html")) return OutputFormat::Html;
     throw UsageError("--format " + Quoted(text) + " is not valid: give text, json or html");
+}
+
+JsonFields ParseJsonFields(std::string_view text)
+{
+    if (EqualsIgnoringCase(text, "all")) return JsonFields::All;
+    if (EqualsIgnoringCase(text, "texts")) return JsonFields::Texts;
+    if (EqualsIgnoringCase(text, "chart")) return JsonFields::Chart;
+    throw UsageError("--fields " + Quoted(text) + " is not valid: give texts, chart or all");
 }
 
 FileEncoding ParseEncoding(std::string_view text)

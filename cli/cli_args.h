@@ -53,8 +53,14 @@ void CheckLunarYear(int yr, std::string_view option);
 // A lunar month 1..12 of year `yr`; with `leap`, it must be that year's leap month.
 void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option);
 
-// An hour item: 1 = early 子, 2 = 丑 .. 12 = 亥, 13 = late 子.
-std::uint8_t ParseHourItem(std::string_view text, std::string_view option);
+// An hour item (1 = early 子, 2 = 丑 .. 12 = 亥, 13 = late 子) from an hour as
+// people write it: a period name with or without 時 (辰, 辰時, 早子, 夜子時) or
+// a clock time H:MM. A bare number is refused, since it reads as a clock hour
+// as readily as a period number; the message offers both readings, the second
+// through `itemOption`.
+std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption);
+// An hour item given as its number 1..13.
+std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option);
 // true for a woman (female, f, 女), false for a man (male, m, 男).
 bool ParseIsFemale(std::string_view text);
 // true for the earth plate (earth), false for the heaven plate (heaven).
@@ -66,6 +72,10 @@ std::string_view ChartTypeName(int pType);
 
 enum class OutputFormat { Text, Json, Html };
 OutputFormat ParseOutputFormat(std::string_view text);
+// What a JSON chart document holds besides the request: everything, the
+// fourteen texts only, or the chart's structure (values and palaces) only.
+enum class JsonFields { All, Texts, Chart };
+JsonFields ParseJsonFields(std::string_view text);
 FileEncoding ParseEncoding(std::string_view text);
 
 // "2023-03-22": a Gregorian date with a four-digit year and two-digit month and day.

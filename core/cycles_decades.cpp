@@ -1,6 +1,7 @@
 // The four twelve-star cycles, the natal four transformations, the lord stars
 // and the decade start ages.
 #include "core/engine_rules.h"
+#include "core/star_names.h"
 
 namespace ziwei {
 

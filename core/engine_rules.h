@@ -10,6 +10,7 @@
 
 #include "core/chart_model.h"
 #include "core/request.h"
+#include "core/star_names.h"
 
 namespace ziwei {
 
@@ -37,7 +38,7 @@ inline constexpr int SlotWenQu = 26;
 inline constexpr int SlotLuCun = 27;
 inline constexpr int SlotTianMa = 28;
 // Slot 130 + n holds the copy of transformation record n that the lists point to.
-inline constexpr int MarkerSlotBase = 130;
+inline constexpr int MarkerSlotBase = FirstMarkerSlot - 1;
 
 // Capacity of a star name in the Big5 text the program writes.
 inline constexpr std::size_t StarNameBig5Capacity = 15;
@@ -75,8 +76,7 @@ struct TKuXu {
 };
 // Star slots transformed by a stem, in the order 祿, 權, 科, 忌.
 using TSiHua = std::array<std::uint8_t, 4>;
-// The transformation kinds in record order, as they end a marker's name.
-inline constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
+// The transformation kinds, TransKind, come from core/star_names.h.
 
 // Year-branch triad (申子辰, 巳酉丑, 寅午戌, 亥卯未) -> branch of 將星: the
 // natal cycle starts from the birth year's triad, the flow-year cycle from the

@@ -21,15 +21,15 @@ const std::string MixedInput =
     "# charts for the test\n"                                                             // 1
     "--birth '1984-2-2' --hour \"子\" --gender male\n"                                   // 2
     "\n"                                                                                  // 3
-    "--birth 1984-2-2 --hour 1 --gender male --type year\n"                               // 4
-    "  --birth 1984\\-2-2 --hour 13 --gender 女 --type year --target 2013   # a note\r\n"  // 5
-    "--birth \"1984-2-2 --hour 1 --gender male\n"                                         // 6
+    "--birth 1984-2-2 --hour 子 --gender male --type year\n"                               // 4
+    "  --birth 1984\\-2-2 --hour-item 13 --gender 女 --type year --target 2013   # a note\r\n"  // 5
+    "--birth \"1984-2-2 --hour 子 --gender male\n"                                         // 6
     "--birth 1984-2-2 --hour '夜 子' --gender male\n"                                     // 7
     "   # indented comment\n"                                                             // 8
-    "--birth 1984-2-2 --hour 1 --gender male --output chart.txt\n"                        // 9
-    "--birth 1984-2-2 --hour 1 --gender male --format text\n"                             // 10
-    "--birth \"2000-1-1\" --hour 5 --gender f --plate earth --format json\n"              // 11
-    "--birth 1984-2-2 --hour 1 --gender male --type year --target 2105";                  // 12, no final LF
+    "--birth 1984-2-2 --hour 子 --gender male --output chart.txt\n"                        // 9
+    "--birth 1984-2-2 --hour 子 --gender male --format text\n"                             // 10
+    "--birth \"2000-1-1\" --hour 辰 --gender f --plate earth --format json\n"              // 11
+    "--birth 1984-2-2 --hour 子 --gender male --type year --target 2105";                  // 12, no final LF
 
 void ExpectMixedOutput(const ziwei::testing::ProcessResult& r)
 {
@@ -43,7 +43,7 @@ void ExpectMixedOutput(const ziwei::testing::ProcessResult& r)
     for (const std::string& line : lines) docs.push_back(json::parse(line));
 
     // Good lines, in input order, each the document a single call prints.
-    EXPECT_EQ(lines[0] + "\n", RunCli({"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--format",
+    EXPECT_EQ(lines[0] + "\n", RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format",
                                        "json"})
                                    .Out);
     EXPECT_EQ(docs[2].at("request").at("birth").at("hour"), 13);
@@ -110,12 +110,12 @@ TEST(BatchMode, ChartsDoNotCarryOverFromLineToLine)
     // A flow-hour chart fills every layer; the natal and earth-plate charts
     // after it must come out as they do on their own.
     const std::vector<std::vector<std::string>> requests{
-        {"--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--type", "hour", "--target", "2013-5-1",
-         "--target-hour", "7"},
-        {"--birth", "1984-2-2", "--hour", "1", "--gender", "male"},
+        {"--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--type", "hour", "--target", "2013-5-1",
+         "--target-hour", "午"},
+        {"--birth", "1984-2-2", "--hour", "子", "--gender", "male"},
         {"--birth", "1990-8-8", "--lunar", "--hour", "亥", "--gender", "female", "--type", "month", "--target",
          "2023-2", "--target-lunar", "--target-leap"},
-        {"--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--plate", "earth"},
+        {"--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--plate", "earth"},
     };
     std::string input;
     std::string expected;
@@ -141,10 +141,10 @@ TEST(BatchMode, MemoryStaysFlatForLongInput)
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
 #endif
     const std::string requests =
-        "--birth 1984-2-2 --hour 1 --gender male --type hour --target 2013-5-1 --target-hour 7\n"
+        "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1 --target-hour 午\n"
         "--birth 1990-8-8 --lunar --hour 亥 --gender female --type year --target 2024\n"
-        "--birth 1950-3-3 --hour 5 --gender m --plate earth\n"
-        "--birth 1950-3-3 --hour 5 --gender m --type day\n";   // an error line
+        "--birth 1950-3-3 --hour 辰 --gender m --plate earth\n"
+        "--birth 1950-3-3 --hour 辰 --gender m --type day\n";   // an error line
     std::string shortInput, longInput;
     for (int i = 0; i < 500; ++i) shortInput += requests;
     for (int i = 0; i < 10000; ++i) longInput += requests;

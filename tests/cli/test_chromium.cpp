@@ -33,7 +33,7 @@ TEST(ChromiumEndToEnd, Big5ChartRendersReadableChinese)
 {
     TempDir dir;
     const auto page = dir / "f.htm";
-    const auto written = RunCli({"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--format",
+    const auto written = RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format",
                                  "html", "--output", page.string()});
     ASSERT_EQ(written.Status, 0) << written.Err;
 

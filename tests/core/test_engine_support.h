@@ -76,8 +76,6 @@ inline std::vector<int> ListOf(const TChart& c, int branch, int list)
 
 inline std::uint8_t PosOf(const TChart& c, int slot) { return c.Stars[static_cast<std::size_t>(slot)].Pos; }
 
-inline bool IsMarkerSlot(int s) { return s > MarkerSlotBase && s <= MarkerSlotBase + TransCount; }
-
 // The list a star slot belongs to (4 also stands for its overflow list 5); 0
 // for marker and unused slots.
 inline int HomeList(int s)

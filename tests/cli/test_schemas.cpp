@@ -1,0 +1,132 @@
+// The JSON Schemas in schemas/ against real output: chart documents of every
+// chart type and both plates, date documents, batch error objects, and the
+// people export format, validated with Debian's python3-jsonschema.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+
+using ziwei::testing::Lines;
+using ziwei::testing::RunCli;
+using ziwei::testing::RunProcess;
+using ziwei::testing::TempDir;
+using ziwei::testing::WriteFileBytes;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Schema(const std::string& name) { return std::string(ZIWEI_SCHEMA_DIR) + "/" + name; }
+
+// Validates the JSON lines `documents` against a schema; the process result
+// of the validator (status 0 and "N documents checked, 0 invalid" when all
+// are valid).
+ziwei::testing::ProcessResult Validate(const std::string& schema, const std::string& documents)
+{
+    TempDir dir;
+    const auto file = dir / "documents.jsonl";
+    WriteFileBytes(file, documents);
+    return RunProcess(ZIWEI_PYTHON3, {ZIWEI_VALIDATE_JSON, Schema(schema), file.string()});
+}
+
+::testing::AssertionResult AllValid(const std::string& schema, const std::string& documents, std::size_t count)
+{
+    const auto r = Validate(schema, documents);
+    const std::string summary = std::to_string(count) + " documents checked, 0 invalid\n";
+    if (r.Status == 0 && r.Out == summary) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << schema << ": status " << r.Status << "\n" << r.Out << r.Err;
+}
+
+std::string Output(const Args& args, std::string_view input = {})
+{
+    const auto r = RunCli(args, input);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    return r.Out;
+}
+
+TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
+{
+    const Args man{"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format", "json"};
+    // A woman born in a leap month in the late 子 period.
+    const Args woman{"chart", "--birth", "1990-5-20", "--lunar", "--leap", "--hour", "夜子", "--gender", "女",
+                     "--format", "json"};
+    const std::vector<Args> extras{
+        {},
+        {"--plate", "earth"},
+        {"--type", "decade", "--target", "2013"},
+        {"--type", "year", "--target", "2014-01-15"},
+        {"--type", "month", "--target", "2023-2", "--target-lunar", "--target-leap"},
+        {"--type", "month", "--target", "2023-03-22"},
+        {"--type", "day", "--target", "2023-2-1", "--target-lunar", "--target-leap"},
+        {"--type", "hour", "--target", "2013-05-01", "--target-hour", "11:30"},
+        {"--type", "hour", "--target", "2100-12-31", "--target-hour-item", "13", "--fields", "chart"},
+        {"--type", "day", "--target", "2050-6-1", "--fields", "texts"},
+    };
+    std::string documents;
+    for (const Args& birth : {man, woman})
+        for (const Args& extra : extras) {
+            Args args = birth;
+            args.insert(args.end(), extra.begin(), extra.end());
+            documents += Output(args);
+        }
+    EXPECT_TRUE(AllValid("chart.schema.json", documents, 2 * extras.size()));
+
+    // The schema is strict enough to tell: a version 1 style marker entry in a
+    // star list, and a document without its version, are refused.
+    std::string natal = Lines(documents).at(0);
+    const std::string old = natal;
+    natal.replace(natal.find(R"("main":[)") + 8, 0, R"({"name":"=>(化)祿","mark":"#","marker":true},)");
+    std::string unversioned = old;
+    unversioned.erase(unversioned.find(R"("schemaVersion":2,)"), 18);
+    const auto refused = Validate("chart.schema.json", natal + "\n" + unversioned + "\n");
+    EXPECT_EQ(refused.Status, 1) << refused.Out << refused.Err;
+    EXPECT_NE(refused.Out.find("2 documents checked, 2 invalid"), std::string::npos) << refused.Out;
+}
+
+TEST(Schemas, BatchOutputOfChartsAndErrors)
+{
+    const auto r = RunCli({"chart", "--batch", "-"},
+                          "--birth 1984-2-2 --hour 子 --gender male --type year --target 2024\n"
+                          "--birth 1984-2-2 --hour 8 --gender male\n"
+                          "--birth 1990-8-8 --lunar --hour 亥 --gender female --plate earth\n"
+                          "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1\n");
+    ASSERT_EQ(r.Status, 2);
+    std::string charts, errors;
+    for (const std::string& line : Lines(r.Out)) (line.starts_with(R"({"line":)") ? errors : charts) += line + "\n";
+    EXPECT_TRUE(AllValid("chart.schema.json", charts, 2));
+    EXPECT_TRUE(AllValid("batch-error.schema.json", errors, 2));
+}
+
+TEST(Schemas, DateDocuments)
+{
+    std::string documents = Output({"date", "2023-2-1", "--lunar", "--leap"});
+    documents += Output({"date", "--from", "1864-02-08", "--to", "1864-02-10"});
+    documents += Output({"date", "2103-12-31"});
+    EXPECT_TRUE(AllValid("date.schema.json", documents, 5));
+}
+
+TEST(Schemas, PeopleExportRecords)
+{
+    // Records of each kind of birth entry: a Gregorian date with a period, a
+    // lunar leap-month date, and clock times with and without a place.
+    const std::string records = ziwei::testing::ReadFileBytes(ZIWEI_PEOPLE_EXAMPLE);
+    EXPECT_TRUE(AllValid("person.schema.json", records, 4));
+
+    // A birth with both a period and a clock time, and a leap flag on a
+    // Gregorian date, are refused.
+    const std::string bad =
+        R"({"id":5,"name":"x","gender":"male","birth":{"calendar":"gregorian","date":"1984-02-02","hourItem":1,)"
+        R"("clock":{"time":"08:00","zone":"UTC","longitude":0,"solarTime":"none"}},)"
+        R"("created":"2026-12-01T08:00:00Z","changed":"2026-12-01T08:00:00Z"})"
+        "\n"
+        R"({"id":6,"name":"y","gender":"female","birth":{"calendar":"gregorian","date":"1984-02-02","leap":true,)"
+        R"("hourItem":1},"created":"2026-12-01T08:00:00Z","changed":"2026-12-01T08:00:00Z"})"
+        "\n";
+    const auto refused = Validate("person.schema.json", bad);
+    EXPECT_EQ(refused.Status, 1) << refused.Out << refused.Err;
+    EXPECT_NE(refused.Out.find("2 documents checked, 2 invalid"), std::string::npos) << refused.Out;
+}
+
+}  // namespace

@@ -96,7 +96,10 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
             // A Gregorian date: the lunar month it falls in, within the lunar
             // year of the date (kept with the date's own Gregorian year, as for
             // a year chart).
-            const DateParts d = ParseDateParts(o.Target, "--target", FullDateForm);
+            const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm | FullDateForm);
+            if (d.Count == 2)
+                throw UsageError("--target " + d.Text + " is a month: a month chart takes a Gregorian date Y-M-D "
+                                 "(its lunar month is used) or a lunar month Y-M with --target-lunar");
             const TDateAnswer a = CompleteTypedDate(d, false, false, "--target");
             StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
             StoreMonth(r.C_Yr.Gon, a.LC.Mth, a.LC.Leap, 0, r.C_Mth, r.C_Leap, r.C_GC.Mth);

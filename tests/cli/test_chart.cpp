@@ -428,8 +428,10 @@ TEST(ChartCommand, RefusesWrongRequests)
         {with({"--type", "year", "--target", "2104"}), "lunar year 2104 is out of range"},
         {with({"--type", "year", "--target", "2013-5"}), "write Y or Y-M-D"},
         {with({"--type", "year", "--target", "2013", "--target-lunar", "--target-leap"}), "a year alone"},
-        {with({"--type", "month", "--target", "2013-5"}), "write Y-M-D"},
-        {with({"--type", "month", "--target", "2013"}), "write Y-M-D"},
+        {with({"--type", "month", "--target", "2013-5"}), "is a month: a month chart takes a Gregorian date Y-M-D "
+                                                          "(its lunar month is used) or a lunar month Y-M with "
+                                                          "--target-lunar"},
+        {with({"--type", "month", "--target", "2013"}), "write Y-M or Y-M-D"},
         {{"--birth", "1984-6-1", "--hour", "子", "--gender", "m", "--type", "month", "--target", "1984-03-15"},
          "before the birth month"},
         {with({"--type", "month", "--target", "2013-5-1", "--target-lunar"}), "write Y-M "},

@@ -18,11 +18,13 @@ namespace ziwei::cli {
 // valid UTF-8. The program's own texts are valid UTF-8 already.
 std::string WellFormedUtf8(std::string_view text);
 
-// Writes one JSON value (usually an object) into a buffer that the caller then
-// appends to its output.
+using RapidWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Writes one JSON value (usually an object) through a RapidJSON writer into
+// the buffer that writer was reset to.
 class JsonWriter {
 public:
-    explicit JsonWriter(rapidjson::StringBuffer& buffer) : writer_(buffer) {}
+    explicit JsonWriter(RapidWriter& writer) : writer_(writer) {}
 
     void BeginObject() { writer_.StartObject(); }
     void EndObject() { writer_.EndObject(); }
@@ -61,18 +63,21 @@ private:
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
 
-    rapidjson::Writer<rapidjson::StringBuffer> writer_;
+    RapidWriter& writer_;
 };
 
 // Appends one JSON document, written by `write(JsonWriter&)`, and a line feed.
-// The document is written into a buffer kept from call to call, so a batch of
-// charts allocates nothing per document once the buffer has grown.
+// The document is written into a buffer, through a writer, both kept from call
+// to call (the writer's own nesting stack included), so a batch of charts
+// allocates nothing per document once they have grown.
 template <class WriteDocument>
 void AppendJsonLine(std::string& out, WriteDocument&& write)
 {
     thread_local rapidjson::StringBuffer buffer;
+    thread_local RapidWriter writer;
     buffer.Clear();
-    JsonWriter w(buffer);
+    writer.Reset(buffer);
+    JsonWriter w(writer);
     write(w);
     out.append(buffer.GetString(), buffer.GetSize());
     out += '\n';

@@ -33,7 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const UsageError&) {
     }
     try {
-        const std::uint8_t item = ParseHourItem(text, "--hour");
+        const std::uint8_t item = ParseHour(text, "--hour", "--hour-item");
+        if (item < 1 || item > 13) __builtin_trap();
+    } catch (const UsageError&) {
+    }
+    try {
+        const std::uint8_t item = ParseHourItemNumber(text, "--hour-item");
         if (item < 1 || item > 13) __builtin_trap();
     } catch (const UsageError&) {
     }

@@ -35,8 +35,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-const Args Birth{"--birth", "1984-2-2", "--hour", "1", "--gender", "male"};
-const std::string BirthLine = "--birth 1984-2-2 --hour 1 --gender male";
+const Args Birth{"--birth", "1984-2-2", "--hour", "子", "--gender", "male"};
+const std::string BirthLine = "--birth 1984-2-2 --hour 子 --gender male";
 
 Args Chart(const Args& extra)
 {
@@ -150,11 +150,11 @@ TEST(HostileInput, EchoedValuesKeepAMessageOnOneLineAndWhole)
     const Case cases[] = {
         {{"date", "x\ny"}, "date 'x\\ny' is not valid"},
         {Chart({"--type", "year\x1B[2J"}), "--type 'year\\x1B[2J' is not valid"},
-        {{"chart", "--birth", "1984-2-2\r", "--hour", "1", "--gender", "m"}, "--birth '1984-2-2\\r' is not valid"},
+        {{"chart", "--birth", "1984-2-2\r", "--hour", "子", "--gender", "m"}, "--birth '1984-2-2\\r' is not valid"},
         // CLI11's own messages, rephrased.
         {Chart({"a", "b\tc", "d"}), "unexpected argument: a b\\tc d ("},
         {{"date", "2023-1-1", "--from", "2023-1-1", "--to", "2023-1-2"}, "DATE excludes --from"},
-        {{"chart", "--birth=", "--hour", "1", "--gender", "m"}, "--birth needs a value"},
+        {{"chart", "--birth=", "--hour", "子", "--gender", "m"}, "--birth needs a value"},
         // Flags behave as value options do: once, and without a value.
         {Chart({"--lunar", "--lunar"}), "--lunar is given more than once"},
         {Chart({"--target-lunar=true"}), "--target-lunar is a flag and takes no value"},

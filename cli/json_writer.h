@@ -1,15 +1,16 @@
-// Compact JSON written straight into an output string through RapidJSON's
-// streaming writer. Batch runs write one chart document per input line, some
-// ten to twenty kilobytes each, so documents are streamed rather than built
-// as a tree first.
+// Compact JSON streamed into an output string. Batch runs write one chart
+// document per input line, some ten kilobytes each, for millions of lines, so
+// a document is written piece by piece without a tree: keys and punctuation
+// are copied as they are, numbers are formatted in place, and only string
+// values are scanned for characters to escape. Once the output string has
+// grown to the size of a document, writing one allocates nothing.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace ziwei::cli {
 
@@ -18,26 +19,63 @@ namespace ziwei::cli {
 // valid UTF-8. The program's own texts are valid UTF-8 already.
 std::string WellFormedUtf8(std::string_view text);
 
-using RapidWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-
-// Writes one JSON value (usually an object) through a RapidJSON writer into
-// the buffer that writer was reset to.
+// Writes JSON values into `out`, inserting the commas between the members of
+// an object and the elements of an array. Pieces are gathered in a block of
+// the writer's own and appended to `out` a block at a time; Finish() appends
+// the rest.
 class JsonWriter {
 public:
-    explicit JsonWriter(RapidWriter& writer) : writer_(writer) {}
+    explicit JsonWriter(std::string& out) : out_(out) {}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void BeginObject() { writer_.StartObject(); }
-    void EndObject() { writer_.EndObject(); }
-    void BeginArray() { writer_.StartArray(); }
-    void EndArray() { writer_.EndArray(); }
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
 
-    // The key of the next member of the current object.
-    void Key(std::string_view key) { writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
+    // The key of the next member of the current object: one of this
+    // program's own names, which hold no character that JSON escapes.
+    void Key(std::string_view key)
+    {
+        if (Room() < key.size() + 4) Spill();
+        if (needComma_) *cur_++ = ',';
+        *cur_++ = '"';
+        Copy(key);
+        *cur_++ = '"';
+        *cur_++ = ':';
+        needComma_ = false;
+    }
     // A string value; valid UTF-8 (see WellFormedUtf8 for echoed input).
-    void String(std::string_view s) { writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
-    void Int(long long v) { writer_.Int64(v); }
-    void Bool(bool v) { writer_.Bool(v); }
-    void Null() { writer_.Null(); }
+    void String(std::string_view s)
+    {
+        BeforeValue();
+        Put('"');
+        PutEscaped(s);
+        Put('"');
+    }
+    void Int(long long v)
+    {
+        BeforeValue();
+        if (Room() < 24) Spill();
+        cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
+    }
+    void Bool(bool v)
+    {
+        BeforeValue();
+        Put(v ? std::string_view("true") : std::string_view("false"));
+    }
+    void Null()
+    {
+        BeforeValue();
+        Put("null");
+    }
+    // A value that is already JSON, such as a name quoted once for every chart.
+    void Raw(std::string_view json)
+    {
+        BeforeValue();
+        Put(json);
+    }
 
     // Key and value in one call.
     template <class T>
@@ -52,7 +90,58 @@ public:
         Null();
     }
 
+    // Appends what is still gathered to the output.
+    void Finish() { Spill(); }
+
 private:
+    static constexpr std::size_t BlockSize = 8192;
+
+    std::size_t Room() const { return static_cast<std::size_t>(block_ + BlockSize - cur_); }
+    void Spill()
+    {
+        out_.append(block_, static_cast<std::size_t>(cur_ - block_));
+        cur_ = block_;
+    }
+    void Copy(std::string_view s)
+    {
+        std::memcpy(cur_, s.data(), s.size());
+        cur_ += s.size();
+    }
+    void Put(char c)
+    {
+        if (cur_ == block_ + BlockSize) Spill();
+        *cur_++ = c;
+    }
+    void Put(std::string_view s)
+    {
+        if (Room() < s.size()) {
+            Spill();
+            if (s.size() > BlockSize) {
+                out_.append(s);
+                return;
+            }
+        }
+        Copy(s);
+    }
+    void PutEscaped(std::string_view s);
+
+    void BeforeValue()
+    {
+        if (needComma_) Put(',');
+        needComma_ = true;
+    }
+    void Open(char c)
+    {
+        BeforeValue();
+        Put(c);
+        needComma_ = false;
+    }
+    void Close(char c)
+    {
+        Put(c);
+        needComma_ = true;
+    }
+
     void Value(std::string_view s) { String(s); }
     void Value(const std::string& s) { String(s); }
     void Value(const char* s) { String(s); }
@@ -63,24 +152,27 @@ private:
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
 
-    RapidWriter& writer_;
+    std::string& out_;
+    char block_[BlockSize];
+    char* cur_ = block_;
+    bool needComma_ = false;   // a value has been written in the current object or array
 };
 
 // Appends one JSON document, written by `write(JsonWriter&)`, and a line feed.
-// The document is written into a buffer, through a writer, both kept from call
-// to call (the writer's own nesting stack included), so a batch of charts
-// allocates nothing per document once they have grown.
+// Should writing fail, `out` is left as it was.
 template <class WriteDocument>
 void AppendJsonLine(std::string& out, WriteDocument&& write)
 {
-    thread_local rapidjson::StringBuffer buffer;
-    thread_local RapidWriter writer;
-    buffer.Clear();
-    writer.Reset(buffer);
-    JsonWriter w(writer);
-    write(w);
-    out.append(buffer.GetString(), buffer.GetSize());
-    out += '\n';
+    const std::size_t start = out.size();
+    try {
+        JsonWriter w(out);
+        write(w);
+        w.Finish();
+        out += '\n';
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
 }
 
 }  // namespace ziwei::cli

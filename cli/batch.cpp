@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +24,7 @@
 #include "cli/chart_command.h"
 #include "cli/json_writer.h"
 #include "cli/parse_error.h"
+#include "cli/stop_signals.h"
 #include "core/big5.h"
 #include "core/engine.h"
 
@@ -121,7 +130,12 @@ private:
                 return true;
             }
             if (n == 0) return false;
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                // With one job a stop signal reaches this thread; it cut the
+                // read short and ends the run here.
+                if (StopRequested()) DieByStopSignal();
+                continue;
+            }
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // Input left non-blocking by whoever set it up: wait for it.
                 (void)::poll(&waiting, 1, -1);
@@ -170,6 +184,7 @@ public:
             throw UsageError(DescribeParseError(e, app_, "ziwei-cli chart"));
         }
         if (options_.Given("--batch")) throw UsageError("--batch cannot be given inside a batch line");
+        if (options_.Given("--jobs")) throw UsageError("--jobs cannot be given inside a batch line: it goes beside --batch");
         if (options_.Given("--output"))
             throw UsageError("--output is not available in a batch line: every result goes to standard output");
         if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
@@ -188,8 +203,7 @@ void WriteLineError(std::string& out, std::size_t line, std::string_view message
     AppendJsonLine(out, [&](JsonWriter& w) {
         w.BeginObject();
         w.Member("line", static_cast<long long>(line));
-        // Printable: no control byte reaches the JSON writer, whose SSE2 scan
-        // passes bytes 0x1A-0x1F through unescaped.
+        // Control bytes are shown as on standard error, as in every message.
         w.Member("error", Printable(WellFormedUtf8(message)));
         w.EndObject();
     });
@@ -289,8 +303,296 @@ std::vector<std::string> SplitShellWords(std::string_view line)
     return words;
 }
 
-BatchSummary RunBatch(const std::string& source, StdoutSink& out)
+namespace {
+
+// Answers one line as read: a line too long to keep gets a short error object.
+LineOutcome AnswerLine(BatchRunner& runner, const InputLine& line, std::size_t lineNo, std::string& out)
 {
+    if (!line.TooLong) return runner.Answer(line.Text, lineNo, out);
+    WriteLineError(out, lineNo,
+                   "the line is " + std::to_string(line.Length) + " bytes long: a batch line holds at most " +
+                       std::to_string(LineReader::MaxLineBytes) + " bytes (1 MiB)");
+    return LineOutcome::Failed;
+}
+
+void Count(LineOutcome outcome, BatchSummary& summary)
+{
+    summary.Requests += outcome != LineOutcome::Skipped;
+    summary.Failed += outcome == LineOutcome::Failed;
+}
+
+// How the input is cut into blocks for the workers: a block closes at this
+// many lines, once it holds this many bytes of input, or before a read that
+// would wait for more input.
+constexpr std::size_t BlockLines = 64;
+constexpr std::size_t BlockInputBytes = 64 * 1024;
+
+// Consecutive input lines and, once answered, their answers.
+struct LineBlock {
+    struct Line {
+        std::size_t End = 0;      // where the line ends in Text
+        std::size_t Length = 0;   // a line too long to keep: its length; else 0
+    };
+    std::size_t FirstLineNo = 0;   // 1-based number of the first line
+    std::string Text;              // the kept lines one after another
+    std::vector<Line> Lines;
+    std::string Out;               // the answers, in input order
+    BatchSummary Summary;
+
+    // Emptied for the next lines; the buffers keep their memory.
+    void Clear(std::size_t firstLineNo)
+    {
+        FirstLineNo = firstLineNo;
+        Text.clear();
+        Lines.clear();
+        Out.clear();
+        Summary = {};
+    }
+    void Add(const InputLine& line)
+    {
+        Text.append(line.Text);
+        Lines.push_back({Text.size(), line.TooLong ? line.Length : 0});
+    }
+    bool Full() const { return Lines.size() >= BlockLines || Text.size() >= BlockInputBytes; }
+    void Answer(BatchRunner& runner)
+    {
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            InputLine line;
+            line.Text = std::string_view(Text).substr(begin, Lines[i].End - begin);
+            line.TooLong = Lines[i].Length != 0;
+            line.Length = line.TooLong ? Lines[i].Length : line.Text.size();
+            Count(AnswerLine(runner, line, FirstLineNo + i, Out), Summary);
+            begin = Lines[i].End;
+        }
+    }
+};
+
+// A fixed ring of blocks that pass from the reader to the workers and on to
+// the writer, block n in slot n % size. The reader fills a slot only once the
+// writer has written what it held, so no more than the ring's blocks are in
+// memory however long the input is, and the writer takes them in input order
+// however the workers finish.
+class BlockRing {
+public:
+    explicit BlockRing(std::size_t slots) : blocks_(slots), states_(slots, State::Free) {}
+
+    // Reader: the slot for block `n` once it is free; nullptr when the run stops.
+    LineBlock* WaitFree(std::size_t n)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || states_[n % size()] == State::Free; });
+        return stopped_ ? nullptr : &blocks_[n % size()];
+    }
+    // Reader: block `n` is filled and may be answered.
+    void Filled(std::size_t n)
+    {
+        const std::lock_guard lock(mutex_);
+        states_[n % size()] = State::Filled;
+        filled_ = n + 1;
+        changed_.notify_all();
+    }
+    // Reader: the input held `blocks` blocks.
+    void InputEnded(std::size_t blocks)
+    {
+        const std::lock_guard lock(mutex_);
+        total_ = blocks;
+        changed_.notify_all();
+    }
+
+    // Worker: the number of the next block to answer; false when none is left.
+    bool TakeWork(std::size_t& n)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || taken_ < filled_ || taken_ == total_; });
+        if (stopped_ || taken_ == total_) return false;
+        n = taken_++;
+        return true;
+    }
+    // Worker: block `n` is answered.
+    void Answered(std::size_t n)
+    {
+        const std::lock_guard lock(mutex_);
+        states_[n % size()] = State::Answered;
+        changed_.notify_all();
+    }
+    LineBlock& Block(std::size_t n) { return blocks_[n % size()]; }
+
+    // Writer: block `n` once it is answered; nullptr after the last block.
+    // Rethrows the failure of another stage. A stop signal ends the process
+    // here, between two blocks.
+    LineBlock* WaitAnswered(std::size_t n)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (StopRequested()) DieByStopSignal();
+            if (failure_) std::rethrow_exception(failure_);
+            if (n < total_ && states_[n % size()] == State::Answered) return &blocks_[n % size()];
+            if (n == total_) return nullptr;
+            // A signal cannot wake this wait, so it looks for one now and then.
+            changed_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+    // Writer: block `n` is written; its slot may take the next lines.
+    void Written(std::size_t n)
+    {
+        const std::lock_guard lock(mutex_);
+        states_[n % size()] = State::Free;
+        changed_.notify_all();
+    }
+
+    // Any stage: the run ends now; `failure` (if any) goes to the writer.
+    void Stop(std::exception_ptr failure = nullptr)
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        if (failure && !failure_) failure_ = failure;
+        changed_.notify_all();
+    }
+
+private:
+    enum class State : std::uint8_t { Free, Filled, Answered };
+    std::size_t size() const { return blocks_.size(); }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<LineBlock> blocks_;
+    std::vector<State> states_;
+    std::size_t filled_ = 0;                                        // blocks filled so far
+    std::size_t taken_ = 0;                                         // blocks handed to workers so far
+    std::size_t total_ = std::numeric_limits<std::size_t>::max();   // blocks in the input, once known
+    std::exception_ptr failure_;
+    bool stopped_ = false;
+};
+
+// What the reading thread works on, shared with it: it may outlive a failed
+// run while it waits in a read for input that never comes.
+struct ReadingStage {
+    InputFile Input;
+    std::string Source;
+    BlockRing Ring;
+    ReadingStage(const std::string& source, std::size_t slots) : Input(source), Source(source), Ring(slots) {}
+};
+
+void ReadInput(const std::shared_ptr<ReadingStage>& stage)
+{
+    BlockRing& ring = stage->Ring;
+    try {
+        std::size_t n = 0;        // blocks handed over so far
+        std::size_t lineNo = 0;   // lines read so far
+        LineBlock* block = ring.WaitFree(n);
+        if (block == nullptr) return;
+        block->Clear(1);
+        // Hands the lines read so far to the workers and takes the next slot.
+        // Before a read that would wait, so that a program that sends one line
+        // and waits gets its answer at once.
+        const auto handOver = [&] {
+            if (block == nullptr || block->Lines.empty()) return;
+            ring.Filled(n++);
+            block = ring.WaitFree(n);
+            if (block != nullptr) block->Clear(lineNo + 1);
+        };
+        LineReader reader(stage->Input.Fd(), stage->Source, handOver);
+        InputLine line;
+        while (block != nullptr && reader.Next(line)) {
+            if (block == nullptr) return;   // the run stopped while this line was read
+            ++lineNo;
+            block->Add(line);
+            if (block->Full()) handOver();
+        }
+        if (block == nullptr) return;
+        if (!block->Lines.empty()) ring.Filled(n++);
+        ring.InputEnded(n);
+    } catch (...) {
+        ring.Stop(std::current_exception());
+    }
+}
+
+void AnswerBlocks(BlockRing& ring)
+{
+    try {
+        BatchRunner runner;
+        std::size_t n = 0;
+        while (ring.TakeWork(n)) {
+            ring.Block(n).Answer(runner);
+            ring.Answered(n);
+        }
+    } catch (...) {
+        ring.Stop(std::current_exception());
+    }
+}
+
+// The stop signals are taken by the writing thread alone: the others block
+// them from their start, so that a signal never cuts their reads short.
+class StopSignalsBlocked {
+public:
+    StopSignalsBlocked()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+    StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// Blocks in the ring beyond one per worker: one being filled, one being
+// written, and room for the workers to run ahead of a slow block.
+constexpr std::size_t RingSlack = 4;
+
+// One thread reads, `jobs` threads answer, and this thread writes.
+BatchSummary RunParallel(const std::string& source, unsigned jobs)
+{
+    const auto stage = std::make_shared<ReadingStage>(source, std::size_t{jobs} + RingSlack);
+    BlockRing& ring = stage->Ring;
+    std::thread reader;
+    std::vector<std::thread> workers;
+    {
+        const StopSignalsBlocked blocked;
+        reader = std::thread(ReadInput, stage);
+        for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(AnswerBlocks, std::ref(ring));
+    }
+    BatchSummary summary;
+    try {
+        for (std::size_t n = 0;; ++n) {
+            LineBlock* block = ring.WaitAnswered(n);
+            if (block == nullptr) break;
+            WriteStdout(block->Out);
+            summary.Requests += block->Summary.Requests;
+            summary.Failed += block->Summary.Failed;
+            ring.Written(n);
+        }
+    } catch (...) {
+        ring.Stop();
+        for (std::thread& w : workers) w.join();
+        reader.detach();   // it may wait for input that never comes
+        throw;
+    }
+    for (std::thread& w : workers) w.join();
+    reader.join();
+    return summary;
+}
+
+}  // namespace
+
+unsigned DefaultBatchJobs()
+{
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<unsigned>(online) : 1;
+}
+
+BatchSummary RunBatch(const std::string& source, unsigned jobs, StdoutSink& out)
+{
+    const StopOnSignals stopOnSignals;
+    if (jobs > 1) {
+        out.Flush();
+        return RunParallel(source, jobs);
+    }
     const InputFile input(source);
     BatchRunner runner;
     BatchSummary summary;
@@ -298,16 +600,8 @@ BatchSummary RunBatch(const std::string& source, StdoutSink& out)
     InputLine line;
     std::size_t lineNo = 0;
     while (reader.Next(line)) {
-        ++lineNo;
-        LineOutcome outcome = LineOutcome::Failed;
-        if (line.TooLong)
-            WriteLineError(out.Buffer(), lineNo,
-                           "the line is " + std::to_string(line.Length) + " bytes long: a batch line holds at most " +
-                               std::to_string(LineReader::MaxLineBytes) + " bytes (1 MiB)");
-        else
-            outcome = runner.Answer(line.Text, lineNo, out.Buffer());
-        summary.Requests += outcome != LineOutcome::Skipped;
-        summary.Failed += outcome == LineOutcome::Failed;
+        if (StopRequested()) DieByStopSignal();
+        Count(AnswerLine(runner, line, ++lineNo, out.Buffer()), summary);
         out.FlushIfFull();
     }
     out.Flush();

@@ -25,11 +25,18 @@ struct BatchSummary {
     std::size_t Failed = 0;     // of these, the lines answered with an error object
 };
 
+// The number of charts computed side by side unless told: one per online
+// processor.
+unsigned DefaultBatchJobs();
+
 // Reads requests from `source` (a file name, or "-" for standard input) and
-// writes one line per request: the chart's JSON document, or
+// writes one line per request, in input order: the chart's JSON document, or
 // {"line":N,"error":"..."} with N the 1-based line number in the input.
-// Comment lines and blank lines are skipped. The input is read, computed and
-// written one line at a time, so memory stays flat for any input length.
-BatchSummary RunBatch(const std::string& source, StdoutSink& out);
+// Comment lines and blank lines are skipped. With `jobs` above 1, one thread
+// reads, `jobs` threads compute blocks of lines and this thread writes them;
+// either way only a fixed number of lines is in memory at a time, so memory
+// stays flat for any input length. SIGINT, SIGTERM and SIGHUP end the output
+// after the last complete line.
+BatchSummary RunBatch(const std::string& source, unsigned jobs, StdoutSink& out);
 
 }  // namespace ziwei::cli

@@ -203,12 +203,14 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
     app.add_option("--batch", o.Batch, "compute one chart per line of FILE ('-': standard input) as JSON lines")
         ->type_name("FILE");
+    app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
+        ->type_name("N");
 
     o.Declared.clear();
     for (std::string_view name :
          {"--birth", "--lunar", "--leap", "--hour", "--hour-item", "--gender", "--plate", "--type", "--target",
           "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
-          "--encoding", "--output", "--batch"})
+          "--encoding", "--output", "--batch", "--jobs"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 

@@ -25,7 +25,7 @@ namespace ziwei::cli {
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
-        Encoding, Output, Batch;
+        Encoding, Output, Batch, Jobs;
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
 
     // The declared options by name, so that a batch can ask which were given

@@ -273,6 +273,16 @@ JsonFields ParseJsonFields(std::string_view text)
     throw UsageError("--fields " + Quoted(text) + " is not valid: give texts, chart or all");
 }
 
+unsigned ParseJobs(std::string_view text)
+{
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || n < 1 || n > MaxBatchJobs)
+        throw UsageError("--jobs " + Quoted(text) + " is not valid: give a whole number from 1 to " +
+                         std::to_string(MaxBatchJobs));
+    return n;
+}
+
 FileEncoding ParseEncoding(std::string_view text)
 {
     if (EqualsIgnoringCase(text, "utf-8") || EqualsIgnoringCase(text, "utf8")) return FileEncoding::Utf8;

@@ -70,6 +70,10 @@ int ParseChartType(std::string_view text);
 // The name of a heaven-plate chart type, PType 1..6.
 std::string_view ChartTypeName(int pType);
 
+// The number of batch charts computed side by side, 1..MaxBatchJobs.
+inline constexpr unsigned MaxBatchJobs = 256;
+unsigned ParseJobs(std::string_view text);
+
 enum class OutputFormat { Text, Json, Html };
 OutputFormat ParseOutputFormat(std::string_view text);
 // What a JSON chart document holds besides the request: everything, the

@@ -35,12 +35,12 @@ int Fail(int status, const std::string& message)
     return status;
 }
 
-// With --batch the chart options come from the input lines; only
+// With --batch the chart options come from the input lines; only --jobs and
 // "--format json" may stand beside it.
 void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
 {
     for (const CLI::Option* option : chart.get_options()) {
-        if (option->count() == 0 || option->get_name() == "--batch") continue;
+        if (option->count() == 0 || option->get_name() == "--batch" || option->get_name() == "--jobs") continue;
         if (option->get_name() == "--format" && ParseOutputFormat(o.Format) == OutputFormat::Json) continue;
         throw UsageError("--batch takes no other options (found " + option->get_name() +
                          "): each input line holds the options of one chart, and the output is JSON");
@@ -56,11 +56,14 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
         return 0;
     }
     if (chart.count("--batch") == 0) {
+        if (chartOptions.Given("--jobs"))
+            throw UsageError("--jobs goes with --batch: it sets how many batch charts are computed side by side");
         RunChartCommand(chartOptions, out);
         return 0;
     }
     CheckBatchAlone(chart, chartOptions);
-    const BatchSummary summary = RunBatch(chartOptions.Batch, out);
+    const unsigned jobs = chartOptions.Given("--jobs") ? ParseJobs(chartOptions.Jobs) : DefaultBatchJobs();
+    const BatchSummary summary = RunBatch(chartOptions.Batch, jobs, out);
     if (summary.Failed == 0) return 0;
     return Fail(ExitUsage, std::to_string(summary.Failed) + " of " + std::to_string(summary.Requests) +
                                " batch requests failed: see the error objects in the output");

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "cli/stop_signals.h"
 #include "core/safe_write.h"
 
 namespace ziwei::cli {
@@ -19,10 +20,27 @@ void StdoutSink::Write(std::string_view bytes)
 
 void StdoutSink::Flush()
 {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
+    // Emptied even when the write fails, so that nothing is written twice.
+    struct Emptied {
+        std::string& Buffer;
+        ~Emptied() { Buffer.clear(); }
+    } emptied{buffer_};
+    WriteStdout(buffer_);
+}
+
+void WriteStdout(std::string_view bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        std::size_t chunk = left;
+        if (StopRequested()) {
+            // Stopping: finish the line begun, if any, and write no more.
+            if (p == bytes.data() || p[-1] == '\n') DieByStopSignal();
+            const void* lineEnd = std::memchr(p, '\n', left);
+            if (lineEnd != nullptr) chunk = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - p) + 1;
+        }
+        const ssize_t n = ::write(STDOUT_FILENO, p, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -31,14 +49,11 @@ void StdoutSink::Flush()
                 pollfd ready{STDOUT_FILENO, POLLOUT, 0};
                 if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
             }
-            const int err = errno;
-            buffer_.clear();
-            throw WriteError(std::string("cannot write to standard output: ") + std::strerror(err));
+            throw WriteError(std::string("cannot write to standard output: ") + std::strerror(errno));
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    buffer_.clear();
 }
 
 }  // namespace ziwei::cli

@@ -1,6 +1,10 @@
 // Standard output as a byte sink: bytes are collected in a buffer and written
 // in blocks, exactly as given (no newline translation, nothing added). A
 // failed write (a full disk, a closed pipe) raises WriteError.
+//
+// Once a stop signal has been recorded (see stop_signals.h), a write ends
+// after the last complete line and the process dies by that signal: the
+// reader of a long run never gets half a line.
 #pragma once
 
 #include <cstdio>
@@ -31,4 +35,6 @@ private:
     std::string buffer_;
 };
 
+// Writes `bytes` to standard output at once, as StdoutSink::Flush does.
+void WriteStdout(std::string_view bytes);
 }  // namespace ziwei::cli

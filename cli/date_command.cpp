@@ -1,15 +1,23 @@
 #include "cli/date_command.h"
 
+#include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_args.h"
+#include "cli/stop_signals.h"
 #include "core/calendar.h"
 
 namespace ziwei::cli {
 
 namespace {
+
+// Every stem and branch name (from index 1) is one CJK character, three bytes of UTF-8.
+constexpr std::size_t NameBytes = 3;
+static_assert(std::all_of(GonName.begin() + 1, GonName.end(), [](std::string_view n) { return n.size() == NameBytes; }));
+static_assert(std::all_of(JiName.begin() + 1, JiName.end(), [](std::string_view n) { return n.size() == NameBytes; }));
 
 bool Before(const TGCDate& a, const TGCDate& b)
 {
@@ -39,21 +47,57 @@ void AddDateOptions(CLI::App& app, DateOptions& o)
     }
 }
 
-void WriteDateJson(JsonWriter& w, const TDateAnswer& a)
+void AppendDateLine(std::string& out, const TDateAnswer& a)
 {
-    w.BeginObject();
-    w.Member("gregorian", GregorianText(a.GC));
-    w.Key("lunar");
-    w.BeginObject();
-    w.Member("year", a.LC.Yr);
-    w.Member("month", a.LC.Mth);
-    w.Member("leap", a.LC.Leap);
-    w.Member("day", a.LC.Day);
-    w.EndObject();
-    w.Member("yearPillar", PillarName(a.YrGon, a.YrJi));
-    w.Member("dayPillar", PillarName(a.DayGon, a.DayJi));
-    w.Member("weekday", a.WeekDay);
-    w.EndObject();
+    // The line is laid out once in a buffer on the stack from its constant
+    // pieces and the values, then appended in one piece: a calendar range is
+    // tens of thousands of these lines.
+    char line[192];
+    char* p = line;
+    const auto put = [&](std::string_view piece) {
+        std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    const auto putTwoDigits = [&](unsigned v) {
+        *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    // Months, days and weekdays: one or two digits.
+    const auto putNumber = [&](unsigned v) {
+        if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    // A stem (1..10) and a branch (1..12), as a completed date has them.
+    const auto putPillar = [&](std::uint8_t gon, std::uint8_t ji) {
+        std::memcpy(p, GonName.at(gon).data(), NameBytes);
+        std::memcpy(p + NameBytes, JiName.at(ji).data(), NameBytes);
+        p += 2 * NameBytes;
+    };
+    // Years: four digits throughout the calendar's range.
+    const auto putYear = [&](unsigned v) {
+        putTwoDigits(v / 100);
+        putTwoDigits(v);
+    };
+    put("{\"gregorian\":\"");
+    putYear(a.GC.Yr);
+    *p++ = '-';
+    putTwoDigits(a.GC.Mth);
+    *p++ = '-';
+    putTwoDigits(a.GC.Day);
+    put("\",\"lunar\":{\"year\":");
+    putYear(a.LC.Yr);
+    put(",\"month\":");
+    putNumber(a.LC.Mth);
+    put(a.LC.Leap ? std::string_view(",\"leap\":true,\"day\":") : std::string_view(",\"leap\":false,\"day\":"));
+    putNumber(a.LC.Day);
+    put("},\"yearPillar\":\"");
+    putPillar(a.YrGon, a.YrJi);
+    put("\",\"dayPillar\":\"");
+    putPillar(a.DayGon, a.DayJi);
+    put("\",\"weekday\":");
+    putNumber(a.WeekDay);
+    put("}\n");
+    out.append(line, static_cast<std::size_t>(p - line));
 }
 
 void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
@@ -63,7 +107,7 @@ void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
         if (app.count("DATE") == 0) throw UsageError("missing DATE: give a date Y-M-D, or a range --from Y-M-D --to Y-M-D");
         if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
         const TDateAnswer a = CompleteTypedDate(ParseDateParts(o.Date, "date", FullDateForm), o.Lunar, o.Leap, "date");
-        AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WriteDateJson(w, a); });
+        AppendDateLine(out.Buffer(), a);
         out.Flush();
         return;
     }
@@ -74,10 +118,11 @@ void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
     if (Before(last, first))
         throw UsageError("--from " + GregorianText(first) + " lies after --to " + GregorianText(last) +
                          ": give --from on or before --to");
-    for (TGCDate d = first;; d = NextGCDate(d)) {
-        AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WriteDateJson(w, *CompleteGregorianDate(d)); });
+    const StopOnSignals stopOnSignals;
+    for (TDateAnswer day = *CompleteGregorianDate(first);; day = NextDateAnswer(day)) {
+        AppendDateLine(out.Buffer(), day);
         out.FlushIfFull();
-        if (d == last) break;
+        if (day.GC == last) break;
     }
     out.Flush();
 }

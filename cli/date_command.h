@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "cli/json_writer.h"
 #include "cli/stdout_sink.h"
 #include "core/date_entry.h"
 
@@ -22,9 +21,10 @@ struct DateOptions {
 // Declares the date options on `app`, bound to `o`.
 void AddDateOptions(CLI::App& app, DateOptions& o);
 
+// Appends the JSON line of one date, line feed included:
 // {"gregorian":"2023-03-22","lunar":{"year":2023,"month":2,"leap":true,"day":1},
 //  "yearPillar":"癸卯","dayPillar":"己卯","weekday":3}
-void WriteDateJson(JsonWriter& w, const TDateAnswer& a);
+void AppendDateLine(std::string& out, const TDateAnswer& a);
 
 void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out);
 

@@ -39,6 +39,38 @@ std::optional<TDateAnswer> CompleteGregorianDate(const TGCDate& gc)
     return AnswerFor(GCToLC(gc), gc);
 }
 
+TDateAnswer NextDateAnswer(const TDateAnswer& a)
+{
+    TDateAnswer n = a;
+    n.GC = NextGCDate(a.GC);
+    n.WeekDay = static_cast<std::uint8_t>((a.WeekDay + 1) % 7);
+    // The day pillar moves one step on in the sixty-day cycle: stem and
+    // branch each take the next of theirs.
+    n.DayGon = static_cast<std::uint8_t>(a.DayGon % 10 + 1);
+    n.DayJi = static_cast<std::uint8_t>(a.DayJi % 12 + 1);
+    // A lunar month has at least 29 days, so only then is its length needed.
+    if (a.LC.Day < 29 || a.LC.Day < LCMthDays(a.LC.Yr, a.LC.Mth, a.LC.Leap)) {
+        ++n.LC.Day;
+        return n;
+    }
+    n.LC.Day = 1;
+    if (!a.LC.Leap && LeapMthOf(a.LC.Yr) == a.LC.Mth) {
+        n.LC.Leap = true;   // the leap month follows the regular month of its number
+        return n;
+    }
+    n.LC.Leap = false;
+    if (a.LC.Mth < 12) {
+        ++n.LC.Mth;
+        return n;
+    }
+    n.LC.Mth = 1;
+    ++n.LC.Yr;
+    const std::uint8_t yn = YrCycleNum(n.LC.Yr);
+    n.YrGon = CycleGon(yn);
+    n.YrJi = CycleJi(yn);
+    return n;
+}
+
 void StoreYear(std::uint8_t gon, std::uint8_t ji, std::uint16_t mainYr, std::uint16_t gcYr, TGJRec& yr,
                std::uint16_t& gcYrOut)
 {

@@ -27,6 +27,12 @@ std::optional<TDateAnswer> CompleteLunarDate(const TLCDate& lc);
 // not exist or lies outside 8 February 1864 .. 31 December 2103.
 std::optional<TDateAnswer> CompleteGregorianDate(const TGCDate& gc);
 
+// The completed date of the Gregorian day after `a`, stepped on from `a` in
+// both calendars rather than converted afresh: the same answer as
+// CompleteGregorianDate for that day, at a fraction of the cost, for walking
+// long ranges. Domain: `a` completed, and before 31 December 2103.
+TDateAnswer NextDateAnswer(const TDateAnswer& a);
+
 // The year step's answer into a year pillar and the Gregorian year of the date.
 void StoreYear(std::uint8_t gon, std::uint8_t ji, std::uint16_t mainYr, std::uint16_t gcYr, TGJRec& yr,
                std::uint16_t& gcYrOut);

@@ -312,3 +312,23 @@ TEST(DateEntry, TargetChecks)
     EXPECT_FALSE(TargetMonthBeforeBirth(r));
     EXPECT_FALSE(TargetDayBeforeBirth(r));
 }
+
+TEST(DateEntry, SteppingDayByDayMatchesCompletingEachDay)
+{
+    // Every day of the calendar, through every month end, leap month and new
+    // year: the stepped answer equals the one converted afresh.
+    auto stepped = CompleteGregorianDate({1864, 2, 8});
+    ASSERT_TRUE(stepped);
+    int days = 1;
+    while (!(stepped->GC == TGCDate{2103, 12, 31})) {
+        const TDateAnswer next = NextDateAnswer(*stepped);
+        const auto fresh = CompleteGregorianDate(next.GC);
+        ASSERT_TRUE(fresh) << next.GC.Yr << "-" << int{next.GC.Mth} << "-" << int{next.GC.Day};
+        ASSERT_TRUE(next.LC == fresh->LC && next.YrGon == fresh->YrGon && next.YrJi == fresh->YrJi &&
+                    next.DayGon == fresh->DayGon && next.DayJi == fresh->DayJi && next.WeekDay == fresh->WeekDay)
+            << "after " << stepped->GC.Yr << "-" << int{stepped->GC.Mth} << "-" << int{stepped->GC.Day};
+        stepped = next;
+        ++days;
+    }
+    EXPECT_EQ(days, 87620);
+}

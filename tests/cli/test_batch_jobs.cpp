@@ -22,16 +22,16 @@ namespace {
 
 // Every chart type, the earth plate, comments, blank lines and bad lines.
 const char* const RequestKinds[] = {
-    "--birth 1984-2-2 --hour 1 --gender male",
+    "--birth 1984-2-2 --hour-item 1 --gender male",
     "--birth 1990-8-8 --lunar --hour 亥 --gender female --type year --target 2024",
     "# a comment",
-    "--birth 1950-3-3 --hour 5 --gender m --plate earth",
-    "--birth 1984-2-2 --hour 13 --gender 女 --type hour --target 2013-5-1 --target-hour 7",
-    "--birth 1984-2-2 --hour 1 --gender male --type week",   // bad: no such chart type
+    "--birth 1950-3-3 --hour-item 5 --gender m --plate earth",
+    "--birth 1984-2-2 --hour-item 13 --gender 女 --type hour --target 2013-5-1 --target-hour-item 7",
+    "--birth 1984-2-2 --hour-item 1 --gender male --type week",   // bad: no such chart type
     "",
-    "--birth 1977-11-30 --hour 3 --gender f --type decade --target 2001",
-    "--birth 1990-8-8 --lunar --hour 12 --gender f --type month --target 2023-2 --target-lunar --target-leap",
-    "--birth 1950-3-3 --hour 5 --gender m --type day",   // bad: no target
+    "--birth 1977-11-30 --hour-item 3 --gender f --type decade --target 2001",
+    "--birth 1990-8-8 --lunar --hour-item 12 --gender f --type month --target 2023-2 --target-lunar --target-leap",
+    "--birth 1950-3-3 --hour-item 5 --gender m --type day",   // bad: no target
     "--birth 2001-6-15 --hour 08:30 --gender male --type day --target 2030-1-1",
 };
 
@@ -51,14 +51,14 @@ std::string MixedRequests(int count)
 
 TEST(BatchJobs, EveryJobCountGivesTheBytesOfOneJob)
 {
-    std::string longLine = "--birth 1984-2-2 --hour 1 --gender " + std::string(1100 * 1024, 'x') + "\n";
+    std::string longLine = "--birth 1984-2-2 --hour-item 1 --gender " + std::string(1100 * 1024, 'x') + "\n";
     const struct {
         const char* name;
         std::string input;
     } cases[] = {
         {"mixed, several blocks, bad lines", MixedRequests(300)},
         {"empty", ""},
-        {"one line without a line feed", "--birth 1984-2-2 --hour 1 --gender male"},
+        {"one line without a line feed", "--birth 1984-2-2 --hour-item 1 --gender male"},
         {"a line longer than 1 MB among others", MixedRequests(70) + longLine + MixedRequests(20)},
     };
     for (const auto& c : cases) {
@@ -83,7 +83,7 @@ TEST(BatchJobs, EveryJobCountGivesTheBytesOfOneJob)
     ASSERT_EQ(lines.size(), 245u);
     EXPECT_EQ(lines[4].rfind("{\"line\":6,\"error\":", 0), 0u) << lines[4].substr(0, 80);
     EXPECT_EQ(lines[241].rfind("{\"line\":296,\"error\":", 0), 0u) << lines[241].substr(0, 80);
-    EXPECT_EQ(lines[244].rfind("{\"request\":", 0), 0u) << lines[244].substr(0, 80);
+    EXPECT_EQ(lines[244].rfind("{\"schemaVersion\":", 0), 0u) << lines[244].substr(0, 80);
 }
 
 TEST(BatchJobs, RefusesABadJobCount)
@@ -92,9 +92,9 @@ TEST(BatchJobs, RefusesABadJobCount)
         SCOPED_TRACE(bad);
         EXPECT_TRUE(IsUsageError(RunCli({"chart", "--batch", "-", "--jobs", bad}), "give a whole number from 1 to 256"));
     }
-    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "m", "--jobs", "2"}),
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "m", "--jobs", "2"}),
                              "--jobs goes with --batch"));
-    const ProcessResult inLine = RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour 1 --gender m --jobs 2\n");
+    const ProcessResult inLine = RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour-item 1 --gender m --jobs 2\n");
     EXPECT_EQ(inLine.Status, 2);
     EXPECT_NE(inLine.Out.find("--jobs cannot be given inside a batch line"), std::string::npos) << inLine.Out;
 }
@@ -261,7 +261,7 @@ TEST(BatchJobs, GnuParallelSplitsABatchAcrossProcesses)
     std::string input;
     for (int i = 0; i < 400; ++i) {
         input += "--birth 19" + std::to_string(50 + i % 50) + "-" + std::to_string(1 + i % 12) + "-" +
-                 std::to_string(1 + i % 28) + " --hour " + std::to_string(1 + i % 13) + " --gender " +
+                 std::to_string(1 + i % 28) + " --hour-item " + std::to_string(1 + i % 13) + " --gender " +
                  (i % 2 ? "female" : "male") + (i % 3 ? "" : " --type year --target 2030") + "\n";
         if (i % 50 == 0) input += "# a comment\n";
     }

@@ -1,6 +1,9 @@
 #include "cli/chart_json.h"
 
 #include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "core/star_names.h"
 
@@ -37,6 +40,36 @@ constexpr std::array<TListGroup, 10> ListGroups{{
     {LayerKeys[7], 12, 12},
 }};
 
+// Hashes a name for lookups by std::string_view in a map keyed by std::string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The name members of a star as JSON text: "name" without padding and, where
+// the chart spells the name its own way, "standardName". Every chart draws its
+// names from the same few hundred, so each thread works out the text of a name
+// once and keeps it; a batch then writes names as copies of ready pieces.
+std::string_view NameMembersJson(std::string_view chartName)
+{
+    constexpr std::size_t MaxKept = 4096;   // far above the names there are; a bound all the same
+    thread_local std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> kept;
+    thread_local std::string unkept;
+    if (const auto it = kept.find(chartName); it != kept.end()) return it->second;
+
+    std::string json;
+    {
+        JsonWriter w(json);
+        const std::string_view name = TrimmedStarName(chartName);
+        w.Member("name", name);
+        std::string common;
+        if (CommonSpelling(name, common)) w.Member("standardName", common);
+        w.Finish();
+    }
+    if (kept.size() >= MaxKept) return unkept = std::move(json);
+    return kept.emplace(chartName, std::move(json)).first->second;
+}
+
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
 // The mark as a one-character string; the blank (no grade) is left out.
@@ -49,10 +82,7 @@ void MarkMember(JsonWriter& w, char mark)
 // spelling where that differs.
 void NameMembers(JsonWriter& w, std::string_view chartName)
 {
-    const std::string_view name = TrimmedStarName(chartName);
-    w.Member("name", name);
-    std::string common;
-    if (CommonSpelling(name, common)) w.Member("standardName", common);
+    w.RawMembers(NameMembersJson(chartName));
 }
 
 // A birth or target moment. Members the request does not hold for it are left

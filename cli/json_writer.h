@@ -77,6 +77,14 @@ public:
         Put(json);
     }
 
+    // Members of the current object that are already JSON text, such as
+    // "a":1,"b":2, written once and kept.
+    void RawMembers(std::string_view json)
+    {
+        BeforeValue();
+        Put(json);
+    }
+
     // Key and value in one call.
     template <class T>
     void Member(std::string_view key, const T& value)

@@ -1,9 +1,7 @@
 #include "cli/chart_json.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "core/star_names.h"
 
@@ -40,34 +38,30 @@ constexpr std::array<TListGroup, 10> ListGroups{{
     {LayerKeys[7], 12, 12},
 }};
 
-// Hashes a name for lookups by std::string_view in a map keyed by std::string.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-// The name members of a star as JSON text: "name" without padding and, where
-// the chart spells the name its own way, "standardName". Every chart draws its
-// names from the same few hundred, so each thread works out the text of a name
-// once and keeps it; a batch then writes names as copies of ready pieces.
-std::string_view NameMembersJson(std::string_view chartName)
+// The name members of the star in `slot` as JSON text: "name" without padding
+// and, where the chart spells the name its own way, "standardName". A slot
+// holds the same name from chart to chart nearly always, so each thread keeps
+// the text it last wrote for every slot and writes it again while the name is
+// unchanged: a batch then writes names as copies of ready pieces.
+std::string_view NameMembersJson(const TChart& c, std::uint8_t slot)
 {
-    constexpr std::size_t MaxKept = 4096;   // far above the names there are; a bound all the same
-    thread_local std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> kept;
-    thread_local std::string unkept;
-    if (const auto it = kept.find(chartName); it != kept.end()) return it->second;
+    struct Kept {
+        std::string Name, Json;
+    };
+    thread_local std::array<Kept, StarSlotCount + 1> kept;
+    Kept& k = kept[slot];
+    const std::string& chartName = c.Stars[slot].Name;
+    if (k.Name == chartName && !k.Json.empty()) return k.Json;
 
-    std::string json;
-    {
-        JsonWriter w(json);
-        const std::string_view name = TrimmedStarName(chartName);
-        w.Member("name", name);
-        std::string common;
-        if (CommonSpelling(name, common)) w.Member("standardName", common);
-        w.Finish();
-    }
-    if (kept.size() >= MaxKept) return unkept = std::move(json);
-    return kept.emplace(chartName, std::move(json)).first->second;
+    k.Name = chartName;
+    k.Json.clear();
+    JsonWriter w(k.Json);
+    const std::string_view name = TrimmedStarName(chartName);
+    w.Member("name", name);
+    std::string common;
+    if (CommonSpelling(name, common)) w.Member("standardName", common);
+    w.Finish();
+    return k.Json;
 }
 
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
@@ -80,10 +74,7 @@ void MarkMember(JsonWriter& w, char mark)
 
 // The star's name as the chart holds it, without padding, and its common
 // spelling where that differs.
-void NameMembers(JsonWriter& w, std::string_view chartName)
-{
-    w.RawMembers(NameMembersJson(chartName));
-}
+void NameMembers(JsonWriter& w, const TChart& c, std::uint8_t slot) { w.RawMembers(NameMembersJson(c, slot)); }
 
 // A birth or target moment. Members the request does not hold for it are left
 // out: a target year alone has no month, day or hour.
@@ -130,11 +121,11 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.EndObject();
 }
 
-void LordMember(JsonWriter& w, std::string_view key, const TStar& star)
+void LordMember(JsonWriter& w, std::string_view key, const TChart& c, std::uint8_t slot)
 {
     w.Key(key);
     w.BeginObject();
-    NameMembers(w, star.Name);
+    NameMembers(w, c, slot);
     w.EndObject();
 }
 
@@ -149,8 +140,8 @@ void WriteChartValues(JsonWriter& w, const TChartRequest& r, const TChart& c)
     w.Member("lifePalace", BranchName(c.PalacePos[1][1]));
     w.Member("bodyPalace", BranchName(c.BodyPos));
     if (heaven) {
-        LordMember(w, "lifeLord", c.Stars[c.LifeLord]);
-        LordMember(w, "bodyLord", c.Stars[c.BodyLord]);
+        LordMember(w, "lifeLord", c, c.LifeLord);
+        LordMember(w, "bodyLord", c, c.BodyLord);
     }
     if (projected) {
         w.Member("age", c.Age);
@@ -187,7 +178,7 @@ void WriteStars(JsonWriter& w, const TChart& c, const TStarList& list)
         std::size_t markersEnd = i + 1;
         while (markersEnd < list.size() && IsMarkerSlot(list[markersEnd])) ++markersEnd;
         w.BeginObject();
-        NameMembers(w, star.Name);
+        NameMembers(w, c, list[i]);
         MarkMember(w, star.Bright);
         WriteTransforms(w, c, list, i + 1, markersEnd);
         w.EndObject();

@@ -1,6 +1,7 @@
 #include "cli/json_writer.h"
 
 #include <array>
+#include <cstring>
 
 #include <rapidjson/encodings.h>
 #include <rapidjson/memorystream.h>
@@ -61,54 +62,55 @@ constexpr std::array<char, 256> EscapeLetter = [] {
     return t;
 }();
 
-bool NeedsEscape(char c) { return EscapeLetter[static_cast<unsigned char>(c)] != 0; }
-
-// The position of the first byte of s[from..] that needs an escape, or the
-// size of `s`. Chart texts run for hundreds of bytes between their line
-// breaks, so they are scanned sixteen bytes at a time.
-std::size_t NextEscape(std::string_view s, std::size_t from)
-{
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i lastControl = _mm_set1_epi8(0x1F);
-    for (; i + 16 <= s.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        // A byte is a control character when the unsigned minimum of it and
-        // 0x1F is the byte itself.
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                         _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    while (i < s.size() && !NeedsEscape(s[i])) ++i;
-    return i;
-}
-
 }  // namespace
 
 // `"` and `\` escaped with a backslash, the control characters below U+0020
-// as \b \t \n \f \r or \u00XX; every other byte is copied as it is.
+// as \b \t \n \f \r or \u00XX; every other byte is copied as it is. Chart
+// texts run for hundreds of bytes between their line breaks, so they are
+// copied sixteen bytes at a time, stopping only at a byte to escape.
 void JsonWriter::PutEscaped(std::string_view s)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t next = NextEscape(s, i);
-        Put(s.substr(i, next - i));
-        if (next == s.size()) return;
-        const unsigned char c = static_cast<unsigned char>(s[next]);
-        const char letter = EscapeLetter[c];
-        if (letter == 'u') {
-            const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
-            Put(std::string_view(escape, 6));
-        } else {
-            const char escape[2] = {'\\', letter};
-            Put(std::string_view(escape, 2));
+    // Room for one step: a sixteen-byte store, or up to fifteen plain bytes
+    // and the longest escape (six bytes).
+    constexpr std::size_t StepRoom = 15 + 6 + 1;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end) {
+        if (Room() < StepRoom) Spill();
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cur_), v);
+            // A byte is a control character when the unsigned minimum of it
+            // and 0x1F is the byte itself.
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                             _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask == 0) {
+                p += 16;
+                cur_ += 16;
+                continue;
+            }
+            const int clean = __builtin_ctz(static_cast<unsigned>(mask));   // bytes before the first to escape
+            p += clean;
+            cur_ += clean;
         }
-        i = next + 1;
+#endif
+        const unsigned char c = static_cast<unsigned char>(*p++);
+        const char letter = EscapeLetter[c];
+        if (letter == 0) {
+            *cur_++ = static_cast<char>(c);
+        } else if (letter == 'u') {
+            const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
+            std::memcpy(cur_, escape, 6);
+            cur_ += 6;
+        } else {
+            cur_[0] = '\\';
+            cur_[1] = letter;
+            cur_ += 2;
+        }
     }
 }
 

@@ -110,10 +110,25 @@ private:
         out_.append(block_, static_cast<std::size_t>(cur_ - block_));
         cur_ = block_;
     }
+    // Copies `s` into the block, which has room for it. Most pieces are keys
+    // and names of a few bytes: these are moved as two overlapping words, the
+    // longer ones by memcpy.
     void Copy(std::string_view s)
     {
-        std::memcpy(cur_, s.data(), s.size());
-        cur_ += s.size();
+        const char* from = s.data();
+        const std::size_t n = s.size();
+        if (n >= 8 && n <= 16) {
+            std::memcpy(cur_, from, 8);
+            std::memcpy(cur_ + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(cur_, from, 4);
+            std::memcpy(cur_ + n - 4, from + n - 4, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) cur_[i] = from[i];
+        } else {
+            std::memcpy(cur_, from, n);
+        }
+        cur_ += n;
     }
     void Put(char c)
     {

@@ -16,6 +16,7 @@
 
 #include "cli/batch.h"
 #include "cli/chart_command.h"
+#include "cli/completion.h"
 #include "cli/date_command.h"
 #include "cli/parse_error.h"
 #include "core/big5.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv)
     ChartOptions chartOptions;
     CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
     AddChartOptions(*chart, chartOptions);
+
+    // For the shell completion script, which is made from this list at build time.
+    if (argc == 2 && std::string(argv[1]) == "--completion-words") {
+        std::fputs(CompletionWords(app).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+    }
 
     try {
         // The words after the command name, checked before CLI11 reads them.

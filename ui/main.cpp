@@ -92,6 +92,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its entry, and so to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ziwei"));
     ziwei::UseProgramFonts();
     ziwei::UseQtTranslations(app);
     ziwei::TMainForm form;

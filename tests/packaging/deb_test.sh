@@ -2,9 +2,9 @@
 # Builds the Debian packages of the build tree with cpack and checks them: the
 # files each holds, the dependencies, and the desktop entry, AppStream
 # metainfo, icon and man pages as installed.
-#   deb_test.sh BUILD_DIR VERSION CPACK
+#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK
 set -uo pipefail
-build=$1 version=$2 cpack=$3
+source_dir=$1 build=$2 version=$3 cpack=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -43,6 +43,11 @@ dev|/usr/lib/([^/]+/)?cmake/ziwei/ziweiConfigVersion\.cmake
 dev|/usr/lib/([^/]+/)?cmake/ziwei/ziweiTargets\.cmake
 dev|/usr/lib/([^/]+/)?pkgconfig/ziwei\.pc
 FILES
+# The JSON schemas kept in the repository, wherever under /usr/share they go.
+for schema in "$source_dir"/schemas/*.json; do
+  [ -e "$schema" ] || continue
+  grep -qE "^/usr/share/.*/$(basename "$schema")\$" "$tmp/deb.list" || fail "the package lacks the schema $(basename "$schema")"
+done
 ! grep -qE '^/usr/(include|lib)/' "$tmp/deb.list" || fail "the programs' package holds library files"
 ! grep -qE '^/usr/bin/' "$tmp/dev.list" || fail "the -dev package holds programs"
 

@@ -17,13 +17,12 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/i
 # Every installed header, alone in a translation unit.
 headers=("$prefix"/include/ziwei/core/*.h)
 [ -e "${headers[0]}" ] || fail "no headers under include/ziwei/core"
-for h in "${headers[@]}"; do
-  name=core/$(basename "$h")
-  printf '#include "%s"\n' "$name" >"$tmp/alone.cpp"
-  # shellcheck disable=SC2086
-  "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include/ziwei" $flags "$tmp/alone.cpp" ||
-    fail "$name does not compile on its own"
-done
+# shellcheck disable=SC2016
+printf '%s\n' "${headers[@]}" | xargs -P "$(nproc)" -I{} sh -c '
+  name=core/$(basename "$1")
+  printf "#include \"%s\"\n" "$name" | "$2" -std=c++20 -fsyntax-only -Wall -Wextra -I"$3" $4 -x c++ - ||
+    { echo "FAIL: $name does not compile on its own" >&2; exit 1; }' sh {} "$cxx" "$prefix/include/ziwei" "$flags" ||
+  fail "public headers"
 for internal in engine_rules.h safe_write_testing.h; do
   [ ! -e "$prefix/include/ziwei/core/$internal" ] || fail "internal header $internal installed"
 done

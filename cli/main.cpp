@@ -31,13 +31,6 @@ using namespace ziwei::cli;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// The release, then the chart rules every chart of this release is computed by.
-std::string VersionText()
-{
-    return "ziwei-cli " + std::string(ziwei::ProgramVersion()) + "\nchart rules " +
-           std::string(ziwei::ChartRulesVersion);
-}
-
 int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "ziwei-cli: %s\n", Printable(message).c_str());
@@ -84,7 +77,8 @@ int main(int argc, char** argv)
     // still ends it by SIGPIPE, as it ends any filter.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
-    app.set_version_flag("--version", VersionText(), "print the program's and the chart rules' versions and exit");
+    app.set_version_flag("--version", ziwei::VersionText("ziwei-cli"),
+                         "print the program's and the chart rules' versions and exit");
     app.require_subcommand(1, 1);
 
     DateOptions dateOptions;

@@ -3,6 +3,7 @@
 // and the title of every saved HTML page carry.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ziwei {
@@ -13,5 +14,9 @@ inline constexpr std::string_view ChartRulesVersion = "ver.2002.0002";
 
 // The release of the program and of this library, such as "0.1.0".
 std::string_view ProgramVersion();
+
+// What `program --version` prints: "<program> <release>" and, on a second
+// line, "chart rules <rules version>"; no line break at the end.
+std::string VersionText(std::string_view program);
 
 }  // namespace ziwei

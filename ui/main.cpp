@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "core/version.h"
 #include "ui/MainUnit.h"
@@ -58,9 +57,7 @@ bool AnswerHelpOrVersion(int argc, char* argv[])
             return true;
         }
         if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0) {
-            const std::string text = "ziwei " + std::string(ziwei::ProgramVersion()) + "\nchart rules " +
-                                     std::string(ziwei::ChartRulesVersion) + "\n";
-            std::fputs(text.c_str(), stdout);
+            std::puts(ziwei::VersionText("ziwei").c_str());
             return true;
         }
     }

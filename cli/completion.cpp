@@ -38,6 +38,7 @@ std::vector<std::string> HourWords()
 
 std::vector<TOptionWords> OptionWords()
 {
+    // clang-format off
     return {
         {"chart", "--hour", HourWords()},
         {"chart", "--target-hour", HourWords()},
@@ -47,6 +48,7 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--format", {"text", "json", "html"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
     };
+    // clang-format on
 }
 
 void Line(std::string& out, std::string_view key, std::string_view command, const std::vector<std::string>& words)
@@ -67,7 +69,7 @@ void OptionLines(std::string& out, const CLI::App& app, std::string_view command
         if (option->get_lnames().empty() || option->get_group().empty()) continue;
         const std::string name = "--" + option->get_lnames().front();
         options.push_back(name);
-        if (option->get_items_expected_max() == 0) continue;   // flags
+        if (option->get_items_expected_max() == 0) continue;  // flags
         arguments.push_back(name);
         if (option->get_type_name() == "FILE") files.push_back(name);
     }

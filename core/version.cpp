@@ -2,10 +2,7 @@
 
 namespace ziwei {
 
-std::string_view ProgramVersion()
-{
-    return ZIWEI_VERSION;
-}
+std::string_view ProgramVersion() { return ZIWEI_VERSION; }
 
 std::string VersionText(std::string_view program)
 {

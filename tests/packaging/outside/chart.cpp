@@ -16,7 +16,7 @@ int main()
     if (!birth) return 3;
     TChartRequest req;
     StoreDate(*birth, req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap, req.B_GC, req.B_WkDay);
-    StoreHour(req.B_Day.Gon, 5, req.B_Hr);   // 辰
+    StoreHour(req.B_Day.Gon, 5, req.B_Hr);  // 辰
     req.IsFemale = true;
     req.PType = PTypeNatal;
 

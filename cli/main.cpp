@@ -16,11 +16,13 @@
 
 #include "cli/batch.h"
 #include "cli/chart_command.h"
+#include "cli/completion.h"
 #include "cli/date_command.h"
 #include "cli/parse_error.h"
 #include "core/big5.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
+#include "core/version.h"
 
 namespace {
 
@@ -78,7 +80,8 @@ int main(int argc, char** argv)
     // still ends it by SIGPIPE, as it ends any filter.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
-    app.set_version_flag("--version", ZIWEI_VERSION, "print the version and exit");
+    app.set_version_flag("--version", ziwei::VersionText("ziwei-cli"),
+                         "print the program's and the chart rules' versions and exit");
     app.require_subcommand(1, 1);
 
     DateOptions dateOptions;
@@ -89,6 +92,12 @@ int main(int argc, char** argv)
     ChartOptions chartOptions;
     CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
     AddChartOptions(*chart, chartOptions);
+
+    // For the shell completion script, which is made from this list at build time.
+    if (argc == 2 && std::string(argv[1]) == "--completion-words") {
+        std::fputs(CompletionWords(app).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+    }
 
     try {
         // The words after the command name, checked before CLI11 reads them.

@@ -7,6 +7,7 @@
 #include "core/big5.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/version.h"
 
 namespace ziwei {
 
@@ -95,7 +96,9 @@ std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEn
 
     std::string out;
     out.reserve(16384);
-    out += "<HTML><HEAD><TITLE>紫微斗數(ver.2002.0002) ";
+    out += "<HTML><HEAD><TITLE>紫微斗數(";
+    out += ChartRulesVersion;
+    out += ") ";
     out += ChartWord(req);
     out += "</TITLE>\r\n";
     out += "<META http-equiv=Content-Type content=\"text/html; charset=";

@@ -16,6 +16,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
+#include "core/version.h"
 #include "ui/fonts.h"
 
 namespace ziwei {
@@ -142,7 +143,6 @@ namespace {
 
 // ---------------------------------------------------------------- texts
 
-constexpr std::string_view FormCaption = "Qorvel紫微斗數 (ver.2002.0002)";
 constexpr std::string_view ComputedText = "推算星盤成功";
 constexpr std::string_view SavedText = "成功儲存星盤: ";
 
@@ -288,7 +288,7 @@ std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner)
 
 TMainForm::TMainForm(QWidget* owner) : TForm(owner)
 {
-    SetCaption(FormCaption);
+    SetCaption("Qorvel紫微斗數 (" + std::string(ChartRulesVersion) + ")");
     SetFixedClientSize(FormWidth, FormHeight);
     move(166, 141);
 

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/version.h"
 #include "ui/MainUnit.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -28,6 +31,39 @@ bool DisplayAvailable()
 #endif
 }
 
+constexpr const char* HelpText =
+    "Usage: ziwei [OPTION]...\n"
+    "Zi Wei Dou Shu (紫微斗數) chart calculator: enter a birth moment in the lunar or\n"
+    "Gregorian calendar, a gender, the plate and a chart type; ziwei places the stars\n"
+    "in the twelve palaces, shows the square chart and saves it as a Big5 HTML page\n"
+    "or text file. Its calendar covers the lunar years 1864 to 2103.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       show this help and exit\n"
+    "  -v, --version    print the program's and the chart rules' versions and exit\n"
+    "\n"
+    "Qt's standard options, such as -platform NAME, are accepted too. The window needs\n"
+    "a display (DISPLAY or WAYLAND_DISPLAY); ziwei-cli computes the same charts without\n"
+    "one.\n";
+
+// --help and --version are answered before any window or display is needed,
+// so that they work on a console and for tools that read them.
+bool AnswerHelpOrVersion(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(HelpText, stdout);
+            return true;
+        }
+        if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0) {
+            std::puts(ziwei::VersionText("ziwei").c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 // For start-up timing: ends the program once the window has been painted.
 class TQuitWhenPainted : public QObject {
 public:
@@ -45,6 +81,7 @@ protected:
 
 int main(int argc, char* argv[])
 {
+    if (AnswerHelpOrVersion(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     if (!DisplayAvailable()) {
         std::fputs("ziwei: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "ziwei-cli computes the same charts without one: ziwei-cli chart --help\n",
@@ -52,7 +89,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its entry, and so to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ziwei"));
     ziwei::UseProgramFonts();
+    ziwei::UseQtTranslations(app);
     ziwei::TMainForm form;
     TQuitWhenPainted quitWhenPainted;
     if (IsSet("ZIWEI_EXIT_WHEN_SHOWN")) form.installEventFilter(&quitWhenPainted);

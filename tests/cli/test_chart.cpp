@@ -519,7 +519,7 @@ TEST(ChartCommand, HelpAndVersion)
     EXPECT_NE(help.Out.find("--target-hour"), std::string::npos);
     const auto version = RunCli({"--version"});
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, std::string(ZIWEI_VERSION) + "\n");
+    EXPECT_EQ(version.Out, "ziwei-cli " ZIWEI_PROJECT_VERSION "\nchart rules ver.2002.0002\n");
 }
 
 }  // namespace

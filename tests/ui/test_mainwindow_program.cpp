@@ -1,5 +1,6 @@
 // The ziwei program as started from a shell: without a display it says so
-// and points to ziwei-cli; with one it shows the main window.
+// and points to ziwei-cli, though it answers --help and --version; with one it
+// shows the main window.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,6 +11,8 @@ class MainWindowProgramTest : public QObject {
 
 private slots:
     void withoutDisplayPointsToCli();
+    void answersHelpAndVersionWithoutDisplay_data();
+    void answersHelpAndVersionWithoutDisplay();
     void startsAndShowsTheWindow();
 };
 
@@ -27,6 +30,35 @@ void MainWindowProgramTest::withoutDisplayPointsToCli()
     QCOMPARE(message.count(u'\n'), 1);
     QVERIFY2(message.contains(QStringLiteral("display")) && message.contains(QStringLiteral("ziwei-cli")),
              qPrintable(message));
+}
+
+void MainWindowProgramTest::answersHelpAndVersionWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    const QString version = QStringLiteral("ziwei " ZIWEI_PROJECT_VERSION "\nchart rules ver.2002.0002\n");
+    QTest::newRow("--version") << QStringLiteral("--version") << version;
+    QTest::newRow("-v") << QStringLiteral("-v") << version;
+    QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("Usage: ziwei [OPTION]...\n");
+    QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: ziwei [OPTION]...\n");
+}
+
+void MainWindowProgramTest::answersHelpAndVersionWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    QProcess ziwei;
+    ziwei.setProcessEnvironment(env);
+    ziwei.start(QStringLiteral(ZIWEI_GUI_PATH), {option});
+    QVERIFY(ziwei.waitForFinished(10000));
+    QCOMPARE(ziwei.exitCode(), 0);
+    QCOMPARE(ziwei.readAllStandardError(), QByteArray());
+    const QString out = QString::fromUtf8(ziwei.readAllStandardOutput());
+    QVERIFY2(out.startsWith(expected), qPrintable(out));
+    if (option.endsWith(u'h') || option.endsWith(QStringLiteral("help")))
+        QVERIFY2(out.contains(QStringLiteral("--version")) && out.contains(QStringLiteral("ziwei-cli")), qPrintable(out));
 }
 
 void MainWindowProgramTest::startsAndShowsTheWindow()

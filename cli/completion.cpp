@@ -1,0 +1,99 @@
+#include "cli/completion.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "core/chart_types.h"
+#include "core/request.h"
+
+namespace ziwei::cli {
+namespace {
+
+// The words offered for options that take one of a fixed set of values: the
+// main spelling of each (the parsers also take others, such as m and f).
+struct TOptionWords {
+    std::string_view Command;
+    std::string_view Option;
+    std::vector<std::string> Words;
+};
+
+std::vector<std::string> ChartTypeWords()
+{
+    std::vector<std::string> words;
+    for (int pType = PTypeNatal; pType <= PTypeHour; ++pType) words.emplace_back(ChartTypeOf(pType).Name);
+    return words;
+}
+
+// The two-hour periods by name: early 子, 丑 .. 亥, late 子.
+std::vector<std::string> HourWords()
+{
+    std::vector<std::string> words{"早子"};
+    for (int ji = 2; ji <= 12; ++ji) words.emplace_back(JiName[ji]);
+    words.emplace_back("夜子");
+    return words;
+}
+
+std::vector<TOptionWords> OptionWords()
+{
+    // clang-format off
+    return {
+        {"chart", "--hour", HourWords()},
+        {"chart", "--target-hour", HourWords()},
+        {"chart", "--gender", {"male", "female"}},
+        {"chart", "--plate", {"heaven", "earth"}},
+        {"chart", "--type", ChartTypeWords()},
+        {"chart", "--format", {"text", "json", "html"}},
+        {"chart", "--encoding", {"utf-8", "big5"}},
+    };
+    // clang-format on
+}
+
+void Line(std::string& out, std::string_view key, std::string_view command, const std::vector<std::string>& words)
+{
+    if (words.empty()) return;
+    out += key;
+    if (!command.empty()) (out += ' ') += command;
+    for (const std::string& w : words) (out += ' ') += w;
+    out += '\n';
+}
+
+// The long names of an app's options in declaration order, leaving out hidden
+// ones and positional arguments.
+void OptionLines(std::string& out, const CLI::App& app, std::string_view command)
+{
+    std::vector<std::string> options, arguments, files;
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_lnames().empty() || option->get_group().empty()) continue;
+        const std::string name = "--" + option->get_lnames().front();
+        options.push_back(name);
+        if (option->get_items_expected_max() == 0) continue;  // flags
+        arguments.push_back(name);
+        if (option->get_type_name() == "FILE") files.push_back(name);
+    }
+    Line(out, "options", command, options);
+    Line(out, "arguments", command, arguments);
+    Line(out, "files", command, files);
+}
+
+}  // namespace
+
+std::string CompletionWords(const CLI::App& app)
+{
+    const auto subcommands = app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+    std::string out;
+    std::vector<std::string> commands;
+    for (const CLI::App* sub : subcommands) commands.push_back(sub->get_name());
+    Line(out, "commands", "", commands);
+    OptionLines(out, app, "-");
+    for (const CLI::App* sub : subcommands) OptionLines(out, *sub, sub->get_name());
+    for (const TOptionWords& o : OptionWords())
+        for (const CLI::App* sub : subcommands)
+            if (sub->get_name() == o.Command && sub->get_option_no_throw(std::string(o.Option)) != nullptr)
+                Line(out, "values", std::string(o.Command) + " " + std::string(o.Option), o.Words);
+    return out;
+}
+
+}  // namespace ziwei::cli

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The bash completion of ziwei-cli offers the subcommands, the options of each
+# and the words of the enumerated options; it names every option the
+# program's --help shows; and the words it offers are the ones the program
+# accepts and names in its own error messages.
+#   completion_test.sh COMPLETION_FILE ZIWEI_CLI
+set -uo pipefail
+completion=$1 cli=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# shellcheck disable=SC1090
+source "$completion" || { echo "FAIL: cannot source $completion" >&2; exit 1; }
+
+# The words offered for the command line "$@", the last word being the one
+# completed.
+offered() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMPREPLY=()
+  _ziwei_cli
+  printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Each case: the words typed (the last one being completed) | the words offered.
+while IFS='|' read -r typed expected; do
+  read -ra words <<<"$typed"
+  [[ -z $typed || $typed == *' ' ]] && words+=("")
+  got=$(offered ziwei-cli "${words[@]}")
+  [ "$got" = "$expected" ] || fail "'ziwei-cli $typed' offered '$got', expected '$expected'"
+done <<'CASES'
+|--help --version chart date
+ch|chart
+-|--help --version
+chart --ta|--target --target-hour --target-leap --target-lunar
+chart --plate |earth heaven
+chart --type d|day decade
+chart --format |html json text
+chart --encoding |big5 utf-8
+chart --gender f|female
+chart --hour 夜|夜子
+chart --target-hour 辰|辰
+chart --birth |
+chart --birth 1984-2-2 --ge|--gender
+date --|--from --help --leap --lunar --to
+date --from |
+CASES
+
+# File names after --output.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+touch "$tmp/chart-one.htm"
+got=$(offered ziwei-cli chart --output "$tmp/chart-")
+[ "$got" = "$tmp/chart-one.htm" ] || fail "--output offered '$got'"
+
+# Every option of every subcommand's --help is offered.
+subcommands=$("$cli" --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+[ -n "$subcommands" ] || fail "no subcommands in ziwei-cli --help"
+for sub in $subcommands; do
+  options=$(offered ziwei-cli "$sub" --)
+  for option in $("$cli" "$sub" --help | grep -oE '^ +(-[a-z],)?--[a-z-]+' | sed 's/.*--/--/'); do
+    [[ " $options " == *" $option "* ]] || fail "ziwei-cli $sub: $option is in --help but not offered"
+  done
+done
+
+# The offered values are accepted, and the values each option's error message
+# names are offered.
+while read -r key sub option words; do
+  [ "$key" = values ] || continue
+  args=("$sub" --birth 1984-2-2)
+  [ "$option" = --hour ] || args+=(--hour 辰)
+  [ "$option" = --gender ] || args+=(--gender female)
+  [ "$option" = --target-hour ] && args+=(--type hour --target 2020-3-3)
+  for word in $words; do
+    err=$("$cli" "${args[@]}" "$option" "$word" 2>&1 >/dev/null)
+    [[ $err != *"$option "?"$word"?" is not"* ]] || fail "offered $option $word is refused: $err"
+  done
+  err=$("$cli" "${args[@]}" "$option" no-such-word 2>&1 >/dev/null)
+  [[ $err == *"$option "?"no-such-word"?" is not"* ]] || fail "$option no-such-word was not refused: $err"
+  if [[ $err == *"is not valid: give "* ]]; then
+    named=${err#*give }
+    named=${named%% (*}
+    named=${named//,/ }
+    named=${named// or / }
+    for word in $named; do
+      [[ " $words " == *" $word "* ]] || fail "$option: the error names '$word', which is not offered"
+    done
+  fi
+done <<<"$_ziwei_cli_table"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "completion offers the subcommands, options and values"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and uses it as another project would:
+# every public header compiles on its own, a CMake project finds the package
+# (and its version file turns away a version it does not have), a pkg-config
+# build links, and both programs compute the chart ziwei-cli computes.
+#   install_test.sh BUILD_DIR OUTSIDE_PROJECT_DIR VERSION CXX [COMPILER_AND_LINKER_FLAGS]
+set -euo pipefail
+build=$1 outside=$2 version=$3 cxx=$4 flags=${5:-}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "cmake --install"; }
+"$prefix/bin/ziwei-cli" --version | grep -qx "ziwei-cli $version" || fail "installed ziwei-cli --version"
+
+# Every installed header, alone in a translation unit.
+headers=("$prefix"/include/ziwei/core/*.h)
+[ -e "${headers[0]}" ] || fail "no headers under include/ziwei/core"
+# shellcheck disable=SC2016
+printf '%s\n' "${headers[@]}" | xargs -P "$(nproc)" -I{} sh -c '
+  name=core/$(basename "$1")
+  printf "#include \"%s\"\n" "$name" | "$2" -std=c++20 -fsyntax-only -Wall -Wextra -I"$3" $4 -x c++ - ||
+    { echo "FAIL: $name does not compile on its own" >&2; exit 1; }' sh {} "$cxx" "$prefix/include/ziwei" "$flags" ||
+  fail "public headers"
+for internal in engine_rules.h safe_write_testing.h; do
+  [ ! -e "$prefix/include/ziwei/core/$internal" ] || fail "internal header $internal installed"
+done
+
+"$build/cli/ziwei-cli" chart --birth 1984-2-2 --hour 辰 --gender female >"$tmp/expected.txt"
+[ -s "$tmp/expected.txt" ] || fail "ziwei-cli wrote no chart"
+
+# A CMake project through find_package(ziwei), at the installed version.
+cmake -S "$outside" -B "$tmp/outside" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DZIWEI_WANTED_VERSION="$version" \
+  >"$tmp/configure.log" || { cat "$tmp/configure.log"; fail "find_package(ziwei $version)"; }
+cmake --build "$tmp/outside" >"$tmp/build.log" || { cat "$tmp/build.log"; fail "building against ziwei::core"; }
+"$tmp/outside/chart" >"$tmp/cmake.txt" 2>"$tmp/cmake.err"
+cmp "$tmp/expected.txt" "$tmp/cmake.txt" || fail "the find_package program's chart differs from ziwei-cli's"
+grep -qx "ziwei $version, chart rules ver.2002.0002" "$tmp/cmake.err" || fail "versions: $(cat "$tmp/cmake.err")"
+
+if cmake -S "$outside" -B "$tmp/too-new" -DCMAKE_PREFIX_PATH="$prefix" -DZIWEI_WANTED_VERSION=99.0 \
+  >/dev/null 2>&1; then
+  fail "find_package(ziwei 99.0) accepted version $version"
+fi
+
+# The same program through pkg-config, whose prefix follows from where the .pc file lies.
+pc_dir=$(dirname "$(find "$prefix" -name ziwei.pc -print -quit)")
+[ "$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion ziwei)" = "$version" ] || fail "pkg-config --modversion"
+# shellcheck disable=SC2046,SC2086
+"$cxx" -std=c++20 $flags "$outside/chart.cpp" -o "$tmp/pkgconfig-chart" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs ziwei) ||
+  fail "building with pkg-config --cflags --libs ziwei"
+"$tmp/pkgconfig-chart" >"$tmp/pkgconfig.txt" 2>/dev/null
+cmp "$tmp/expected.txt" "$tmp/pkgconfig.txt" || fail "the pkg-config program's chart differs from ziwei-cli's"
+echo "installed tree used by find_package and pkg-config: ${#headers[@]} headers compile alone"

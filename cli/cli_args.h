@@ -64,8 +64,13 @@ int ParseChartType(std::string_view text);
 // The name of a heaven-plate chart type, PType 1..6.
 std::string_view ChartTypeName(int pType);
 
-enum class OutputFormat { Text, Json, Html };
+enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf };
 OutputFormat ParseOutputFormat(std::string_view text);
+// PNG, SVG and PDF: the drawn chart, written to a file only.
+constexpr bool IsPictureFormat(OutputFormat f)
+{
+    return f == OutputFormat::Png || f == OutputFormat::Svg || f == OutputFormat::Pdf;
+}
 FileEncoding ParseEncoding(std::string_view text);
 
 // "2023-03-22": a Gregorian date with a four-digit year and two-digit month and day.

@@ -302,7 +302,7 @@ TEST(ChartCommand, RefusesWrongRequests)
           "--target-lunar"},
          "before the birth month"},
         {with({"--format", "json", "--encoding", "big5"}), "always UTF-8"},
-        {with({"--format", "pdf"}), "give text, json or html"},
+        {with({"--format", "gif"}), "give text, json, html, png, svg or pdf"},
         {with({"--encoding", "latin1"}), "give utf-8 or big5"},
         {with({"--output", ""}), "--output needs a file name"},
         {with({"--colour"}), "unknown option or unexpected argument: --colour"},

@@ -438,6 +438,12 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRec
 
 }  // namespace
 
+std::vector<QFont> ChartFaces()
+{
+    return {ChartFont(10, Face::Serif, false), ChartFont(10, Face::Serif, true), ChartFont(10, Face::Sans, false),
+            ChartFont(10, Face::Sans, true)};
+}
+
 QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts)

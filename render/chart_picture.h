@@ -76,6 +76,9 @@ inline constexpr double ChartUnitsPerPoint = 10.0;
 inline constexpr double ChartWidthPoints = 540.0;
 inline constexpr double ChartHeightPoints = 720.0;
 
+// The faces the drawn chart uses (serif and sans serif, regular and bold).
+std::vector<QFont> ChartFaces();
+
 // The grid rectangle (row, column 0..3) of the chart, in chart units.
 QRectF GridCellRect(int row, int col);
 

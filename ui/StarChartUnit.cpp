@@ -69,8 +69,10 @@ TGridCell MemoCell(std::size_t memoIndex)
 
 QSize MemoTextSize(const TMemo& memo)
 {
-    // The memo lays out its lines in its font with the document's margin
-    // around them, inside its frame; the cursor takes one pixel at a line's end.
+    // The memo lays out its lines in its font, each on whole pixels, with the
+    // document's margin around them, inside its frame; the cursor takes one
+    // pixel at a line's end. Its scrolling counts the last line shown only
+    // when one more margin and a pixel are left below it.
     const QFontMetricsF metrics(memo.font());
     double widest = 0;
     int lines = 0;
@@ -81,7 +83,7 @@ QSize MemoTextSize(const TMemo& memo)
     const double margin = memo.document()->documentMargin();
     const int frame = memo.frameWidth();
     return {static_cast<int>(std::ceil(widest + 2 * margin + memo.cursorWidth() + 1)) + 2 * frame,
-            static_cast<int>(std::ceil(lines * metrics.lineSpacing() + 2 * margin)) + 2 * frame};
+            static_cast<int>(lines * std::ceil(metrics.lineSpacing()) + std::ceil(3 * margin) + 1) + 2 * frame};
 }
 
 // ---------------------------------------------------------------- export and print dialogs

@@ -190,6 +190,9 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     buttons->addWidget(ExportButton);
     PrintButton->OnClick = [this] { PrintButtonClick(); };
     ExportButton->OnClick = [this] { ExportButtonClick(); };
+    // There is nothing to print or export until a chart is shown.
+    PrintButton->SetEnabled(false);
+    ExportButton->SetEnabled(false);
 
     std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo, &Ji09Memo,
                                       &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
@@ -271,6 +274,8 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
     ShowTexts(texts);
     PlaceMemos(cells.Width, cells.Height);
     PictureView->SetPicture(LayOutChart(chart, req, texts));
+    PrintButton->SetEnabled(true);
+    ExportButton->SetEnabled(true);
     FitToScreen();
 }
 
@@ -283,9 +288,10 @@ void TStarChartForm::FitToScreen()
     const QSize tabBar = ChartTabs->tabBar()->sizeHint();
     const QSize buttonRow = ExportButton->sizeHint();
     const QMargins m = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
     const QSize want(ChartCanvas->width() + frame + m.left() + m.right(),
-                     ChartCanvas->height() + frame + tabBar.height() + buttonRow.height() + layout()->spacing() +
-                         m.top() + m.bottom() + 4);
+                     ChartCanvas->height() + frame + tabBar.height() + buttonRow.height() + spacing + m.top() +
+                         m.bottom() + 4);
     QScreen* shown = screen();
     const QRect area = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, want.width(), want.height());
     // Room for the window's own frame and title bar, which the platform adds.

@@ -53,8 +53,12 @@ TEST(ChartPicture, WritesEachFormatToItsFile)
         EXPECT_EQ(r.Err, "") << "nothing of Qt's own on standard error";
         const std::string bytes = ReadFileBytes(path);
         EXPECT_EQ(bytes.rfind(c.magic, 0), 0u) << c.format;
-        if (c.format == "png") EXPECT_EQ(PngSize(bytes), (std::pair<unsigned, unsigned>{1240, 1754}));
-        if (c.format == "svg") EXPECT_NE(bytes.find("紫微斗數 時盤"), std::string::npos);
+        if (c.format == "png") {
+            EXPECT_EQ(PngSize(bytes), (std::pair<unsigned, unsigned>{1240, 1754}));
+        }
+        if (c.format == "svg") {
+            EXPECT_NE(bytes.find("紫微斗數 時盤"), std::string::npos);
+        }
     }
     const auto fine = dir / "fine.png";
     const auto r = RunCli(HourChart({"--format", "png", "--dpi", "300", "--output", fine.string()}));

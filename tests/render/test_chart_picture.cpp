@@ -84,8 +84,11 @@ TEST_P(EveryChartType, PlacesEveryStarInItsPalaceCell)
                 EXPECT_EQ(item.Text, QString(QChar::fromLatin1(star.Bright)));
             } else {
                 ++drawn;
-                if (IsMarker(star)) EXPECT_EQ(item.Role, TItemRole::TransTag);
-                else EXPECT_EQ(item.Text, Q(star.Name).trimmed());
+                if (IsMarker(star)) {
+                    EXPECT_EQ(item.Role, TItemRole::TransTag);
+                } else {
+                    EXPECT_EQ(item.Text, Q(star.Name).trimmed());
+                }
             }
         }
         EXPECT_EQ(drawn, 1);
@@ -189,7 +192,9 @@ TEST(ChartPicture, TransformationTagsDifferByText)
         if (item.Role != TItemRole::TransTag) continue;
         const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name);   // "=>(大)祿"
         EXPECT_TRUE(item.Text.endsWith(name.right(1))) << item.Text.toStdString();
-        if (!name.contains("(化)")) EXPECT_TRUE(item.Text.startsWith(name.mid(3, 1))) << item.Text.toStdString();
+        if (!name.contains("(化)")) {
+            EXPECT_TRUE(item.Text.startsWith(name.mid(3, 1))) << item.Text.toStdString();
+        }
         const auto [at, added] = markerOfTag.emplace(item.Text, item.Slot);
         EXPECT_TRUE(added || at->second == item.Slot) << "two markers share the tag " << item.Text.toStdString();
         EXPECT_TRUE(item.Fill.isValid());

@@ -303,6 +303,8 @@ void StarChartTest::drawnChartTabAndExport()
 {
     const TSampleChart s(PTypeYear);
     TStarChartForm form(nullptr);
+    // Nothing to print or export before a chart is shown.
+    QVERIFY(!form.PrintButton->isEnabled() && !form.ExportButton->isEnabled());
     form.ShowChart(s.Req, *s.Chart, s.Texts);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

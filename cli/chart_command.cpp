@@ -1,17 +1,24 @@
 #include "cli/chart_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/chart_json.h"
+#include "cli/chart_picture_loader.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
+#include "render/render_plugin.h"
 
 namespace ziwei::cli {
 
@@ -164,6 +171,45 @@ void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
         throw UsageError("--target-leap marks a lunar leap month and needs --target-lunar");
 }
 
+// True when `path` names a terminal, where binary data would garble the screen.
+bool IsTerminal(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    return terminal;
+}
+
+// The options of a picture format: a file to write, a resolution for PNG
+// only, no text encoding.
+void CheckPictureOptions(const ChartOptions& o, ChartJob& job)
+{
+    const bool picture = IsPictureFormat(job.Format);
+    if (o.Given("--dpi")) {
+        if (job.Format != OutputFormat::Png) throw UsageError("--dpi sets the resolution of --format png only");
+        int dpi = 0;
+        const auto [end, ec] = std::from_chars(o.Dpi.data(), o.Dpi.data() + o.Dpi.size(), dpi);
+        if (ec != std::errc() || end != o.Dpi.data() + o.Dpi.size() || dpi < PictureMinDpi || dpi > PictureMaxDpi)
+            throw UsageError("--dpi \"" + o.Dpi + "\" is not valid: give a whole number of dots per inch from " +
+                             std::to_string(PictureMinDpi) + " to " + std::to_string(PictureMaxDpi));
+        job.Dpi = dpi;
+    } else if (job.Format == OutputFormat::Png) {
+        job.Dpi = PictureDefaultDpi;
+    }
+    if (!picture) return;
+    const std::string format(o.Format);
+    if (!o.Given("--output"))
+        throw UsageError("--format " + format + " writes binary data: give the file to write with --output FILE");
+    if (o.Given("--encoding"))
+        throw UsageError("--encoding applies to text and html; a " + format + " picture holds its text as it is");
+    if (IsTerminal(job.Output))
+        throw UsageError("--output " + job.Output + " is a terminal: --format " + format +
+                         " writes binary data, give a file instead");
+}
+
 }  // namespace
 
 bool ChartOptions::Given(std::string_view name) const
@@ -195,7 +241,9 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--target-hour", o.TargetHour, "target hour of an hour chart, as --hour")->type_name("HOUR");
     app.add_option("--target-hour-item", o.TargetHourItem, "target hour of an hour chart, as --hour-item")
         ->type_name("N");
-    app.add_option("--format", o.Format, "text (default), json or html")->type_name("FORMAT");
+    app.add_option("--format", o.Format,
+                   "text (default), json, html, or the drawn chart as png, svg or pdf (with --output)")
+        ->type_name("FORMAT");
     app.add_option("--fields", o.Fields, "what JSON holds besides the request: all (default), texts or chart")
         ->type_name("FIELDS");
     app.add_option("--encoding", o.Encoding, "utf-8 (default on standard output) or big5 (default with --output)")
@@ -205,12 +253,13 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
         ->type_name("FILE");
     app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
         ->type_name("N");
+    app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
 
     o.Declared.clear();
     for (std::string_view name :
          {"--birth", "--lunar", "--leap", "--hour", "--hour-item", "--gender", "--plate", "--type", "--target",
           "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
-          "--encoding", "--output", "--batch", "--jobs"})
+          "--encoding", "--output", "--batch", "--jobs", "--dpi"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 
@@ -250,6 +299,7 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
         job.Encoding = FileEncoding::Big5;
     }
     if (o.Given("--encoding")) job.Encoding = ParseEncoding(o.Encoding);
+    CheckPictureOptions(o, job);
     if (job.Format == OutputFormat::Json && job.Encoding == FileEncoding::Big5) {
         if (o.Given("--encoding"))
             throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
@@ -277,6 +327,9 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
         break;
     case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding); break;
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding); break;
+    case OutputFormat::Png:
+    case OutputFormat::Svg:
+    case OutputFormat::Pdf: out += DrawChartPicture(job.Format, job.Dpi, job.Req, chart, texts); break;
     }
 }
 

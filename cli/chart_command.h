@@ -1,6 +1,7 @@
 // `ziwei-cli chart`: a chart request typed as options, filled into the chart
 // request exactly as the birth and target wizards fill it, computed, and
-// written as the text file, the HTML page or a JSON document.
+// written as the text file, the HTML page, a JSON document or the drawn chart
+// (PNG, SVG or PDF).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace ziwei::cli {
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
-        Encoding, Output, Batch, Jobs;
+        Encoding, Output, Batch, Jobs, Dpi;
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
 
     // The declared options by name, so that a batch can ask which were given
@@ -54,6 +55,7 @@ struct ChartJob {
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;
     std::string Output;                // empty: standard output
+    int Dpi = 0;                       // resolution of a PNG picture
 };
 
 // Checks the options of one parsed call and fills the chart request from

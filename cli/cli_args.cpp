@@ -262,7 +262,10 @@ OutputFormat ParseOutputFormat(std::string_view text)
     if (EqualsIgnoringCase(text, "text")) return OutputFormat::Text;
     if (EqualsIgnoringCase(text, "json")) return OutputFormat::Json;
     if (EqualsIgnoringCase(text, "html")) return OutputFormat::Html;
-    throw UsageError("--format " + Quoted(text) + " is not valid: give text, json or html");
+    if (EqualsIgnoringCase(text, "png")) return OutputFormat::Png;
+    if (EqualsIgnoringCase(text, "svg")) return OutputFormat::Svg;
+    if (EqualsIgnoringCase(text, "pdf")) return OutputFormat::Pdf;
+    throw UsageError("--format " + Quoted(text) + " is not valid: give text, json, html, png, svg or pdf");
 }
 
 JsonFields ParseJsonFields(std::string_view text)

@@ -74,8 +74,13 @@ std::string_view ChartTypeName(int pType);
 inline constexpr unsigned MaxBatchJobs = 256;
 unsigned ParseJobs(std::string_view text);
 
-enum class OutputFormat { Text, Json, Html };
+enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf };
 OutputFormat ParseOutputFormat(std::string_view text);
+// PNG, SVG and PDF: the drawn chart, written to a file only.
+constexpr bool IsPictureFormat(OutputFormat f)
+{
+    return f == OutputFormat::Png || f == OutputFormat::Svg || f == OutputFormat::Pdf;
+}
 // What a JSON chart document holds besides the request: everything, the
 // fourteen texts only, or the chart's structure (values and palaces) only.
 enum class JsonFields { All, Texts, Chart };

@@ -45,7 +45,8 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--gender", {"male", "female"}},
         {"chart", "--plate", {"heaven", "earth"}},
         {"chart", "--type", ChartTypeWords()},
-        {"chart", "--format", {"text", "json", "html"}},
+        {"chart", "--format", {"text", "json", "html", "png", "svg", "pdf"}},
+        {"chart", "--fields", {"all", "texts", "chart"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
     };
     // clang-format on

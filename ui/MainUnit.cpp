@@ -460,10 +460,7 @@ void TMainForm::ComputeButtonClick()
 void TMainForm::DisplayPButtonClick()
 {
     auto form = MakeForm<TStarChartForm>(this);
-    const TChartCells cells = ChartCellsFor(Request.PType);
-    form->SetCaption(cells.Caption);
-    form->PlaceMemos(cells.Width, cells.Height);
-    form->ShowTexts(Texts);
+    form->ShowChart(Request, Chart, Texts);
     // The reference is cleared however showing ends; the window goes with `form`.
     struct ShownScope {
         TStarChartForm*& ref;

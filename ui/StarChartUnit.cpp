@@ -1,14 +1,25 @@
 #include "ui/StarChartUnit.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
-#include "core/request.h"
+#include "core/safe_write.h"
 
 namespace ziwei {
 
@@ -22,6 +33,23 @@ std::string MemoObjectName(int branch, int info)
 {
     if (branch == 0) return "Info" + std::to_string(info) + "Memo";
     return std::string(branch < 10 ? "Ji0" : "Ji") + std::to_string(branch) + "Memo";
+}
+
+// The export filters, one picture format each, PNG first.
+struct TExportFilter {
+    std::string_view Filter;
+    std::string_view Suffix;
+    TImageFormat Format;
+};
+constexpr std::array<TExportFilter, 3> ExportFilters{{
+    {"PNG 圖檔 (*.png)", "png", TImageFormat::Png},
+    {"SVG 向量圖 (*.svg)", "svg", TImageFormat::Svg},
+    {"PDF 文件 (*.pdf)", "pdf", TImageFormat::Pdf},
+}};
+
+std::filesystem::path LocalPath(const QString& fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
 }  // namespace
@@ -39,27 +67,135 @@ TGridCell MemoCell(std::size_t memoIndex)
     return {pos.Col, pos.Row};
 }
 
+QSize MemoTextSize(const TMemo& memo)
+{
+    // The memo lays out its lines in its font, each on whole pixels, with the
+    // document's margin around them, inside its frame; the cursor takes one
+    // pixel at a line's end. Its scrolling counts the last line shown only
+    // when one more margin and a pixel are left below it.
+    const QFontMetricsF metrics(memo.font());
+    double widest = 0;
+    int lines = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+        ++lines;
+    }
+    const double margin = memo.document()->documentMargin();
+    const int frame = memo.frameWidth();
+    return {static_cast<int>(std::ceil(widest + 2 * margin + memo.cursorWidth() + 1)) + 2 * frame,
+            static_cast<int>(lines * std::ceil(metrics.lineSpacing()) + std::ceil(3 * margin) + 1) + 2 * frame};
+}
+
+// ---------------------------------------------------------------- export and print dialogs
+
+std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner)
+{
+    QFileDialog dialog(&owner, ToQString(ExportDialogTitle));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const TExportFilter& f : ExportFilters) filters << ToQString(f.Filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.constFirst());
+    dialog.setDefaultSuffix(ToQString(ExportFilters[0].Suffix));
+    // The default suffix follows the filter, so that a name typed without
+    // one gets the picked format's extension.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+        const auto i = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)));
+        dialog.setDefaultSuffix(ToQString(ExportFilters[i].Suffix));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const auto i = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    const QString name = dialog.selectedFiles().constFirst();
+    // A name whose extension names another picture format is written in that format.
+    const std::optional<TImageFormat> byName = ImageFormatOfFile(ToUtf8(name));
+    return TExportChoice{name, byName.value_or(ExportFilters[i].Format)};
+}
+
+bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner)
+{
+    QPrintDialog dialog(&printer, &owner);
+    dialog.setWindowTitle(QStringLiteral("列印圖盤"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------- TChartPictureView
+
+TChartPictureView::TChartPictureView(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setFixedSize(static_cast<int>(std::ceil(ChartWidthPoints * PixelsPerPoint)) + 2 * 10,
+                 static_cast<int>(std::ceil(ChartHeightPoints * PixelsPerPoint)) + 2 * 10);
+}
+
+void TChartPictureView::SetPicture(TChartPicture picture)
+{
+    picture_ = std::move(picture);
+    update();
+}
+
+void TChartPictureView::paintEvent(QPaintEvent*)
+{
+    if (picture_.Items.empty()) return;
+    QPainter painter(this);
+    PaintChart(painter, picture_, QRectF(rect()).adjusted(10, 10, -10, -10));
+}
+
+// ---------------------------------------------------------------- TStarChartForm
+
 TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
 {
     SetCaption(ChartCellsFor(PTypeNatal).Caption);
-    SetFixedClientSize(FormWidth, FormHeight);
+    resize(FormWidth, FormHeight);
     move(192, 107);
+    WriteExport = [](const std::filesystem::path& target, std::string_view bytes) { WriteFileSafely(target, bytes); };
 
     auto* layout = MakeLayout<QVBoxLayout>(*this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ChartScrollBox = MakeChild<QScrollArea>(*this, "ChartScrollBox");
+    layout->setContentsMargins(0, 0, 0, 6);
+    ChartTabs = MakeChild<QTabWidget>(*this, "ChartTabs");
+    ChartTabs->setDocumentMode(true);
+    layout->addWidget(ChartTabs, 1);
+
+    // The memo grid, the first and default view.
+    ChartScrollBox = MakeChild<QScrollArea>(*ChartTabs, "ChartScrollBox");
     ChartScrollBox->setWidgetResizable(false);
     ChartScrollBox->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(ChartScrollBox);
-
     // The canvas belongs to the scroll area from setWidget on.
     auto canvas = std::make_unique<QWidget>();
     canvas->setObjectName(QStringLiteral("ChartCanvas"));
     ChartCanvas = canvas.get();
     ChartScrollBox->setWidget(canvas.release());
+    ChartTabs->addTab(ChartScrollBox, QStringLiteral("文字盤"));
+
+    // The drawn chart.
+    PictureScrollBox = MakeChild<QScrollArea>(*ChartTabs, "PictureScrollBox");
+    PictureScrollBox->setWidgetResizable(false);
+    PictureScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto view = std::make_unique<TChartPictureView>(nullptr);
+    view->setObjectName(QStringLiteral("PictureView"));
+    view->setAccessibleName(QStringLiteral("圖盤"));
+    PictureView = view.get();
+    PictureScrollBox->setWidget(view.release());
+    ChartTabs->addTab(PictureScrollBox, QStringLiteral("圖盤"));
+
+    auto* buttons = AddLayout<QHBoxLayout>(*layout);
+    buttons->setContentsMargins(10, 0, 10, 0);
+    buttons->addStretch(1);
+    PrintButton = MakeChild<TButton>(*this, "PrintButton", "列印圖盤...");
+    ExportButton = MakeChild<TButton>(*this, "ExportButton", "匯出圖檔...");
+    buttons->addWidget(PrintButton);
+    buttons->addWidget(ExportButton);
+    PrintButton->OnClick = [this] { PrintButtonClick(); };
+    ExportButton->OnClick = [this] { ExportButtonClick(); };
+    // There is nothing to print or export until a chart is shown.
+    PrintButton->SetEnabled(false);
+    ExportButton->SetEnabled(false);
 
     std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo, &Ji09Memo,
-                                  &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
+                                      &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
     int info = 0;
     for (std::size_t i = 0; i < memoSlots.size(); ++i) {
         const int branch = MemoBranches[i];
@@ -98,12 +234,28 @@ std::array<TMemo*, 14> TStarChartForm::Memos() const
 void TStarChartForm::PlaceMemos(int cellWidth, int cellHeight)
 {
     const auto memos = Memos();
+    std::array<int, GridSize> widths, heights;
+    widths.fill(cellWidth);
+    heights.fill(cellHeight);
     for (std::size_t i = 0; i < memos.size(); ++i) {
         const TGridCell cell = MemoCell(i);
-        memos[i]->SetBounds(GridMargin + cell.Column * cellWidth, GridMargin + cell.Row * cellHeight, cellWidth,
-                            cellHeight);
+        const QSize need = MemoTextSize(*memos[i]);
+        auto& w = widths[static_cast<std::size_t>(cell.Column)];
+        auto& h = heights[static_cast<std::size_t>(cell.Row)];
+        w = std::max(w, need.width());
+        h = std::max(h, need.height());
     }
-    ChartCanvas->setFixedSize(2 * GridMargin + 4 * cellWidth, 2 * GridMargin + 4 * cellHeight);
+    std::array<int, GridSize + 1> left{GridMargin}, top{GridMargin};
+    for (std::size_t k = 0; k < GridSize; ++k) {
+        left[k + 1] = left[k] + widths[k];
+        top[k + 1] = top[k] + heights[k];
+    }
+    for (std::size_t i = 0; i < memos.size(); ++i) {
+        const TGridCell cell = MemoCell(i);
+        const auto c = static_cast<std::size_t>(cell.Column), r = static_cast<std::size_t>(cell.Row);
+        memos[i]->SetBounds(left[c], top[r], widths[c], heights[r]);
+    }
+    ChartCanvas->setFixedSize(left[GridSize] + GridMargin, top[GridSize] + GridMargin);
 }
 
 void TStarChartForm::ShowTexts(const TChartTexts& texts)
@@ -112,6 +264,70 @@ void TStarChartForm::ShowTexts(const TChartTexts& texts)
         PalaceMemo(branch)->SetText(texts.PalaceText[static_cast<std::size_t>(branch)]);
     Info1Memo->SetText(texts.Info1Text);
     Info2Memo->SetText(texts.Info2Text);
+}
+
+void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts)
+{
+    request_ = req;
+    const TChartCells cells = ChartCellsFor(req.PType);
+    SetCaption(cells.Caption);
+    ShowTexts(texts);
+    PlaceMemos(cells.Width, cells.Height);
+    PictureView->SetPicture(LayOutChart(chart, req, texts));
+    PrintButton->SetEnabled(true);
+    ExportButton->SetEnabled(true);
+    FitToScreen();
+}
+
+void TStarChartForm::FitToScreen()
+{
+    ensurePolished();
+    // Everything around the grid's viewport: the tab bar, the frames and the
+    // button row.
+    const int frame = 2 * ChartScrollBox->frameWidth();
+    const QSize tabBar = ChartTabs->tabBar()->sizeHint();
+    const QSize buttonRow = ExportButton->sizeHint();
+    const QMargins m = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
+    const QSize want(ChartCanvas->width() + frame + m.left() + m.right(),
+                     ChartCanvas->height() + frame + tabBar.height() + buttonRow.height() + spacing + m.top() +
+                         m.bottom() + 4);
+    QScreen* shown = screen();
+    const QRect area = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, want.width(), want.height());
+    // Room for the window's own frame and title bar, which the platform adds.
+    const QSize room = area.size() - QSize(16, 48);
+    resize(want.boundedTo(room).expandedTo(QSize(FormWidth, FormHeight).boundedTo(room)));
+    QPoint at = pos();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width() - 16)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height() - 48)));
+    move(at);
+}
+
+QByteArray TStarChartForm::PictureBytes(TImageFormat format) const
+{
+    return ChartImageBytes(PictureView->Picture(), request_, format);
+}
+
+void TStarChartForm::PrintButtonClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(ChartTitle(request_));
+    if (!AskPrinter || !AskPrinter(printer, *this)) return;
+    PaintChartOnPage(printer, PictureView->Picture());
+}
+
+void TStarChartForm::ExportButtonClick()
+{
+    const std::optional<TExportChoice> choice = AskExportFile ? AskExportFile(*this) : std::nullopt;
+    if (!choice) return;
+    const QByteArray bytes = PictureBytes(choice->Format);
+    try {
+        WriteExport(LocalPath(choice->FileName), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& failure) {
+        // The earlier file is intact; the message holds the system's reason.
+        QMessageBox::critical(this, ToQString(ExportDialogTitle), ToQString(failure.what()));
+    }
 }
 
 }  // namespace ziwei

@@ -1,26 +1,36 @@
 // The chart window: the fourteen chart texts laid out as the square chart,
-// the twelve palaces in a ring around the two summaries.
+// the twelve palaces in a ring around the two summaries; beside them the
+// drawn chart, which the window prints and exports as PNG, SVG or PDF.
 #pragma once
 
+#include <QPrinter>
 #include <QScrollArea>
+#include <QTabWidget>
 
 #include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
 
+#include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/request.h"
+#include "render/chart_export.h"
+#include "render/chart_picture.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
 
-// Caption and cell size of the chart window for one chart type.
+// Caption and smallest cell size of the chart window for one chart type.
 struct TChartCells {
     std::string_view Caption;
     int Width;
     int Height;
 };
 
-// The window's caption and cell size for a chart type; any value outside
-// 0..6 takes the earth plate's row.
+// The window's caption and smallest cell size for a chart type; any value
+// outside 0..6 takes the earth plate's row.
 TChartCells ChartCellsFor(int pType);
 
 // Where a memo's cell lies on the 4 x 4 grid.
@@ -29,11 +39,52 @@ struct TGridCell {
     int Row;
 };
 
+// The file the user chose for an export, with the picture format of the
+// filter that was selected.
+struct TExportChoice {
+    QString FileName;
+    TImageFormat Format = TImageFormat::Png;
+};
+
+// Asks where to export the drawn chart; nothing when the user cancelled.
+using TAskExportFile = std::function<std::optional<TExportChoice>(QWidget& owner)>;
+// Lets the user set up the printer; false when printing was cancelled.
+using TAskPrinter = std::function<bool(QPrinter& printer, QWidget& owner)>;
+// Writes a file so that a failure leaves an earlier file as it was.
+using TWriteFile = std::function<void(const std::filesystem::path& target, std::string_view bytes)>;
+
+inline constexpr std::string_view ExportDialogTitle = "匯出圖盤";
+
+// The non-native export dialog: PNG, SVG and PDF filters (PNG first), the
+// filter's extension added to a name without one, and a confirmation before
+// an existing file is overwritten.
+std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner);
+// Qt's print dialog.
+bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner);
+
+// The drawn chart at a fixed scale, for the window's second tab.
+class TChartPictureView : public QWidget {
+public:
+    explicit TChartPictureView(QWidget* parent);
+
+    // Screen pixels per point of the drawn chart.
+    static constexpr double PixelsPerPoint = 4.0 / 3.0;
+
+    void SetPicture(TChartPicture picture);
+    const TChartPicture& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TChartPicture picture_;
+};
+
 class TStarChartForm : public TForm {
 public:
     explicit TStarChartForm(QWidget* owner);
 
-    // Size of the window as stored; the program never changes it.
+    // Size of the window's client area before a chart sizes it.
     static constexpr int FormWidth = 914;
     static constexpr int FormHeight = 375;
     // Distance of the grid from the left and top of the scrolled area.
@@ -55,23 +106,56 @@ public:
     TMemo* Info1Memo{};
     TMemo* Info2Memo{};
 
+    // The two views: the memo grid first (and shown first), the drawn chart second.
+    QTabWidget* ChartTabs{};
     // The scrolled area and the canvas inside it that carries the memos.
     QScrollArea* ChartScrollBox{};
     QWidget* ChartCanvas{};
+    // The drawn chart in its scrolled area.
+    QScrollArea* PictureScrollBox{};
+    TChartPictureView* PictureView{};
+    TButton* PrintButton{};
+    TButton* ExportButton{};
+
+    // How the window asks for an export file, sets up the printer and writes
+    // an export; the real dialogs and the safe writer unless replaced.
+    TAskExportFile AskExportFile = AskExportFileWithDialog;
+    TAskPrinter AskPrinter = AskPrinterWithDialog;
+    TWriteFile WriteExport;
 
     // The palace memo of a branch 1..12 (子 .. 亥).
     TMemo* PalaceMemo(int branch) const;
     // The fourteen memos in tab order.
     std::array<TMemo*, 14> Memos() const;
 
-    // Places the memos on the grid with cells of the given size and makes the
-    // scrolled canvas large enough to reach all of them.
+    // Places the memos on the grid: every column as wide and every row as
+    // high as its widest and tallest text needs in the memo font, and at
+    // least `cellWidth` x `cellHeight`; the scrolled canvas reaches all of them.
     void PlaceMemos(int cellWidth, int cellHeight);
     // Fills the memos: palace texts by branch and the two summaries.
     void ShowTexts(const TChartTexts& texts);
+    // Shows a computed chart: caption, texts, grid and drawn chart, with the
+    // window as large as the grid needs up to the screen's free area.
+    void ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts);
+    // Sizes the window to show the whole grid if the screen has room, and
+    // keeps it on the screen.
+    void FitToScreen();
+
+    // The bytes of the drawn chart in a picture format.
+    QByteArray PictureBytes(TImageFormat format) const;
+
+private:
+    void PrintButtonClick();
+    void ExportButtonClick();
+
+    TChartRequest request_;
 };
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().
 TGridCell MemoCell(std::size_t memoIndex);
+
+// The client size a memo needs to show each line of its text whole, without
+// wrapping, in its own font.
+QSize MemoTextSize(const TMemo& memo);
 
 }  // namespace ziwei

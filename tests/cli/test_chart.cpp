@@ -444,7 +444,7 @@ TEST(ChartCommand, RefusesWrongRequests)
           "--target-lunar"},
          "before the birth month"},
         {with({"--format", "json", "--encoding", "big5"}), "always UTF-8"},
-        {with({"--format", "pdf"}), "give text, json or html"},
+        {with({"--format", "gif"}), "give text, json, html, png, svg or pdf"},
         {with({"--fields", "texts"}), "use it with --format json"},
         {with({"--format", "json", "--fields", "some"}), "give texts, chart or all"},
         {with({"--encoding", "latin1"}), "give utf-8 or big5"},

@@ -1,19 +1,32 @@
 // The chart window: caption and cells by chart type, the square layout of
-// the fourteen memos, and the texts it shows for computed charts.
+// the fourteen memos with every line shown, the texts it shows for computed
+// charts, and the drawn chart with its printing and export.
 #include <QAccessible>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "../render/chart_samples.h"
 #include "core/chart_texts.h"
 #include "core/engine.h"
+#include "core/safe_write_testing.h"
 #include "mainwindow_support.h"
+#include "ui_test_support.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
 
 using namespace ziwei;
 using namespace ziwei::testing;
+using ziwei::testing::TSampleChart;
 
 namespace {
 
@@ -85,6 +98,11 @@ private slots:
     void natalChartShowsComposedTexts();
     void flowHourChartShowsComposedTexts();
     void earthPlate();
+    void memosShowEveryLine_data();
+    void memosShowEveryLine();
+    void drawnChartTabAndExport();
+    void failedExportKeepsTheEarlierFile();
+    void printsOnePage();
 };
 
 void StarChartTest::cellsByChartType_data()
@@ -193,8 +211,11 @@ void StarChartTest::natalChartShowsComposedTexts()
     TShownChart shown;
     QVERIFY(DisplayChart(form, shown));
     QCOMPARE(shown.Caption, std::string("命盤"));
-    QCOMPARE(shown.WindowSize, QSize(914, 375));
-    QCOMPARE(shown.CellSize, QSize(250, 135));
+    // The cells are at least as large as the natal row asks, and larger where
+    // a text needs it; the window fits the screen.
+    QVERIFY(shown.CellSize.width() >= 250 && shown.CellSize.height() >= 135);
+    QVERIFY(shown.WindowSize.width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
+    QVERIFY(shown.WindowSize.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
     QVERIFY(!shown.Palace[1].empty() && !shown.Info1.empty());
     QVERIFY(shown.Info2.empty());
     CompareWithComposedTexts(form, shown);
@@ -214,7 +235,7 @@ void StarChartTest::flowHourChartShowsComposedTexts()
     TShownChart first;
     QVERIFY(DisplayChart(form, first));
     QCOMPARE(first.Caption, std::string("時盤"));
-    QCOMPARE(first.CellSize, QSize(475, 225));
+    QVERIFY(first.CellSize.width() >= 475 && first.CellSize.height() >= 225);
     QVERIFY(!first.Info2.empty());
     CompareWithComposedTexts(form, first);
 
@@ -237,9 +258,151 @@ void StarChartTest::earthPlate()
     TShownChart shown;
     QVERIFY(DisplayChart(form, shown));
     QCOMPARE(shown.Caption, std::string("地盤"));
-    QCOMPARE(shown.CellSize, QSize(240, 120));
+    QVERIFY(shown.CellSize.width() >= 240 && shown.CellSize.height() >= 120);
     QVERIFY(shown.Info2.empty());
     CompareWithComposedTexts(form, shown);
+}
+
+void StarChartTest::memosShowEveryLine_data()
+{
+    QTest::addColumn<int>("pType");
+    for (int t = PTypeEarth; t <= PTypeHour; ++t) QTest::newRow(ChartCellsFor(t).Caption.data()) << t;
+}
+
+// At the size the window opens with, every memo shows each line of its text
+// whole: no line wraps, the last line ends inside the memo, nothing scrolls;
+// the grid scrolls with visible scroll bars where the screen is smaller.
+void StarChartTest::memosShowEveryLine()
+{
+    QFETCH(int, pType);
+    const TSampleChart s(pType);
+    TStarChartForm form(nullptr);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.ChartTabs->currentWidget(), form.ChartScrollBox);
+    for (TMemo* memo : form.Memos()) {
+        const QString name = memo->objectName();
+        QVERIFY2(memo->document()->blockCount() > 1 || memo == form.Info2Memo, qPrintable(name));
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(name + ": " + b.text()));
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        QVERIFY2(memo->cursorRect(end).bottom() < memo->viewport()->height(), qPrintable(name));
+        QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+        QVERIFY(memo->width() >= ChartCellsFor(pType).Width && memo->height() >= ChartCellsFor(pType).Height);
+    }
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(form.width() <= screen.width() && form.height() <= screen.height());
+    QScrollArea* area = form.ChartScrollBox;
+    QCOMPARE(area->horizontalScrollBar()->isVisible(), form.ChartCanvas->width() > area->viewport()->width());
+    QCOMPARE(area->verticalScrollBar()->isVisible(), form.ChartCanvas->height() > area->viewport()->height());
+}
+
+void StarChartTest::drawnChartTabAndExport()
+{
+    const TSampleChart s(PTypeYear);
+    TStarChartForm form(nullptr);
+    // Nothing to print or export before a chart is shown.
+    QVERIFY(!form.PrintButton->isEnabled() && !form.ExportButton->isEnabled());
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The memo grid first and current, the drawn chart second.
+    QCOMPARE(form.ChartTabs->count(), 2);
+    QCOMPARE(form.ChartTabs->widget(0), form.ChartScrollBox);
+    QCOMPARE(form.ChartTabs->tabText(1), QStringLiteral("圖盤"));
+    QCOMPARE(form.ChartTabs->currentIndex(), 0);
+    QVERIFY(!form.PictureView->Picture().Items.empty());
+    form.ChartTabs->setCurrentIndex(1);
+    QVERIFY(form.PictureView->isVisible());
+
+    // Each format through the export dialog, written as the picture's bytes.
+    QTemporaryDir dir;
+    for (const auto& [name, format] : {std::pair{"chart.png", TImageFormat::Png}, std::pair{"chart.svg", TImageFormat::Svg},
+                                       std::pair{"chart.pdf", TImageFormat::Pdf}}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QWidget* asked = nullptr;
+        form.AskExportFile = [&](QWidget& owner) {
+            asked = &owner;
+            return std::optional<TExportChoice>(TExportChoice{path, format});
+        };
+        Press(form.ExportButton);
+        QCOMPARE(asked, static_cast<QWidget*>(&form));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(format == TImageFormat::Png   ? QByteArray("\x89PNG")
+                                 : format == TImageFormat::Svg ? QByteArray("<?xml")
+                                                               : QByteArray("%PDF")));
+        if (format == TImageFormat::Svg) QCOMPARE(bytes, form.PictureBytes(TImageFormat::Svg));
+    }
+    // Cancelling writes nothing.
+    form.AskExportFile = [](QWidget&) { return std::optional<TExportChoice>(); };
+    Press(form.ExportButton);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+void StarChartTest::failedExportKeepsTheEarlierFile()
+{
+    const TSampleChart s(PTypeNatal);
+    TStarChartForm form(nullptr);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.png");
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier picture");
+    }
+    form.AskExportFile = [&](QWidget&) { return std::optional<TExportChoice>(TExportChoice{path, TImageFormat::Png}); };
+    // The real safe writer, on a disk that fills up halfway through.
+    form.WriteExport = [](const std::filesystem::path& target, std::string_view bytes) {
+        detail::TFileOps ops = detail::SystemFileOps();
+        ops.Write = [](int, const void*, std::size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        detail::WriteFileSafely(target, bytes, ops);
+    };
+    QString shown;
+    WhileModal<QMessageBox>([&](QMessageBox& box) {
+        shown = box.text();
+        box.close();
+    });
+    Press(form.ExportButton);
+    QVERIFY2(shown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(shown));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chart.png"}));
+}
+
+// Printing draws the chart on one page of the printer the dialog set up
+// (here a PDF file), with its text as text.
+void StarChartTest::printsOnePage()
+{
+    const TSampleChart s(PTypeHour);
+    TStarChartForm form(nullptr);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    form.AskPrinter = [&](QPrinter& printer, QWidget&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setOutputFileName(path);
+        return true;
+    };
+    Press(form.PrintButton);
+    QProcess info;
+    info.start("pdfinfo", {path});
+    QVERIFY(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression("Pages:\\s+1\\n")) && text.contains("letter"), qPrintable(text));
+    QProcess words;
+    words.start("pdftotext", {path, "-"});
+    QVERIFY(words.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(words.readAllStandardOutput()).contains(QStringLiteral("時盤")));
 }
 
 QTEST_MAIN(StarChartTest)

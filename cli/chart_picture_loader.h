@@ -1,0 +1,26 @@
+// The drawn chart for ziwei-cli: the render plugin, which brings Qt with it,
+// is loaded only when a picture is asked for, so that every other command
+// starts and runs without Qt.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "cli/cli_args.h"
+#include "core/chart_model.h"
+#include "core/chart_texts.h"
+#include "core/request.h"
+
+namespace ziwei::cli {
+
+// The picture could not be drawn: the plugin is missing or failed.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The bytes of the chart drawn as PNG (at `dpi`), SVG or PDF.
+std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& req, const TChart& chart,
+                             const TChartTexts& texts);
+
+}  // namespace ziwei::cli

@@ -1,0 +1,527 @@
+#include "render/chart_picture.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "core/chart_grid.h"
+#include "core/chart_types.h"
+
+namespace ziwei {
+
+namespace {
+
+constexpr double U = ChartUnitsPerPoint;
+constexpr double CellWidth = ChartWidthPoints * U / GridSize;
+constexpr double CellHeight = ChartHeightPoints * U / GridSize;
+constexpr double Pad = 4.0 * U;   // inner margin of a cell
+
+// Serif faces with traditional Chinese glyphs for the chart, best first; the
+// sans-serif faces serve the small print and stand in for a missing serif.
+constexpr std::array<std::string_view, 5> PreferredSerif{"Noto Serif CJK TC", "Noto Serif CJK HK",
+                                                         "Source Han Serif TC", "AR PL UMing TW", "Noto Serif CJK SC"};
+constexpr std::array<std::string_view, 5> PreferredSans{"Noto Sans CJK TC", "Noto Sans CJK HK", "Source Han Sans TC",
+                                                        "WenQuanYi Zen Hei", "Noto Sans CJK SC"};
+
+template <std::size_t N>
+QStringList Installed(const std::array<std::string_view, N>& preferred)
+{
+    QStringList found;
+    for (const std::string_view family : preferred) {
+        const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+        if (QFontDatabase::hasFamily(name)) found << name;
+    }
+    return found;
+}
+
+const QStringList& SerifFamilies()
+{
+    static const QStringList families = [] {
+        QStringList serif = Installed(PreferredSerif);
+        serif << Installed(PreferredSans);
+        return serif;
+    }();
+    return families;
+}
+
+const QStringList& SansFamilies()
+{
+    static const QStringList families = [] {
+        QStringList sans = Installed(PreferredSans);
+        sans << Installed(PreferredSerif);
+        return sans;
+    }();
+    return families;
+}
+
+enum class Face { Serif, Sans };
+
+// A chart font of `points` points (scaled by `scale`), sized in whole chart
+// units so that layout and drawing agree on every surface.
+QFont ChartFont(double points, Face face, bool bold, double scale = 1.0)
+{
+    QFont font;
+    const QStringList& families = face == Face::Serif ? SerifFamilies() : SansFamilies();
+    if (!families.isEmpty()) font.setFamilies(families);
+    font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * scale * U))));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+// Colours of the seven layers, used by their tags and palace names: natal
+// red, decade blue, minor limit purple, year green, month ochre, day teal,
+// hour magenta. All are dark enough to carry white text in grey print.
+constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xffc62828, 0xff1565c0, 0xff6a1b9a,
+                                                        0xff2e7d32, 0xff8d6e00, 0xff00838f, 0xffad1457};
+// The character that names a layer on its tags; the natal layer's tags carry
+// the transformation alone.
+constexpr std::array<std::string_view, LayerCount + 1> LayerChar{"", "本", "大", "小", "年", "月", "日", "時"};
+constexpr std::array<std::string_view, LayerCount + 1> LayerWord{"",     "本命", "大限", "小限",
+                                                                 "流年", "流月", "流日", "流時"};
+constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
+
+constexpr QRgb MainInk = 0xff1a1a1a;
+constexpr QRgb StarInk = 0xff202020;
+constexpr QRgb MaleficInk = 0xff6d2a1a;
+constexpr QRgb MinorInk = 0xff454545;
+constexpr QRgb CycleInk = 0xff5f5f5f;
+constexpr QRgb LifeTint = 0xfffcefe8;
+constexpr QRgb BodyTint = 0xffedf3fb;
+constexpr QRgb BodyTagFill = 0xff37474f;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool IsMarkerSlot(int slot) { return slot > 130 && slot <= 130 + TransCount; }
+int MarkerLayer(int slot) { return (slot - 131) / 4 + 1; }
+int MarkerKind(int slot) { return (slot - 131) % 4; }
+
+// The text of a transformation tag: "祿" for the natal layer, "大祿" and so on
+// for the projected layers.
+QString TagText(int layer, int kind)
+{
+    return (layer == 1 ? QString() : Q(LayerChar[static_cast<std::size_t>(layer)])) +
+           Q(TransKind[static_cast<std::size_t>(kind)]);
+}
+
+// One piece of text placed by a flow: its item (without position) and the
+// padding of its box when it is a tag.
+struct TPiece {
+    TPictureItem Item;
+    double BoxPad = 0;
+};
+
+TPiece Piece(TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, int slot = 0, int layer = 0)
+{
+    return {TPictureItem{role, cell, text, {}, 0, slot, layer, font, QColor::fromRgba(ink), QColor()}, 0};
+}
+
+TPiece Tag(TItemRole role, int cell, const QString& text, const QFont& font, QRgb fill, int slot = 0, int layer = 0)
+{
+    TPiece p{TPictureItem{role, cell, text, {}, 0, slot, layer, font, QColor(Qt::white), QColor::fromRgba(fill)},
+             font.pixelSize() * 0.22};
+    return p;
+}
+
+// Places runs of pieces left to right in lines inside a column, wrapping a
+// run that does not fit onto the next line. Every line of a paragraph has the
+// height of the paragraph's leading font; pieces share its baseline.
+class TFlow {
+public:
+    TFlow(double left, double right, double top) : left_(left), right_(right), top_(top), x_(left) {}
+
+    void Paragraph(const QFont& leading, double spaceBefore)
+    {
+        if (open_) top_ += lineHeight_ + spaceBefore;
+        const QFontMetricsF m(leading);
+        lineHeight_ = m.ascent() + m.descent() + m.leading() * 0.5;
+        ascent_ = m.ascent();
+        x_ = left_;
+        open_ = false;
+    }
+
+    // Adds pieces that stay together on one line, `gap` after the previous run.
+    void Run(std::vector<TPiece> pieces, double gap)
+    {
+        double width = 0;
+        for (const TPiece& p : pieces) width += Advance(p);
+        double x = open_ ? x_ + gap : left_;
+        if (open_ && x + width > right_) {
+            top_ += lineHeight_;
+            x = left_;
+        }
+        open_ = true;
+        const double baseline = top_ + ascent_;
+        for (TPiece& p : pieces) {
+            const QFontMetricsF m(p.Item.Font);
+            const double w = Advance(p);
+            p.Item.Baseline = baseline;
+            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.ascent(), m.horizontalAdvance(p.Item.Text),
+                                 m.ascent() + m.descent());
+            items_.push_back(std::move(p.Item));
+            x += w;
+        }
+        x_ = x;
+    }
+
+    // The y below the last line.
+    double Bottom() const { return open_ ? top_ + lineHeight_ : top_; }
+    std::vector<TPictureItem>& Items() { return items_; }
+
+private:
+    static double Advance(const TPiece& p)
+    {
+        return QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text) + 2 * p.BoxPad + (p.BoxPad > 0 ? U : 0);
+    }
+
+    double left_, right_, top_;
+    double x_;
+    double lineHeight_ = 0, ascent_ = 0;
+    bool open_ = false;
+    std::vector<TPictureItem> items_;
+};
+
+void Shift(std::vector<TPictureItem>& items, double dy)
+{
+    for (TPictureItem& item : items) {
+        item.Rect.translate(0, dy);
+        item.Baseline += dy;
+    }
+}
+
+void Append(std::vector<TPictureItem>& to, std::vector<TPictureItem>& from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
+}
+
+// The fonts of a palace cell at one scale.
+struct TPalaceFonts {
+    QFont Main, MainMark, Star, StarMark, Minor, Cycle, Tag, Name, Small, BodyTag;
+    explicit TPalaceFonts(double s)
+        : Main(ChartFont(13.0, Face::Serif, true, s)),
+          MainMark(ChartFont(7.5, Face::Sans, false, s)),
+          Star(ChartFont(8.5, Face::Serif, false, s)),
+          StarMark(ChartFont(6.0, Face::Sans, false, s)),
+          Minor(ChartFont(7.0, Face::Sans, false, s)),
+          Cycle(ChartFont(6.5, Face::Sans, false, s)),
+          Tag(ChartFont(6.5, Face::Sans, true, s)),
+          Name(ChartFont(10.5, Face::Serif, true, s)),
+          Small(ChartFont(7.0, Face::Sans, false, s)),
+          BodyTag(ChartFont(7.0, Face::Sans, true, s))
+    {
+    }
+};
+
+// A star's name, as the model stores it without the blanks that pad the
+// twelve stage names.
+QString StarName(const TStar& star) { return Q(star.Name).trimmed(); }
+
+// Adds the stars of one list as runs: each star with its mark, and each of
+// its transformation tags (with the tag's mark) as a run of its own behind it.
+void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell, TItemRole role, const QFont& font,
+              const QFont& markFont, const QFont& tagFont, QRgb ink, double gap, bool oneStarPerParagraph,
+              double paragraphSpace)
+{
+    bool first = true;
+    for (const std::uint8_t slot : list) {
+        const TStar& star = chart.Stars[slot];
+        if (star.Name.empty()) continue;
+        std::vector<TPiece> run;
+        if (IsMarkerSlot(slot)) {
+            const int layer = MarkerLayer(slot);
+            run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, MarkerKind(slot)), tagFont,
+                              LayerColours[static_cast<std::size_t>(layer)], slot, layer));
+            if (star.Bright != ' ')
+                run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
+            flow.Run(std::move(run), 0.8 * U);
+            continue;
+        }
+        if (oneStarPerParagraph && !first) flow.Paragraph(font, paragraphSpace);
+        int layer = 0;
+        if (role == TItemRole::LayerStar)
+            for (int l = 2; l <= LayerCount; ++l)
+                if (star.Name.starts_with(std::string("(") + std::string(LayerChar[static_cast<std::size_t>(l)])))
+                    layer = l;
+        run.push_back(Piece(role, cell, StarName(star), font, ink, slot, layer));
+        if (star.Bright != ' ')
+            run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
+        flow.Run(std::move(run), gap);
+        first = false;
+    }
+}
+
+// Lays out one palace at a font scale; false when its texts do not fit the cell.
+bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, double scale,
+                  std::vector<TPictureItem>& out)
+{
+    const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
+    const TPalaceFonts f(scale);
+    const double left = rect.left() + Pad, right = rect.right() - Pad;
+    const int shownLists = ChartTypeOf(req.PType).ShownLists;
+    const int layers = req.IsDiPan ? 1 : ChartTypeOf(req.PType).Layers;
+
+    // From the top: the main stars large, one to a line with their tags; the
+    // other stars smaller below them.
+    TFlow top(left, right, rect.top() + Pad);
+    top.Paragraph(f.Main, 0);
+    FlowList(top, chart, palace.Lists[1], branch, TItemRole::MainStar, f.Main, f.MainMark, f.Tag, MainInk, 3 * U, true,
+             0.5 * U);
+    top.Paragraph(f.Star, 2 * U);
+    FlowList(top, chart, palace.Lists[2], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, StarInk, 3 * U, false, 0);
+    FlowList(top, chart, palace.Lists[3], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, MaleficInk, 3 * U, false,
+             0);
+    top.Paragraph(f.Minor, 1.5 * U);
+    for (int n = 4; n <= 5; ++n)
+        FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
+                 f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
+    for (int n = 7; n <= std::min(shownLists, ListCount); ++n) {
+        const TStarList& list = palace.Lists[static_cast<std::size_t>(n)];
+        if (list.empty()) continue;
+        // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
+        // stars; list 9 holds both the year's layer stars and its two cycles.
+        static constexpr std::array<int, ListCount + 1> ListLayer{0, 0, 0, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7};
+        top.Paragraph(f.Minor, 1.0 * U);
+        FlowList(top, chart, list, branch, TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
+                 LayerColours[static_cast<std::size_t>(ListLayer[static_cast<std::size_t>(n)])], 2.5 * U, false, 0);
+    }
+
+    // From the bottom: the name line, the projected layers' names above it
+    // and the four cycle stars above those.
+    const QFontMetricsF nameMetrics(f.Name);
+    const double nameBaseline = rect.bottom() - Pad - nameMetrics.descent();
+    std::vector<TPictureItem> bottom;
+    {
+        TFlow line(left, right, nameBaseline - nameMetrics.ascent());
+        line.Paragraph(f.Name, 0);
+        const bool life = chart.PalacePos[1][1] == branch && !req.IsDiPan;
+        const bool body = chart.BodyPos == branch && !req.IsDiPan;
+        const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
+        if (life)
+            line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
+        else
+            line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
+        if (body) line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
+        Append(bottom, line.Items());
+        // The stem and branch in the corner, the decade's ages beside them.
+        const QString stemBranch = Q(GonName[palace.Gon <= 10 ? palace.Gon : 0]) + Q(JiName[palace.Ji <= 12 ? palace.Ji : 0]);
+        const double sbWidth = nameMetrics.horizontalAdvance(stemBranch);
+        bottom.push_back(TPictureItem{TItemRole::StemBranch, branch, stemBranch,
+                                      QRectF(right - sbWidth, nameBaseline - nameMetrics.ascent(), sbWidth,
+                                             nameMetrics.ascent() + nameMetrics.descent()),
+                                      nameBaseline, 0, 0, f.Name, QColor::fromRgba(MainInk), QColor()});
+        if (!req.IsDiPan) {
+            const QString ages = QString::number(palace.DecAge) + QLatin1Char('-') + QString::number(palace.DecAge + 9);
+            const QFontMetricsF m(f.Small);
+            const double w = m.horizontalAdvance(ages);
+            bottom.push_back(TPictureItem{TItemRole::DecadeAges, branch, ages,
+                                          QRectF(right - sbWidth - 3 * U - w, nameBaseline - m.ascent(), w,
+                                                 m.ascent() + m.descent()),
+                                          nameBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
+        }
+    }
+    double bottomTop = nameBaseline - nameMetrics.ascent();
+    if (layers >= 2) {
+        TFlow names(left, right, 0);
+        names.Paragraph(f.Small, 0);
+        for (int layer = 2; layer <= layers; ++layer) {
+            const std::uint8_t idx = palace.PIdx[static_cast<std::size_t>(layer)];
+            const QRgb colour = LayerColours[static_cast<std::size_t>(layer)];
+            names.Run({Tag(TItemRole::LayerTag, branch, Q(LayerChar[static_cast<std::size_t>(layer)]), f.Tag, colour, 0,
+                           layer),
+                       Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0,
+                             layer)},
+                      3 * U);
+        }
+        const double height = names.Bottom();
+        Shift(names.Items(), bottomTop - 1.5 * U - height);
+        bottomTop -= 1.5 * U + height;
+        Append(bottom, names.Items());
+    }
+    if (!palace.Lists[6].empty()) {
+        TFlow cycles(left, right, 0);
+        cycles.Paragraph(f.Cycle, 0);
+        FlowList(cycles, chart, palace.Lists[6], branch, TItemRole::CycleStar, f.Cycle, f.StarMark, f.Tag, CycleInk,
+                 3 * U, false, 0);
+        const double height = cycles.Bottom();
+        Shift(cycles.Items(), bottomTop - 1.5 * U - height);
+        bottomTop -= 1.5 * U + height;
+        Append(bottom, cycles.Items());
+    }
+
+    const bool fits = top.Bottom() + 1.0 * U <= bottomTop;
+    Append(out, top.Items());
+    Append(out, bottom);
+    return fits;
+}
+
+// Lines of a summary text without the blanks that indent them.
+QStringList SummaryLines(const std::string& text)
+{
+    QStringList lines;
+    for (const QString& line : Q(text).split(QStringLiteral("\r\n")))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
+}
+
+void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRectF& rect,
+                  std::vector<TPictureItem>& out)
+{
+    const QFont title = ChartFont(20.0, Face::Serif, true);
+    const QFont subtitle = ChartFont(9.0, Face::Sans, false);
+    const QFont summary = ChartFont(10.5, Face::Serif, false);
+    const QFont legend = ChartFont(8.0, Face::Sans, false);
+    const QFont tag = ChartFont(7.5, Face::Sans, true);
+    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+
+    auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
+        const QFontMetricsF m(font);
+        const double w = m.horizontalAdvance(text);
+        out.push_back(TPictureItem{role, cell, text,
+                                   QRectF(rect.center().x() - w / 2, y, w, m.ascent() + m.descent()), y + m.ascent(),
+                                   0, 0, font, QColor::fromRgba(ink), QColor()});
+        y += m.ascent() + m.descent() + m.leading();
+    };
+
+    double y = rect.top() + 14 * U;
+    centred(TItemRole::Title, GridEmpty, QStringLiteral("紫微斗數  ") + Q(type.Caption), title, MainInk, y);
+    y += 3 * U;
+    centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
+            MinorInk, y);
+    y += 10 * U;
+
+    // The summaries as one block, left-aligned and centred as a whole.
+    const QStringList info1 = SummaryLines(texts.Info1Text);
+    const QStringList info2 = SummaryLines(texts.Info2Text);
+    const QFontMetricsF m(summary);
+    double width = 0;
+    for (const QString& line : info1 + info2) width = std::max(width, m.horizontalAdvance(line));
+    const double x = rect.center().x() - width / 2;
+    auto block = [&](const QStringList& lines, int cell) {
+        for (const QString& line : lines) {
+            out.push_back(TPictureItem{TItemRole::Summary, cell, line,
+                                       QRectF(x, y, m.horizontalAdvance(line), m.ascent() + m.descent()),
+                                       y + m.ascent(), 0, 0, summary, QColor::fromRgba(MainInk), QColor()});
+            y += m.ascent() + m.descent() + 2.5 * U;
+        }
+    };
+    block(info1, GridInfo1);
+    if (!info2.isEmpty()) {
+        y += 8 * U;
+        block(info2, GridInfo2);
+    }
+
+    // The key to the tags: one sample per layer the chart transforms.
+    if (req.IsDiPan) return;
+    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0);
+    key.Paragraph(legend, 0);
+    key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("四化："), legend, MinorInk)}, 0);
+    for (int layer = 1; layer <= type.Layers; ++layer) {
+        key.Run({Tag(TItemRole::Legend, GridEmpty, TagText(layer, 0), tag, LayerColours[static_cast<std::size_t>(layer)],
+                     0, layer),
+                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[static_cast<std::size_t>(layer)]), legend,
+                       MinorInk)},
+                5 * U);
+    }
+    const double height = key.Bottom();
+    Shift(key.Items(), rect.bottom() - 10 * U - height);
+    Append(out, key.Items());
+}
+
+}  // namespace
+
+std::vector<QFont> ChartFaces()
+{
+    return {ChartFont(10, Face::Serif, false), ChartFont(10, Face::Serif, true), ChartFont(10, Face::Sans, false),
+            ChartFont(10, Face::Sans, true)};
+}
+
+QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
+
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts)
+{
+    TChartPicture picture;
+    picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
+
+    // One font scale for every palace: the largest up to 1.3 at which all of
+    // them fit, so that sparse charts print large and full ones still whole.
+    std::vector<TPictureItem> palaces;
+    for (double scale = 1.3;; scale *= 0.95) {
+        palaces.clear();
+        bool fits = true;
+        for (int branch = 1; branch <= 12; ++branch) {
+            const TGridPos pos = GridPosOf(branch);
+            fits = LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, palaces) && fits;
+        }
+        if (fits || scale < 0.5) break;
+    }
+
+    for (int branch = 1; branch <= 12; ++branch) {
+        const TGridPos pos = GridPosOf(branch);
+        TPictureCell cell{branch, GridCellRect(pos.Row, pos.Col), QColor(), false, false};
+        if (!req.IsDiPan) {
+            cell.Life = chart.PalacePos[1][1] == branch;
+            cell.Body = chart.BodyPos == branch;
+            if (cell.Life) cell.Background = QColor::fromRgba(LifeTint);
+            else if (cell.Body) cell.Background = QColor::fromRgba(BodyTint);
+        }
+        picture.Cells.push_back(cell);
+    }
+    const TGridPos info1 = GridPosOf(GridInfo1);
+    const QRectF centre = GridCellRect(info1.Row, info1.Col).united(GridCellRect(info1.Row + 1, info1.Col + 1));
+    picture.Cells.push_back({GridInfo1, centre, QColor(), false, false});
+
+    picture.Items = std::move(palaces);
+    LayOutCentre(req, texts, centre, picture.Items);
+    return picture;
+}
+
+void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& target)
+{
+    painter.save();
+    const double scale = std::min(target.width() / picture.Size.width(), target.height() / picture.Size.height());
+    painter.translate(target.center().x() - picture.Size.width() * scale / 2,
+                      target.center().y() - picture.Size.height() * scale / 2);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    painter.fillRect(QRectF(QPointF(0, 0), picture.Size), Qt::white);
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Background.isValid()) painter.fillRect(cell.Rect, cell.Background);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.6 * U));
+    for (const TPictureCell& cell : picture.Cells) painter.drawRect(cell.Rect);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.6 * U));
+    painter.drawRect(QRectF(QPointF(0, 0), picture.Size).adjusted(0.8 * U, 0.8 * U, -0.8 * U, -0.8 * U));
+    // The Life palace is framed in the natal colour as well as tinted.
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Life) {
+            painter.setPen(QPen(QColor::fromRgba(LayerColours[1]), 1.4 * U));
+            painter.drawRect(cell.Rect.adjusted(1.2 * U, 1.2 * U, -1.2 * U, -1.2 * U));
+        }
+
+    for (const TPictureItem& item : picture.Items) {
+        if (item.Fill.isValid()) {
+            const double pad = item.Font.pixelSize() * 0.22;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(item.Fill);
+            painter.drawRoundedRect(item.Rect.adjusted(-pad, -pad * 0.3, pad, pad * 0.3), pad, pad);
+            painter.setBrush(Qt::NoBrush);
+        }
+        painter.setFont(item.Font);
+        painter.setPen(item.Ink);
+        painter.drawText(QPointF(item.Rect.left(), item.Baseline), item.Text);
+    }
+    painter.restore();
+}
+
+}  // namespace ziwei

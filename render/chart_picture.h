@@ -1,0 +1,94 @@
+// The drawn chart: the traditional square chart laid out from the chart model
+// as a list of text items with their cells, and painted with QPainter onto
+// any surface (a window, a printer page, a PNG image, an SVG or PDF file).
+// QtGui only, so that the command line can draw without a display.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+#include "core/chart_model.h"
+#include "core/chart_texts.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+// What a text item of the drawn chart shows.
+enum class TItemRole {
+    Title,         // the chart's heading in the centre
+    Summary,       // a line of one of the two summaries
+    Legend,        // the key to the transformation tags
+    PalaceName,    // the natal palace name of a palace
+    BodyTag,       // "身宮" on the Body palace
+    StemBranch,    // the palace's stem and branch
+    DecadeAges,    // the ten years the palace rules, such as "6-15"
+    LayerTag,      // the one-character tag of a projected layer before its palace name
+    LayerName,     // the palace name in a projected layer
+    MainStar,      // list 1
+    Star,          // lists 2 and 3
+    MinorStar,     // lists 4 and 5
+    CycleStar,     // list 6
+    LayerStar,     // lists 7 to 12
+    Mark,          // a star's brightness mark
+    TransTag,      // a four-transformation tag behind its star, such as "祿" or "大權"
+};
+
+// One text on the chart. Rectangles are in chart units (ChartUnitsPerPoint to
+// the typographic point), measured from the chart's top left corner.
+struct TPictureItem {
+    TItemRole Role;
+    int Cell;           // a branch 1..12 for a palace, GridInfo1/GridInfo2 for the summaries, GridEmpty else
+    QString Text;
+    QRectF Rect;        // the text's box: its advance and its font's ascent plus descent
+    double Baseline;    // y of the text's baseline
+    int Slot = 0;       // the star slot drawn (a marker slot for a tag), 0 for other texts
+    int Layer = 0;      // layer 1..7 of a tag or a layer name, 0 otherwise
+    QFont Font;
+    QColor Ink;
+    QColor Fill;        // a tag's box colour; invalid when the text stands on the page
+};
+
+// One cell frame of the chart.
+struct TPictureCell {
+    int Content;        // what the grid cell holds: a branch, GridInfo1 or GridInfo2 (the centre is one frame)
+    QRectF Rect;
+    QColor Background;  // invalid: white
+    bool Life = false;  // the natal Life palace
+    bool Body = false;  // the Body palace
+};
+
+struct TChartPicture {
+    QSizeF Size;                         // the chart's size in chart units
+    std::vector<TPictureCell> Cells;     // the twelve palaces and the centre
+    std::vector<TPictureItem> Items;     // every text, in drawing order
+};
+
+// Chart units per typographic point: texts are sized in whole chart units, so
+// a tenth of a point is fine enough for every font size used.
+inline constexpr double ChartUnitsPerPoint = 10.0;
+// The drawn chart is 540 x 720 points (190.5 x 254 mm): with a margin of at
+// least 9.5 mm it fits an A4 and a US Letter page in portrait.
+inline constexpr double ChartWidthPoints = 540.0;
+inline constexpr double ChartHeightPoints = 720.0;
+
+// The faces the drawn chart uses (serif and sans serif, regular and bold).
+std::vector<QFont> ChartFaces();
+
+// The grid rectangle (row, column 0..3) of the chart, in chart units.
+QRectF GridCellRect(int row, int col);
+
+// Lays the chart out: every palace with its stem and branch, names, decade,
+// stars, marks and tags, and the summaries in the centre. The chart must be
+// computed for `req`, and `texts` composed from both.
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts);
+
+// Paints the chart into `target` (in the painter's coordinates), scaled to fit
+// and centred; the painter's state is restored afterwards.
+void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& target);
+
+}  // namespace ziwei

@@ -1,0 +1,124 @@
+// `ziwei-cli chart --format png|svg|pdf`: the drawn chart written to a file
+// without a display, the options that go with it and the ones refused, and a
+// command line that loads Qt only to draw.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli_process.h"
+
+using ziwei::testing::IsUsageError;
+using ziwei::testing::ReadFileBytes;
+using ziwei::testing::RunCli;
+using ziwei::testing::RunProcess;
+using ziwei::testing::TempDir;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Args HourChart(const Args& extra)
+{
+    Args args{"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--type", "hour",
+              "--target", "2024-5-12", "--target-hour", "9"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+// Width and height from a PNG file's header.
+std::pair<unsigned, unsigned> PngSize(const std::string& png)
+{
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+               static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(ChartPicture, WritesEachFormatToItsFile)
+{
+    TempDir dir;
+    struct Case {
+        std::string format, file, magic;
+    };
+    for (const Case& c : {Case{"png", "chart.png", "\x89PNG\r\n"}, Case{"svg", "chart.svg", "<?xml"},
+                          Case{"PDF", "chart.pdf", "%PDF-"}}) {
+        const auto path = dir / c.file;
+        const auto r = RunCli(HourChart({"--format", c.format, "--output", path.string()}));
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "") << "nothing of Qt's own on standard error";
+        const std::string bytes = ReadFileBytes(path);
+        EXPECT_EQ(bytes.rfind(c.magic, 0), 0u) << c.format;
+        if (c.format == "png") {
+            EXPECT_EQ(PngSize(bytes), (std::pair<unsigned, unsigned>{1240, 1754}));
+        }
+        if (c.format == "svg") {
+            EXPECT_NE(bytes.find("紫微斗數 時盤"), std::string::npos);
+        }
+    }
+    const auto fine = dir / "fine.png";
+    const auto r = RunCli(HourChart({"--format", "png", "--dpi", "300", "--output", fine.string()}));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(PngSize(ReadFileBytes(fine)), (std::pair<unsigned, unsigned>{2480, 3508}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+}
+
+TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
+{
+    TempDir dir;
+    const std::string out = (dir / "chart.png").string();
+    struct Case {
+        Args args;
+        std::string phrase;
+    };
+    const Case cases[] = {
+        {HourChart({"--format", "png"}), "writes binary data: give the file to write with --output FILE"},
+        {HourChart({"--format", "pdf", "--dpi", "300", "--output", out}), "--dpi sets the resolution of --format png only"},
+        {HourChart({"--dpi", "300"}), "--format png only"},
+        {HourChart({"--format", "png", "--dpi", "20", "--output", out}), "from 50 to 600"},
+        {HourChart({"--format", "png", "--dpi", "15O", "--output", out}), "is not valid"},
+        {HourChart({"--format", "svg", "--encoding", "big5", "--output", out}), "--encoding applies to text and html"},
+        {{"chart", "--batch", "-", "--format", "png"}, "--batch takes no other options"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_TRUE(IsUsageError(RunCli(c.args), c.phrase));
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A batch line asking for a picture fails on its own, as a JSON error line.
+    const auto r = RunCli({"chart", "--batch", "-"},
+                          "--birth 1984-2-2 --hour 1 --gender m --format png\n--birth 1984-2-2 --hour 1 --gender m\n");
+    EXPECT_EQ(r.Status, 2);
+    const auto lines = ziwei::testing::Lines(r.Out);
+    ASSERT_EQ(lines.size(), 2u) << r.Out;
+    EXPECT_NE(lines[0].find("--format png is not available in a batch line"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("{\"request\"", 0), 0u) << "the next line is computed as usual";
+}
+
+// The program itself does not link Qt: without the plugin beside it, text
+// charts still work and a picture fails with a clear reason.
+TEST(ChartPicture, QtIsLoadedOnlyToDraw)
+{
+    const auto elf = RunProcess("/usr/bin/readelf", {"-d", ZIWEI_CLI_PATH});
+    ASSERT_EQ(elf.Status, 0) << elf.Err;
+    EXPECT_NE(elf.Out.find("NEEDED"), std::string::npos);
+    EXPECT_EQ(elf.Out.find("Qt"), std::string::npos) << elf.Out;
+
+    TempDir dir;
+    const auto alone = dir / "ziwei-cli";
+    std::filesystem::copy_file(ZIWEI_CLI_PATH, alone);
+    const auto text = RunProcess(alone.string(), HourChart({}));
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find("流時"), std::string::npos);
+    const auto picture = RunProcess(alone.string(), HourChart({"--format", "svg", "--output", (dir / "c.svg").string()}));
+    EXPECT_EQ(picture.Status, 1);
+    EXPECT_NE(picture.Err.find("render plugin ziwei-render.so is not installed"), std::string::npos) << picture.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "c.svg"));
+}
+
+}  // namespace

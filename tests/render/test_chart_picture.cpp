@@ -1,0 +1,254 @@
+// The drawn chart: every star of the model in its palace's cell with its mark
+// and tags, nothing outside its cell or on top of another text, and the
+// files it makes (PNG size, SVG and PDF text, one PDF page).
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "chart_samples.h"
+#include "core/chart_grid.h"
+#include "core/chart_types.h"
+#include "render/chart_export.h"
+#include "render/chart_picture.h"
+
+using namespace ziwei;
+using ziwei::testing::TSampleChart;
+
+namespace {
+
+constexpr int AllTypes[] = {PTypeEarth, PTypeNatal, PTypeDecade, PTypeYear, PTypeMonth, PTypeDay, PTypeHour};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QRectF CellOf(int branch)
+{
+    const TGridPos pos = GridPosOf(branch);
+    return GridCellRect(pos.Row, pos.Col);
+}
+
+bool IsMarker(const TStar& star) { return star.Name.starts_with("=>"); }
+
+// Every star and marker the chart shows, as (branch, slot): the model's
+// lists that the chart type shows.
+std::vector<std::pair<int, int>> ShownSlots(const TChart& chart, const TChartRequest& req)
+{
+    std::vector<std::pair<int, int>> shown;
+    for (int b = 1; b <= 12; ++b)
+        for (int n = 1; n <= ChartTypeOf(req.PType).ShownLists; ++n)
+            for (const std::uint8_t slot : chart.Palaces[static_cast<std::size_t>(b)].Lists[static_cast<std::size_t>(n)])
+                shown.emplace_back(b, slot);
+    return shown;
+}
+
+// The names a reader must find in a file of the chart: every star, and every
+// marker by its tag.
+std::set<QString> ShownNames(const TChartPicture& picture, const TChart& chart, const TChartRequest& req)
+{
+    std::set<QString> names;
+    for (const auto& [branch, slot] : ShownSlots(chart, req))
+        for (const TPictureItem& item : picture.Items)
+            if (item.Slot == slot && item.Role != TItemRole::Mark) names.insert(item.Text);
+    return names;
+}
+
+class EveryChartType : public ::testing::TestWithParam<int> {};
+
+// Each star and marker of the model is drawn once, in its palace's cell, with
+// its name (or its tag) and its mark; every palace text stays inside its cell
+// and no two texts of a cell overlap.
+TEST_P(EveryChartType, PlacesEveryStarInItsPalaceCell)
+{
+    const TSampleChart s(GetParam());
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+    const auto shown = ShownSlots(*s.Chart, s.Req);
+    ASSERT_FALSE(shown.empty());
+    for (const auto& [branch, slot] : shown) {
+        const TStar& star = s.Chart->Stars[static_cast<std::size_t>(slot)];
+        SCOPED_TRACE(star.Name + " in branch " + std::to_string(branch));
+        int drawn = 0, marks = 0;
+        for (const TPictureItem& item : picture.Items) {
+            if (item.Slot != slot) continue;
+            EXPECT_EQ(item.Cell, branch);
+            EXPECT_TRUE(CellOf(branch).contains(item.Rect));
+            if (item.Role == TItemRole::Mark) {
+                ++marks;
+                EXPECT_EQ(item.Text, QString(QChar::fromLatin1(star.Bright)));
+            } else {
+                ++drawn;
+                if (IsMarker(star)) {
+                    EXPECT_EQ(item.Role, TItemRole::TransTag);
+                } else {
+                    EXPECT_EQ(item.Text, Q(star.Name).trimmed());
+                }
+            }
+        }
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(marks, star.Bright == ' ' ? 0 : 1);
+    }
+
+    for (int b = 1; b <= 12; ++b) {
+        std::vector<QRectF> rects;
+        for (const TPictureItem& item : picture.Items)
+            if (item.Cell == b) {
+                EXPECT_TRUE(CellOf(b).contains(item.Rect)) << item.Text.toStdString();
+                rects.push_back(item.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j])) << "branch " << b << ": texts " << i << " and " << j;
+    }
+}
+
+// The palace frame, names and ages: stem and branch and the natal name in every
+// cell, the decade ages off the earth plate, one name per projected layer, and
+// the Life and Body palaces marked.
+TEST_P(EveryChartType, NamesEveryPalaceAndMarksLifeAndBody)
+{
+    const TSampleChart s(GetParam());
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+    const int layers = s.Req.IsDiPan ? 1 : ChartTypeOf(s.Req.PType).Layers;
+    for (int b = 1; b <= 12; ++b) {
+        const TPalace& p = s.Chart->Palaces[static_cast<std::size_t>(b)];
+        std::multiset<QString> texts;
+        std::map<int, QString> layerNames;
+        for (const TPictureItem& item : picture.Items)
+            if (item.Cell == b) {
+                texts.insert(item.Text);
+                if (item.Role == TItemRole::LayerName) layerNames[item.Layer] = item.Text;
+            }
+        EXPECT_EQ(texts.count(Q(std::string(GonName[p.Gon]) + std::string(JiName[p.Ji]))), 1u);
+        EXPECT_GE(texts.count(Q(std::string(PalaceName[p.PIdx[1]]))), 1u);
+        const QString ages = QString("%1-%2").arg(p.DecAge).arg(p.DecAge + 9);
+        EXPECT_EQ(texts.count(ages), s.Req.IsDiPan ? 0u : 1u);
+        EXPECT_EQ(layerNames.size(), static_cast<std::size_t>(layers - 1));
+        for (int layer = 2; layer <= layers; ++layer)
+            EXPECT_EQ(layerNames[layer], Q(std::string(PalaceName[p.PIdx[static_cast<std::size_t>(layer)]])));
+        EXPECT_EQ(texts.count("身宮"), !s.Req.IsDiPan && s.Chart->BodyPos == b ? 1u : 0u);
+    }
+    int life = 0;
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Life) {
+            ++life;
+            EXPECT_EQ(cell.Content, s.Chart->PalacePos[1][1]);
+            EXPECT_TRUE(cell.Background.isValid());
+        }
+    EXPECT_EQ(life, s.Req.IsDiPan ? 0 : 1);
+    // The summaries' lines stand in the centre.
+    for (const TPictureItem& item : picture.Items)
+        if (item.Role == TItemRole::Summary) {
+            EXPECT_TRUE(item.Cell == GridInfo1 || item.Cell == GridInfo2);
+            EXPECT_TRUE(GridCellRect(1, 1).united(GridCellRect(2, 2)).contains(item.Rect));
+            EXPECT_NE(Q(item.Cell == GridInfo1 ? s.Texts.Info1Text : s.Texts.Info2Text).indexOf(item.Text), -1);
+        }
+}
+
+// PDF: one page, whatever the chart type, with every star name and tag as
+// text that a reader can search.
+TEST_P(EveryChartType, PdfIsOnePageWithEveryNameAsText)
+{
+    const TSampleChart s(GetParam());
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.pdf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ChartImageBytes(picture, s.Req, TImageFormat::Pdf));
+    }
+    QProcess info;
+    info.start("pdfinfo", {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(infoText.contains(QRegularExpression("Pages:\\s+1\\n"))) << infoText.toStdString();
+    EXPECT_TRUE(infoText.contains("A4")) << infoText.toStdString();
+
+    QProcess text;
+    text.start("pdftotext", {path, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& name : ShownNames(picture, *s.Chart, s.Req)) EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, EveryChartType, ::testing::ValuesIn(AllTypes));
+
+// The transformation tags differ by their text, not only by colour: each of
+// the 28 markers of a flow-hour chart has its own tag, which names its kind
+// and, for a projected layer, the layer.
+TEST(ChartPicture, TransformationTagsDifferByText)
+{
+    const TSampleChart s(PTypeHour);
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+    std::map<QString, int> markerOfTag;
+    for (const TPictureItem& item : picture.Items) {
+        if (item.Role != TItemRole::TransTag) continue;
+        const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name);   // "=>(大)祿"
+        EXPECT_TRUE(item.Text.endsWith(name.right(1))) << item.Text.toStdString();
+        if (!name.contains("(化)")) {
+            EXPECT_TRUE(item.Text.startsWith(name.mid(3, 1))) << item.Text.toStdString();
+        }
+        const auto [at, added] = markerOfTag.emplace(item.Text, item.Slot);
+        EXPECT_TRUE(added || at->second == item.Slot) << "two markers share the tag " << item.Text.toStdString();
+        EXPECT_TRUE(item.Fill.isValid());
+    }
+    EXPECT_EQ(markerOfTag.size(), 28u);
+}
+
+// SVG: well-formed XML whose text elements hold every star name and tag.
+TEST(ChartPicture, SvgHoldsEveryNameAsText)
+{
+    for (const int pType : {PTypeNatal, PTypeHour}) {
+        const TSampleChart s(pType);
+        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+        QXmlStreamReader xml(ChartImageBytes(picture, s.Req, TImageFormat::Svg));
+        std::set<QString> texts;
+        QString title;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("text")) texts.insert(xml.readElementText().trimmed());
+            if (xml.isStartElement() && xml.name() == QLatin1String("title")) title = xml.readElementText();
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(title, ChartTitle(s.Req));
+        for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
+            EXPECT_EQ(texts.count(name), 1u) << name.toStdString();
+    }
+}
+
+// PNG: an A4 page at the resolution asked for.
+TEST(ChartPicture, PngIsAnA4PageAtTheResolution)
+{
+    const TSampleChart s(PTypeYear);
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+    for (const auto& [dpi, width, height] : {std::tuple{150, 1240, 1754}, std::tuple{300, 2480, 3508}}) {
+        const QImage image = QImage::fromData(ChartImageBytes(picture, s.Req, TImageFormat::Png, dpi), "PNG");
+        EXPECT_EQ(image.size(), QSize(width, height));
+        EXPECT_EQ(image.dotsPerMeterX(), static_cast<int>(std::lround(dpi / 0.0254)));
+        // The chart is centred on a white page: the corner is white, the
+        // chart's left frame line is inked along most of its height.
+        EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+        const int frameX = static_cast<int>((width - ChartWidthPoints * dpi / 72.0) / 2 + 0.8 * dpi / 72.0);
+        int inked = 0;
+        for (int y = 0; y < height; ++y) inked += image.pixel(frameX, y) != qRgb(255, 255, 255);
+        EXPECT_GT(inked, height * 8 / 10);
+    }
+}
+
+TEST(ChartPicture, FormatOfAFileName)
+{
+    EXPECT_EQ(ImageFormatOfFile("chart.PNG"), TImageFormat::Png);
+    EXPECT_EQ(ImageFormatOfFile("a.b/chart.svg"), TImageFormat::Svg);
+    EXPECT_EQ(ImageFormatOfFile("chart.pdf"), TImageFormat::Pdf);
+    EXPECT_EQ(ImageFormatOfFile("chart.htm"), std::nullopt);
+    EXPECT_EQ(ImageFormatOfFile("a.png/chart"), std::nullopt);
+}
+
+}  // namespace

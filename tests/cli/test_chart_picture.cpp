@@ -20,8 +20,8 @@ using Args = std::vector<std::string>;
 
 Args HourChart(const Args& extra)
 {
-    Args args{"chart", "--birth", "1984-2-2", "--hour", "1", "--gender", "male", "--type", "hour",
-              "--target", "2024-5-12", "--target-hour", "9"};
+    Args args{"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "male", "--type", "hour",
+              "--target", "2024-5-12", "--target-hour-item", "9"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -92,12 +92,12 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
 
     // A batch line asking for a picture fails on its own, as a JSON error line.
     const auto r = RunCli({"chart", "--batch", "-"},
-                          "--birth 1984-2-2 --hour 1 --gender m --format png\n--birth 1984-2-2 --hour 1 --gender m\n");
+                          "--birth 1984-2-2 --hour-item 1 --gender m --format png\n--birth 1984-2-2 --hour-item 1 --gender m\n");
     EXPECT_EQ(r.Status, 2);
     const auto lines = ziwei::testing::Lines(r.Out);
     ASSERT_EQ(lines.size(), 2u) << r.Out;
     EXPECT_NE(lines[0].find("--format png is not available in a batch line"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("{\"request\"", 0), 0u) << "the next line is computed as usual";
+    EXPECT_EQ(lines[1].rfind("{\"schemaVersion\"", 0), 0u) << "the next line is computed as usual";
 }
 
 // The program itself does not link Qt: without the plugin beside it, text

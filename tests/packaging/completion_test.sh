@@ -32,10 +32,10 @@ done <<'CASES'
 |--help --version chart date
 ch|chart
 -|--help --version
-chart --ta|--target --target-hour --target-leap --target-lunar
+chart --ta|--target --target-hour --target-hour-item --target-leap --target-lunar
 chart --plate |earth heaven
 chart --type d|day decade
-chart --format |html json text
+chart --format |html json pdf png svg text
 chart --encoding |big5 utf-8
 chart --gender f|female
 chart --hour 夜|夜子

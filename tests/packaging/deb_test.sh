@@ -48,7 +48,10 @@ for schema in "$source_dir"/schemas/*.json; do
   [ -e "$schema" ] || continue
   grep -qE "^/usr/share/.*/$(basename "$schema")\$" "$tmp/deb.list" || fail "the package lacks the schema $(basename "$schema")"
 done
-! grep -qE '^/usr/(include|lib)/' "$tmp/deb.list" || fail "the programs' package holds library files"
+# The drawing plugin that ziwei-cli opens on demand is part of the programs,
+# in a folder of its own; nothing else of /usr/include or /usr/lib is.
+grep -qE '^/usr/lib/([^/]+/)?ziwei/ziwei-render\.so$' "$tmp/deb.list" || fail "the programs' package lacks the drawing plugin"
+! grep -E '^/usr/(include|lib)/.*[^/]$' "$tmp/deb.list" | grep -qvE '^/usr/lib/([^/]+/)?ziwei/' || fail "the programs' package holds library files"
 ! grep -qE '^/usr/bin/' "$tmp/dev.list" || fail "the -dev package holds programs"
 
 depends=$(dpkg-deb -f "$deb" Depends)

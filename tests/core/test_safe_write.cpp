@@ -351,6 +351,11 @@ TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
     const int readFd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(readFd, 0) << std::strerror(errno);
     ASSERT_EQ(fcntl(readFd, F_SETFL, 0), 0);
+    // The test holds a writer end of its own until the save is done, so that
+    // the reader cannot see the end of the stream before the save opens the
+    // FIFO (it would close, and the save would then wait for a reader forever).
+    const int holdFd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(holdFd, 0) << std::strerror(errno);
     std::string fromFifo;
     std::thread reader([&] {
         char chunk[4096];
@@ -359,6 +364,7 @@ TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
     });
     const std::string bytes = LargeChart();
     WriteFileSafely(fifo, bytes);
+    ::close(holdFd);
     reader.join();
     EXPECT_EQ(fromFifo, bytes);
     EXPECT_TRUE(fs::is_fifo(fifo));

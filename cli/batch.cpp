@@ -27,6 +27,7 @@
 #include "cli/stop_signals.h"
 #include "core/big5.h"
 #include "core/engine.h"
+#include "store/people_book.h"
 
 namespace ziwei::cli {
 
@@ -231,6 +232,8 @@ public:
         } catch (const ChartRequestError& e) {
             WriteLineError(out, lineNo, e.what());
         } catch (const Big5Error& e) {
+            WriteLineError(out, lineNo, e.what());
+        } catch (const store::StoreError& e) {
             WriteLineError(out, lineNo, e.what());
         }
         return LineOutcome::Failed;

@@ -13,12 +13,15 @@
 
 #include "cli/chart_json.h"
 #include "cli/chart_picture_loader.h"
+#include "cli/people_command.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
 #include "render/render_plugin.h"
+#include "store/birth_entry.h"
+#include "store/people_book.h"
 
 namespace ziwei::cli {
 
@@ -73,6 +76,25 @@ void StoreBirth(const ChartOptions& o, ChartJob& job)
     StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
     job.BirthHourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
     StoreHour(r.B_Day.Gon, job.BirthHourItem, r.B_Hr);
+}
+
+// The birth options that a stored person replaces.
+constexpr std::array<std::string_view, 6> BirthOptions{"--birth", "--lunar", "--leap", "--hour", "--hour-item",
+                                                       "--gender"};
+
+// The birth and gender of the person named by --person, filled into the
+// request as the birth wizard fills an entered birth.
+void StorePersonBirth(const ChartOptions& o, ChartJob& job)
+{
+    const std::int64_t id = ParsePersonId(o.Person, "--person");
+    store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook());
+    const store::TPerson person = FindPerson(book, id);
+    try {
+        job.BirthHourItem = store::FillBirth(person.Birth, job.Req);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError("--person " + std::to_string(id) + ": " + e.what());
+    }
+    job.Req.IsFemale = person.IsFemale;
 }
 
 // Fills the target pillars of a projected chart as the target wizard's steps
@@ -249,6 +271,10 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--encoding", o.Encoding, "utf-8 (default on standard output) or big5 (default with --output)")
         ->type_name("ENCODING");
     app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
+    app.add_option("--person", o.Person, "chart the stored person with this id (see ziwei-cli people list) instead "
+                                         "of --birth, --hour and --gender")
+        ->type_name("ID");
+    AddDbOption(app, o.Db);
     app.add_option("--batch", o.Batch, "compute one chart per line of FILE ('-': standard input) as JSON lines")
         ->type_name("FILE");
     app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
@@ -259,23 +285,33 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     for (std::string_view name :
          {"--birth", "--lunar", "--leap", "--hour", "--hour-item", "--gender", "--plate", "--type", "--target",
           "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
-          "--encoding", "--output", "--batch", "--jobs", "--dpi"})
+          "--encoding", "--output", "--batch", "--jobs", "--dpi", "--person", "--db"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
 {
-    if (!o.Given("--birth"))
-        throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
-    if (!o.Given("--hour") && !o.Given("--hour-item"))
-        throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time "
-                         "HH:MM or --hour-item 1-13");
-    if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
-    if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
+    const bool person = o.Given("--person");
+    if (person) {
+        for (std::string_view option : BirthOptions)
+            if (o.Given(option))
+                throw UsageError(std::string(option) + " does not go with --person: the stored person gives the "
+                                 "birth and the gender");
+    } else {
+        if (o.Given("--db")) throw UsageError("--db names the people book of --person: give --person ID too");
+        if (!o.Given("--birth"))
+            throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar), "
+                             "or a stored person with --person ID");
+        if (!o.Given("--hour") && !o.Given("--hour-item"))
+            throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock "
+                             "time HH:MM or --hour-item 1-13");
+        if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
+        if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
+    }
 
     ChartJob job;
     TChartRequest& r = job.Req;
-    r.IsFemale = ParseIsFemale(o.Gender);
+    if (!person) r.IsFemale = ParseIsFemale(o.Gender);
     r.IsDiPan = o.Given("--plate") && ParseIsEarthPlate(o.Plate);
     if (r.IsDiPan) {
         // The earth plate is a natal chart: natal is the one type it takes.
@@ -307,7 +343,10 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     }
 
     CheckTargetOptions(o, r.PType, r.IsDiPan);
-    StoreBirth(o, job);
+    if (person)
+        StorePersonBirth(o, job);
+    else
+        StoreBirth(o, job);
     if (r.PType >= PTypeDecade) StoreTarget(o, job);
     return job;
 }

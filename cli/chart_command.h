@@ -27,6 +27,7 @@ namespace ziwei::cli {
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
         Encoding, Output, Batch, Jobs, Dpi;
+    std::string Person, Db;   // a stored person in place of the birth options, and the book
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
 
     // The declared options by name, so that a batch can ask which were given
@@ -59,8 +60,10 @@ struct ChartJob {
 };
 
 // Checks the options of one parsed call and fills the chart request from
-// them; throws UsageError on any mistake, before anything is computed.
-// `defaultFormat` applies when no --format is given.
+// them (with --person, the birth and gender from the people book); throws
+// UsageError on any mistake, before anything is computed, and
+// store::StoreError when the book cannot be read. `defaultFormat` applies
+// when no --format is given.
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat = OutputFormat::Text);
 
 // Computes the chart and its texts once the engine accepts the request

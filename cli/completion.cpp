@@ -48,6 +48,13 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--format", {"text", "json", "html", "png", "svg", "pdf"}},
         {"chart", "--fields", {"all", "texts", "chart"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
+        {"people/add", "--hour", HourWords()},
+        {"people/add", "--gender", {"male", "female"}},
+        {"people/list", "--sort", {"name", "changed"}},
+        {"people/list", "--format", {"text", "json"}},
+        {"people/show", "--format", {"text", "json"}},
+        {"people/edit", "--hour", HourWords()},
+        {"people/edit", "--gender", {"male", "female"}},
     };
     // clang-format on
 }
@@ -79,21 +86,38 @@ void OptionLines(std::string& out, const CLI::App& app, std::string_view command
     Line(out, "files", command, files);
 }
 
+// The shown subcommands of `app`.
+std::vector<const CLI::App*> Subcommands(const CLI::App& app)
+{
+    const auto subs = app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+    return {subs.begin(), subs.end()};
+}
+
+// The lines of subcommand `app`, named `path` ("chart", "people/add"), and of
+// the subcommands it holds in turn.
+void CommandLines(std::string& out, const CLI::App& app, const std::string& path)
+{
+    const std::vector<const CLI::App*> subs = Subcommands(app);
+    std::vector<std::string> commands;
+    for (const CLI::App* sub : subs) commands.push_back(sub->get_name());
+    Line(out, "commands", path, commands);
+    OptionLines(out, app, path);
+    for (const TOptionWords& o : OptionWords())
+        if (o.Command == path && app.get_option_no_throw(std::string(o.Option)) != nullptr)
+            Line(out, "values", path + " " + std::string(o.Option), o.Words);
+    for (const CLI::App* sub : subs) CommandLines(out, *sub, path + "/" + sub->get_name());
+}
+
 }  // namespace
 
 std::string CompletionWords(const CLI::App& app)
 {
-    const auto subcommands = app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
     std::string out;
     std::vector<std::string> commands;
-    for (const CLI::App* sub : subcommands) commands.push_back(sub->get_name());
-    Line(out, "commands", "", commands);
+    for (const CLI::App* sub : Subcommands(app)) commands.push_back(sub->get_name());
+    Line(out, "commands", "-", commands);
     OptionLines(out, app, "-");
-    for (const CLI::App* sub : subcommands) OptionLines(out, *sub, sub->get_name());
-    for (const TOptionWords& o : OptionWords())
-        for (const CLI::App* sub : subcommands)
-            if (sub->get_name() == o.Command && sub->get_option_no_throw(std::string(o.Option)) != nullptr)
-                Line(out, "values", std::string(o.Command) + " " + std::string(o.Option), o.Words);
+    for (const CLI::App* sub : Subcommands(app)) CommandLines(out, *sub, sub->get_name());
     return out;
 }
 

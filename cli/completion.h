@@ -12,7 +12,9 @@ class App;
 namespace ziwei::cli {
 
 // One line per fact, each a key followed by words, blank-separated:
-//   commands SUB...                    the subcommands
+//   commands - SUB...                  the subcommands
+//   commands SUB NESTED...             the subcommands of a subcommand; a
+//                                      nested one is named SUB/NESTED below
 //   options - OPTION...                the options before a subcommand
 //   options SUB OPTION...              the options of a subcommand
 //   arguments SUB OPTION...            its options that take a value

@@ -65,6 +65,19 @@ public:
         BeforeValue();
         Put(v ? std::string_view("true") : std::string_view("false"));
     }
+    // The shortest decimal form that reads back as the same double, with a
+    // fraction part so that it reads as a real number (121.0, not 121).
+    void Double(double v)
+    {
+        BeforeValue();
+        if (Room() < 32) Spill();
+        char* end = std::to_chars(cur_, cur_ + 30, v).ptr;
+        if (std::string_view(cur_, static_cast<std::size_t>(end - cur_)).find_first_of(".en") == std::string_view::npos) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        cur_ = end;
+    }
     void Null()
     {
         BeforeValue();
@@ -169,6 +182,7 @@ private:
     void Value(const std::string& s) { String(s); }
     void Value(const char* s) { String(s); }
     void Value(bool v) { Bool(v); }
+    void Value(double v) { Double(v); }
     void Value(int v) { Int(v); }
     void Value(unsigned v) { Int(v); }
     void Value(long long v) { Int(v); }

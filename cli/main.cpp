@@ -1,8 +1,9 @@
 // ziwei-cli: lunar dates and Zi Wei Dou Shu charts from the command line.
 //
-// Exit status: 0 done; 1 a file or standard output could not be written (or
-// another failure of the system); 2 the command line or a value in it was
-// wrong, or at least one batch line failed. Every failure is one line on
+// Exit status: 0 done; 1 a file or standard output could not be written, the
+// people book could not be opened or written (or another failure of the
+// system); 2 the command line or a value in it was wrong (also an unknown
+// person's id), or at least one batch line failed. Every failure is one line on
 // standard error, and nothing is written to standard output before a request
 // has been checked and computed.
 #include <csignal>
@@ -19,10 +20,12 @@
 #include "cli/completion.h"
 #include "cli/date_command.h"
 #include "cli/parse_error.h"
+#include "cli/people_command.h"
 #include "core/big5.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
 #include "core/version.h"
+#include "store/people_book.h"
 
 namespace {
 
@@ -50,9 +53,13 @@ void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
 }
 
 int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart,
-        const ChartOptions& chartOptions)
+        const ChartOptions& chartOptions, const CLI::App& people, const PeopleOptions& peopleOptions)
 {
     StdoutSink out;
+    if (people.parsed()) {
+        RunPeopleCommand(people, peopleOptions, out);
+        return 0;
+    }
     if (date.parsed()) {
         RunDateCommand(date, dateOptions, out);
         return 0;
@@ -93,6 +100,9 @@ int main(int argc, char** argv)
     CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
     AddChartOptions(*chart, chartOptions);
 
+    PeopleOptions peopleOptions;
+    CLI::App* people = AddPeopleCommands(app, peopleOptions);
+
     // For the shell completion script, which is made from this list at build time.
     if (argc == 2 && std::string(argv[1]) == "--completion-words") {
         std::fputs(CompletionWords(app).c_str(), stdout);
@@ -115,17 +125,22 @@ int main(int argc, char** argv)
         return Fail(ExitUsage, e.what());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
-        const std::string command = date->parsed() ? "ziwei-cli date" : chart->parsed() ? "ziwei-cli chart" : "ziwei-cli";
+        const std::string command = date->parsed()     ? "ziwei-cli date"
+                                    : chart->parsed()  ? "ziwei-cli chart"
+                                    : people->parsed() ? ParsedPeopleCommand(*people)
+                                                       : "ziwei-cli";
         return Fail(ExitUsage, DescribeParseError(e, app, command));
     }
 
     try {
-        return Run(*date, dateOptions, *chart, chartOptions);
+        return Run(*date, dateOptions, *chart, chartOptions, *people, peopleOptions);
     } catch (const UsageError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const ziwei::ChartRequestError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const ziwei::WriteError& e) {
+        return Fail(ExitFailure, e.what());
+    } catch (const ziwei::store::StoreError& e) {
         return Fail(ExitFailure, e.what());
     } catch (const ziwei::Big5Error& e) {
         return Fail(ExitFailure, e.what());

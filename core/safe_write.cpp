@@ -74,19 +74,20 @@ std::string RandomSuffix()
 
 // A temporary file beside the target, created exclusively under a fresh name
 // so that concurrent saves never share one. The mode 0666 lets the umask (and
-// a default ACL of the folder) apply as to any new file.
+// a default ACL of the folder) apply as to any new file; a file for its
+// owner alone is created 0600.
 struct TTempFile {
     fs::path Path;
     int Fd = -1;
 };
 
-std::optional<TTempFile> CreateTempFile(const fs::path& target, int& err)
+std::optional<TTempFile> CreateTempFile(const fs::path& target, bool ownerOnly, int& err)
 {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = "." + ShortenedName(target.filename().string(), MaxNameInTemp) + ".";
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
         TTempFile tmp{dir / (prefix + RandomSuffix() + ".tmp"), -1};
-        tmp.Fd = ::open(tmp.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tmp.Fd = ::open(tmp.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (tmp.Fd >= 0) return tmp;
         if (errno != EEXIST) {
             err = errno;
@@ -265,11 +266,11 @@ void WriteDirectly(const fs::path& target, std::string_view bytes, const TFileOp
 // Writes `bytes` to a temporary file beside `realTarget` and renames it over
 // `realTarget` once every byte is on disk; `target` names it in messages.
 void ReplaceAtomically(const fs::path& target, const fs::path& realTarget, std::string_view bytes,
-                       const TFileOps& ops)
+                       const TFileOps& ops, bool ownerOnly)
 {
     const TSaveSignalScope signals;
     int err = 0;
-    std::optional<TTempFile> tmp = CreateTempFile(realTarget, err);
+    std::optional<TTempFile> tmp = CreateTempFile(realTarget, ownerOnly, err);
     if (!tmp) Fail(target, err);
     TArmedTemp armed(tmp->Path);
 
@@ -283,6 +284,8 @@ void ReplaceAtomically(const fs::path& target, const fs::path& realTarget, std::
 
     struct stat old{};
     if (::stat(realTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode)) CopyOwnerAndMode(tmp->Fd, old);
+    // Also when it replaces a file that others could read.
+    if (ownerOnly && ::fchmod(tmp->Fd, 0600) != 0) abandon(errno);
 
     if (const int e = WriteAll(tmp->Fd, bytes, ops); e != 0) abandon(e);
 
@@ -311,13 +314,13 @@ TFileOps SystemFileOps()
     };
 }
 
-void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFileOps& ops)
+void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFileOps& ops, bool ownerOnly)
 {
     struct stat entry{};
     if (::lstat(target.c_str(), &entry) != 0) {
         // Nothing there yet (or the folder is missing, which creating the
         // temporary file reports).
-        ReplaceAtomically(target, target, bytes, ops);
+        ReplaceAtomically(target, target, bytes, ops, ownerOnly);
         return;
     }
     const bool link = S_ISLNK(entry.st_mode);
@@ -338,7 +341,7 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
         return;
     }
     if (!link) {
-        ReplaceAtomically(target, target, bytes, ops);
+        ReplaceAtomically(target, target, bytes, ops, ownerOnly);
         return;
     }
     // A link to a regular file: the file it points to is replaced, and the
@@ -346,7 +349,7 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
     std::error_code ec;
     const fs::path real = fs::canonical(target, ec);
     if (ec) Fail(target, ec.value());
-    ReplaceAtomically(target, real, bytes, ops);
+    ReplaceAtomically(target, real, bytes, ops, ownerOnly);
 }
 
 }  // namespace detail
@@ -355,6 +358,12 @@ void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes
 {
     static const detail::TFileOps ops = detail::SystemFileOps();
     detail::WriteFileSafely(target, bytes, ops);
+}
+
+void WriteOwnerOnlyFileSafely(const std::filesystem::path& target, std::string_view bytes)
+{
+    static const detail::TFileOps ops = detail::SystemFileOps();
+    detail::WriteFileSafely(target, bytes, ops, true);
 }
 
 }  // namespace ziwei

@@ -27,4 +27,9 @@ public:
 // file size limit fails the save instead of killing the process.
 void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
 
+// The same for a file of personal data: it ends up readable and writable by
+// its owner alone (0600), whatever the umask, also where it replaces a file
+// that others could read.
+void WriteOwnerOnlyFileSafely(const std::filesystem::path& target, std::string_view bytes);
+
 }  // namespace ziwei

@@ -20,7 +20,9 @@ struct TFileOps {
 // The real system calls: write(2), fsync(2) and close(2).
 TFileOps SystemFileOps();
 
-// WriteFileSafely with the given operations on the temporary file.
-void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes, const TFileOps& ops);
+// WriteFileSafely with the given operations on the temporary file; with
+// `ownerOnly` the file is readable and writable by its owner alone.
+void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes, const TFileOps& ops,
+                     bool ownerOnly = false);
 
 }  // namespace ziwei::detail

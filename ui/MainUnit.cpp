@@ -17,6 +17,7 @@
 #include "core/engine.h"
 #include "core/safe_write.h"
 #include "core/version.h"
+#include "store/birth_entry.h"
 #include "ui/fonts.h"
 
 namespace ziwei {
@@ -145,6 +146,8 @@ namespace {
 
 constexpr std::string_view ComputedText = "推算星盤成功";
 constexpr std::string_view SavedText = "成功儲存星盤: ";
+constexpr std::string_view PeopleCaption = "命例";
+constexpr std::string_view PersonPrefix = "命例：";
 
 // Items of the chart-type group; item i stands for chart type i + 1.
 constexpr std::array<std::string_view, 6> PTypeItems{"本命    ", "運限    ", "流年    ", "流月    ", "流日", "流時"};
@@ -335,6 +338,11 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     SaveResultLabel = MakeChild<TLabel>(*this, "SaveResultLabel", "");
     SaveResultLabel->SetBounds(24, 296, 497, 25);
     SaveResultLabel->setFont(UiFont(UiFontPixels - 2));
+    PeopleButton = MakeChild<TButton>(*this, "PeopleButton", PeopleCaption);
+    PeopleButton->SetBounds(120, 336, 65, 33);
+    PeopleButton->setAccessibleDescription(ToQString("開啟命例簿：儲存與開啟命例"));
+    PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");
+    PersonLabel->SetBounds(200, 344, 321, 17);
 
     for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton,
                                                         ComputeButton, DisplayPButton, SavePButton})
@@ -345,7 +353,7 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     for (TRadioGroup* group : {MFRGroup, TDRGroup, PTypeRGroup})
         for (int i = 0; i < group->Count(); ++i) chain.push_back(group->Item(i));
     for (QWidget* w : std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton,
-                                                      CloseButton})
+                                                      CloseButton, PeopleButton})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     // The keyboard starts on the first control of that order. Set before the
@@ -362,6 +370,7 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     DisplayPButton->OnClick = [this] { DisplayPButtonClick(); };
     SavePButton->OnClick = [this] { SavePButtonClick(); };
     CloseButton->OnClick = [this] { CloseButtonClick(); };
+    PeopleButton->OnClick = [this] { PeopleButtonClick(); };
 }
 
 void TMainForm::DiscardChart()
@@ -390,6 +399,8 @@ void TMainForm::GetBDateButtonClick()
     GetCDateButton->SetEnabled(false);
     ComputeButton->SetEnabled(false);
     DiscardChart();
+    // A birth entered anew is no longer the stored person's.
+    ShowPerson(0, "");
     RunBirthWizard();
 }
 
@@ -399,6 +410,8 @@ void TMainForm::MFRGroupClick()
     DiscardChart();
     Request.IsFemale = MFRGroup->ItemIndex() != 0;
     TDRGroup->SetEnabled(true);
+    // The other gender makes another person's chart.
+    ShowPerson(0, "");
 }
 
 void TMainForm::TDRGroupClick()
@@ -499,6 +512,100 @@ void TMainForm::SavePButtonClick()
 
 void TMainForm::CloseButtonClick() { Close(); }
 
+// ---------------------------------------------------------------- people book
+
+std::unique_ptr<store::PeopleBook> OpenDefaultBook()
+{
+    return std::make_unique<store::PeopleBook>(store::LocateBook());
+}
+
+void TMainForm::ShowPerson(std::int64_t id, std::string_view name)
+{
+    PersonId = id;
+    PersonLabel->SetCaption(id == 0 ? std::string() : Cat({PersonPrefix, name}));
+}
+
+std::optional<TCurrentEntry> TMainForm::CurrentEntry() const
+{
+    const TChartRequest& r = Request;
+    for (const TGJRec* p : {&r.B_Yr, &r.B_Mth, &r.B_Day, &r.B_Hr})
+        if (!IsComplete(*p)) return std::nullopt;
+    // A wizard that ended early has zeroed the pillar of its step.
+    if (MFRGroup->ItemIndex() < 0) return std::nullopt;
+    return TCurrentEntry{store::BirthEntryOf(r, BirthEnteredGregorian), MFRGroup->ItemIndex() != 0};
+}
+
+bool TMainForm::OpenPerson(const store::TPerson& person)
+{
+    // Filled into a copy first: an entry that cannot be filled changes nothing.
+    TChartRequest filled = Request;
+    try {
+        store::FillBirth(person.Birth, filled);
+    } catch (const std::invalid_argument& e) {
+        QMessageBox::warning(this, ToQString(PeopleCaption), ToQString(e.what()));
+        return false;
+    }
+    // What clicking the birth-date button does before its wizard runs.
+    TDRGroup->SetItemIndex(-1);
+    TDRGroup->SetEnabled(false);
+    PTypeRGroup->SetItemIndex(-1);
+    PTypeRGroup->SetEnabled(false);
+    GetCDateButton->SetEnabled(false);
+    ComputeButton->SetEnabled(false);
+    DiscardChart();
+    // The completed wizard: the birth fields and both birth labels.
+    TChartRequest& r = Request;
+    r.B_Yr = filled.B_Yr;
+    r.B_Mth = filled.B_Mth;
+    r.B_Day = filled.B_Day;
+    r.B_Hr = filled.B_Hr;
+    r.B_Leap = filled.B_Leap;
+    r.B_GC = filled.B_GC;
+    r.B_WkDay = filled.B_WkDay;
+    BirthEnteredGregorian = !person.Birth.Lunar;
+    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay));
+    B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
+    MFRGroup->SetEnabled(true);
+    // The gender as picking it does.
+    MFRGroup->SetItemIndex(person.IsFemale ? 1 : 0);
+    r.IsFemale = person.IsFemale;
+    TDRGroup->SetEnabled(true);
+    ShowPerson(person.Id, person.Name);
+    return true;
+}
+
+void TMainForm::PeopleButtonClick()
+{
+    std::unique_ptr<store::PeopleBook> book;
+    try {
+        book = OpenBook();
+    } catch (const store::StoreError& e) {
+        QMessageBox::critical(this, ToQString(PeopleCaption), ToQString(e.what()));
+        return;
+    }
+    auto form = MakeForm<TPeopleForm>(this, *book, CurrentEntry(), PeopleDialogs);
+    if (PersonId != 0) form->SelectId(PersonId);
+    form->ShowModal();
+    if (form->Chosen) {
+        OpenPerson(*form->Chosen);
+        return;
+    }
+    if (form->LastSaved) ShowPerson(form->LastSaved->Id, form->LastSaved->Name);
+    // The person shown may have been renamed or deleted meanwhile.
+    if (PersonId != 0) {
+        std::optional<store::TPerson> shown;
+        try {
+            shown = book->Find(PersonId);
+        } catch (const store::StoreError&) {
+            return;
+        }
+        if (shown)
+            ShowPerson(shown->Id, shown->Name);
+        else
+            ShowPerson(0, "");
+    }
+}
+
 // ---------------------------------------------------------------- wizards
 
 void TMainForm::RunBirthWizard()
@@ -526,6 +633,8 @@ void TMainForm::RunBirthWizard()
             break;
         }
         case Step::Day: {
+            // The day dialog takes the day in the calendar the month was given in.
+            BirthEnteredGregorian = r.B_Mth.Num == 0;
             const int answer =
                 GetDay(MakeForm<TDayInForm>(this), BirthWord, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
             if (answer == AnswerBack) {

@@ -14,9 +14,11 @@
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/request.h"
+#include "store/people_book.h"
 #include "ui/DayInUnit.h"
 #include "ui/HrInUnit.h"
 #include "ui/MthInUnit.h"
+#include "ui/PeopleUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/YrInUnit.h"
 
@@ -86,6 +88,13 @@ inline constexpr std::string_view TextFilter = "Text files(*.txt)";
 // before an existing file is overwritten.
 std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner);
 
+// Opens the people book; throws store::StoreError when it cannot be used.
+using TOpenBook = std::function<std::unique_ptr<store::PeopleBook>()>;
+
+// The user's people book: --db is not available to the window, so $ZIWEI_DB
+// or the default location.
+std::unique_ptr<store::PeopleBook> OpenDefaultBook();
+
 class TMainForm : public TForm {
 public:
     explicit TMainForm(QWidget* owner = nullptr);
@@ -109,6 +118,9 @@ public:
     TLabel* C_LCLabel{};
     TLabel* CmpResultLabel{};
     TLabel* SaveResultLabel{};
+    // The people book, in the free space below the specified controls.
+    TButton* PeopleButton{};
+    TLabel* PersonLabel{};   // whose birth entry this is: "命例：王小明"
 
     // The chart window while it is shown, nullptr otherwise.
     TStarChartForm* StarChartForm = nullptr;
@@ -121,6 +133,21 @@ public:
 
     // How the save handler asks for a file; the real dialog unless replaced.
     TAskSaveFile AskSaveFile = AskSaveFileWithDialog;
+    // How "命例" opens the book, and how the people window asks.
+    TOpenBook OpenBook = OpenDefaultBook;
+    TPeopleDialogs PeopleDialogs;
+
+    // The birth entry's day step was given in the Gregorian calendar.
+    bool BirthEnteredGregorian = false;
+    // The stored person whose birth entry the window holds (0: none).
+    std::int64_t PersonId = 0;
+
+    // Puts a stored person's birth entry, gender and name into the window
+    // as a completed birth wizard and a picked gender do; false (and nothing
+    // changed) when the entry cannot be filled in.
+    bool OpenPerson(const store::TPerson& person);
+    // The current birth entry and gender, when both are complete.
+    std::optional<TCurrentEntry> CurrentEntry() const;
 
 private:
     void GetBDateButtonClick();
@@ -132,6 +159,8 @@ private:
     void DisplayPButtonClick();
     void SavePButtonClick();
     void CloseButtonClick();
+    void PeopleButtonClick();
+    void ShowPerson(std::int64_t id, std::string_view name);
 
     // Throws the computed chart away and disables what needs one.
     void DiscardChart();

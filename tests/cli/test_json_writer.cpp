@@ -77,4 +77,26 @@ TEST(JsonWriter, WritesCompactDocuments)
     EXPECT_EQ(out, "before\n{\"n\":-12,\"b\":true,\"z\":null,\"list\":[1,{},[],\"kept\"],\"o\":{\"x\":1,\"y\":2,\"s\":\"t\"}}\n");
 }
 
+// Longitudes and other reals: the shortest text that reads back as the same
+// double, always with a fraction or an exponent so that it reads as a real.
+TEST(JsonWriter, WritesDoublesThatReadBackExactly)
+{
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {{121.0, "121.0"}, {-0.5, "-0.5"}, {121.4737, "121.4737"}, {0.1 + 0.2, "0.30000000000000004"},
+                 {1e21, "1e+21"}, {-180.0, "-180.0"}};
+    for (const auto& c : cases) {
+        std::string out;
+        AppendJsonLine(out, [&](JsonWriter& w) {
+            w.BeginArray();
+            w.Double(c.Value);
+            w.Int(7);
+            w.EndArray();
+        });
+        EXPECT_EQ(out, "[" + std::string(c.Text) + ",7]\n");
+        EXPECT_EQ(nlohmann::json::parse(out)[0].get<double>(), c.Value) << c.Text;
+    }
+}
+
 }  // namespace

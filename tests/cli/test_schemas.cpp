@@ -131,3 +131,32 @@ TEST(Schemas, PeopleExportRecords)
 }
 
 }  // namespace
+
+// What `ziwei-cli people export` and `people list --format json` write for
+// persons added through the program fits the record schema.
+TEST(Schemas, PeopleRecordsFromTheProgram)
+{
+    const ziwei::testing::TempDir dir;
+    const std::string db = (dir / "people.sqlite").string();
+    for (const std::vector<std::string>& add :
+         {std::vector<std::string>{"--name", "王小明", "--birth", "1984-2-2", "--hour", "子", "--gender", "m",
+                                   "--notes", "初診"},
+          std::vector<std::string>{"--name", "Lin Mei", "--birth", "2023-2-1", "--lunar", "--leap", "--hour-item",
+                                   "13", "--gender", "f"}}) {
+        std::vector<std::string> args{"people", "add", "--db", db};
+        args.insert(args.end(), add.begin(), add.end());
+        ASSERT_EQ(RunCli(args).Status, 0);
+    }
+    const auto exported = RunCli({"people", "export", "--db", db});
+    ASSERT_EQ(exported.Status, 0) << exported.Err;
+    EXPECT_TRUE(AllValid("person.schema.json", exported.Out, 2));
+    const auto listed = RunCli({"people", "list", "--format", "json", "--db", db});
+    EXPECT_TRUE(AllValid("person.schema.json", listed.Out, 2));
+
+    // The example records, clock times included, import into another book and
+    // come back as they were.
+    const std::string other = (dir / "other.sqlite").string();
+    const auto imported = RunCli({"people", "import", ZIWEI_PEOPLE_EXAMPLE, "--db", other});
+    ASSERT_EQ(imported.Status, 0) << imported.Err;
+    EXPECT_EQ(RunCli({"people", "export", "--db", other}).Out, ziwei::testing::ReadFileBytes(ZIWEI_PEOPLE_EXAMPLE));
+}

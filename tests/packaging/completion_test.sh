@@ -29,7 +29,7 @@ while IFS='|' read -r typed expected; do
   got=$(offered ziwei-cli "${words[@]}")
   [ "$got" = "$expected" ] || fail "'ziwei-cli $typed' offered '$got', expected '$expected'"
 done <<'CASES'
-|--help --version chart date
+|--help --version chart date people
 ch|chart
 -|--help --version
 chart --ta|--target --target-hour --target-hour-item --target-leap --target-lunar
@@ -44,6 +44,11 @@ chart --birth |
 chart --birth 1984-2-2 --ge|--gender
 date --|--from --help --leap --lunar --to
 date --from |
+people l|list
+people list --format |json text
+people list --sort |changed name
+people add --gender f|female
+people show 1 --|--db --format --help
 CASES
 
 # File names after --output.
@@ -56,20 +61,43 @@ got=$(offered ziwei-cli chart --output "$tmp/chart-")
 # Every option of every subcommand's --help is offered.
 subcommands=$("$cli" --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
 [ -n "$subcommands" ] || fail "no subcommands in ziwei-cli --help"
-for sub in $subcommands; do
-  options=$(offered ziwei-cli "$sub" --)
-  for option in $("$cli" "$sub" --help | grep -oE '^ +(-[a-z],)?--[a-z-]+' | sed 's/.*--/--/'); do
-    [[ " $options " == *" $option "* ]] || fail "ziwei-cli $sub: $option is in --help but not offered"
+# (and of the commands within a subcommand, such as people add).
+check_options() {
+  local options option nested
+  options=$(offered ziwei-cli "$@" --)
+  for option in $("$cli" "$@" --help | grep -oE '^ +(-[a-z],)?--[a-z-]+' | sed 's/.*--/--/'); do
+    [[ " $options " == *" $option "* ]] || fail "ziwei-cli $*: $option is in --help but not offered"
   done
+  for nested in $("$cli" "$@" --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }'); do
+    [[ " $(offered ziwei-cli "$@" "") " == *" $nested "* ]] || fail "ziwei-cli $*: $nested is not offered"
+    check_options "$@" "$nested"
+  done
+}
+for sub in $subcommands; do
+  check_options "$sub"
 done
+
+# A book with person 1, for the people commands below.
+book=$tmp/people.sqlite
+"$cli" people add --db "$book" --name 甲 --birth 1984-2-2 --hour 辰 --gender female >/dev/null ||
+  fail "cannot make a people book to try the values with"
 
 # The offered values are accepted, and the values each option's error message
 # names are offered.
 while read -r key sub option words; do
   [ "$key" = values ] || continue
-  args=("$sub" --birth 1984-2-2)
-  [ "$option" = --hour ] || args+=(--hour 辰)
-  [ "$option" = --gender ] || args+=(--gender female)
+  # The rest of a command line that the option's value alone can spoil.
+  case $sub in
+    chart) args=(chart --birth 1984-2-2) ;;
+    people/add) args=(people add --db "$book" --name 甲 --birth 1984-2-2) ;;
+    people/edit | people/show) args=(people "${sub#people/}" 1 --db "$book") ;;
+    people/*) args=(people "${sub#people/}" --db "$book") ;;
+    *) fail "no command line to try the values of $sub with"; continue ;;
+  esac
+  if [[ $sub == chart || $sub == people/add ]]; then
+    [ "$option" = --hour ] || args+=(--hour 辰)
+    [ "$option" = --gender ] || args+=(--gender female)
+  fi
   [ "$option" = --target-hour ] && args+=(--type hour --target 2020-3-3)
   for word in $words; do
     err=$("$cli" "${args[@]}" "$option" "$word" 2>&1 >/dev/null)

@@ -1,0 +1,112 @@
+#include "store/birth_entry.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/calendar.h"
+#include "core/date_entry.h"
+
+namespace ziwei::store {
+
+namespace {
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// The completed date of an entry whose date fields are known to be valid.
+std::optional<TDateAnswer> CompleteEntered(const TBirthEntry& b)
+{
+    if (b.Lunar)
+        return CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
+                                         b.Leap, static_cast<std::uint8_t>(b.Day)});
+    return CompleteGregorianDate(
+        TGCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), static_cast<std::uint8_t>(b.Day)});
+}
+
+std::string DateProblem(const TBirthEntry& b)
+{
+    const std::string what = (b.Lunar ? "lunar date " : "Gregorian date ") + EnteredDateText(b);
+    if (b.Month < 1 || b.Month > 12) return what + " has no month " + std::to_string(b.Month);
+    if (b.Lunar) {
+        if (!IsLCYrInRange(b.Year)) return what + " is out of range: lunar years run 1864-2103";
+        if (b.Leap && LeapMthOf(static_cast<std::uint16_t>(b.Year)) != b.Month)
+            return what + ": month " + std::to_string(b.Month) + " of lunar year " + std::to_string(b.Year) +
+                   " is not a leap month";
+        const int days = LCMthDays(static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), b.Leap);
+        if (b.Day < 1 || b.Day > days) return what + " does not exist";
+    } else {
+        if (b.Leap) return what + ": only a lunar month can be a leap month";
+        if (b.Year < 1 || b.Year > 9999) return what + " is out of range";
+        if (b.Day < 1 || b.Day > GCMthDays(b.Year)[static_cast<std::size_t>(b.Month)]) return what + " does not exist";
+    }
+    if (!CompleteEntered(b))
+        return what + " is out of range: the calendar runs from 1864-02-08 to 2103-12-31 (lunar 1864-1-1 to 2103-12-3)";
+    return {};
+}
+
+}  // namespace
+
+std::string_view PeriodName(int item)
+{
+    static constexpr std::array<std::string_view, 14> Names{"",   "早子", "丑", "寅", "卯", "辰", "巳",
+                                                            "午", "未",   "申", "酉", "戌", "亥", "夜子"};
+    return item >= 1 && item <= 13 ? Names[static_cast<std::size_t>(item)] : std::string_view();
+}
+
+std::string EnteredDateText(const TBirthEntry& b)
+{
+    std::string y = std::to_string(b.Year);
+    while (y.size() < 4) y.insert(y.begin(), '0');
+    return y + "-" + Two(b.Month) + "-" + Two(b.Day);
+}
+
+std::string BirthProblem(const TBirthEntry& b)
+{
+    if (std::string p = DateProblem(b); !p.empty()) return p;
+    if (!b.Clock) {
+        if (b.HourItem < 1 || b.HourItem > 13) return "the hour period must be 1-13, not " + std::to_string(b.HourItem);
+        return {};
+    }
+    const TClockBirth& c = *b.Clock;
+    if (b.HourItem != 0) return "a birth given as a clock time has no hour period of its own";
+    if (c.Hour < 0 || c.Hour > 23 || c.Minute < 0 || c.Minute > 59)
+        return "the clock time " + Two(c.Hour) + ":" + Two(c.Minute) + " is not a time of day (00:00-23:59)";
+    if (!(std::isfinite(c.Longitude) && c.Longitude >= -180.0 && c.Longitude <= 180.0))
+        return "the longitude must lie from -180 to 180 degrees";
+    if (c.Zone.empty()) return "a clock time needs the time zone of the clock";
+    return {};
+}
+
+std::uint8_t FillBirth(const TBirthEntry& b, TChartRequest& req)
+{
+    if (std::string p = BirthProblem(b); !p.empty()) throw std::invalid_argument(p);
+    if (b.Clock) throw std::invalid_argument("a birth given as a clock time cannot be turned into a period here");
+    const TDateAnswer a = *CompleteEntered(b);
+    StoreDate(a, req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap, req.B_GC, req.B_WkDay);
+    const auto item = static_cast<std::uint8_t>(b.HourItem);
+    StoreHour(req.B_Day.Gon, item, req.B_Hr);
+    return item;
+}
+
+TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian)
+{
+    TBirthEntry b;
+    b.Lunar = !gregorian;
+    if (gregorian) {
+        b.Year = req.B_GC.Yr;
+        b.Month = req.B_GC.Mth;
+        b.Day = req.B_GC.Day;
+    } else {
+        b.Year = req.B_Yr.Num;
+        b.Month = req.B_Mth.Num;
+        b.Day = req.B_Day.Num;
+        b.Leap = req.B_Leap;
+    }
+    // Early and late 子 share the branch 子; the late period takes the stem
+    // of the next day's 子 period.
+    b.HourItem = req.B_Hr.Ji;
+    if (req.B_Hr.Ji == 1 && req.B_Hr.Gon != HrGon(req.B_Day.Gon, 1)) b.HourItem = 13;
+    return b;
+}
+
+}  // namespace ziwei::store

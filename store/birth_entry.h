@@ -1,0 +1,77 @@
+// A person's birth exactly as it was entered: a lunar or Gregorian date and
+// either the two-hour period picked in the hour dialog or a clock time with
+// its place. Kept as entered, not as computed pillars, so that a chart
+// recomputed from it later goes through the same steps as the first one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/request.h"
+
+namespace ziwei::store {
+
+// Which solar time the clock time is turned into before the period is read.
+enum class SolarTime { None, Mean, True };
+// For a clock time that occurred twice: which of the two readings was meant.
+enum class DaylightSaving { Unset, On, Off };
+
+// A birth given as a clock time: the clock reading, where the clock was, and
+// the choices that turn it into the period the chart uses. The zone and the
+// longitude are kept as they were settled when the birth was entered (from
+// the town chosen, or given directly), so that a later chart does not depend
+// on the list of towns.
+struct TClockBirth {
+    int Hour = 0;     // 0..23
+    int Minute = 0;   // 0..59
+    std::string Place;       // the town chosen; empty when zone and longitude were given directly
+    std::string Zone;        // IANA zone of the clock
+    double Longitude = 0;    // degrees east
+    SolarTime Solar = SolarTime::None;
+    DaylightSaving Dst = DaylightSaving::Unset;
+
+    friend bool operator==(const TClockBirth&, const TClockBirth&) = default;
+};
+
+struct TBirthEntry {
+    bool Lunar = false;    // the date is a lunar date (Year is the lunar year number)
+    int Year = 0, Month = 0, Day = 0;
+    bool Leap = false;     // the lunar month is the leap month
+    // The two-hour period as the hour dialog numbers it (1 early 子, 2 丑 ..
+    // 12 亥, 13 late 子); 0 when the birth was given as a clock time.
+    int HourItem = 0;
+    std::optional<TClockBirth> Clock;
+
+    friend bool operator==(const TBirthEntry&, const TBirthEntry&) = default;
+};
+
+// Why the entry cannot stand for a birth (a date outside the calendar, a leap
+// flag on a month that is not that year's leap month, a period outside 1..13,
+// a clock reading outside 00:00..23:59, no zone, a longitude outside
+// -180..180);
+// empty when it can.
+std::string BirthProblem(const TBirthEntry& birth);
+
+// The birth fields of `req` (year, month, day and hour pillars, leap flag,
+// Gregorian date, weekday) filled from an entry given as a period, as the
+// birth wizard fills them; returns the period. Nothing is changed and
+// std::invalid_argument is thrown when BirthProblem is not empty or the
+// entry is a clock time.
+std::uint8_t FillBirth(const TBirthEntry& birth, TChartRequest& req);
+
+// The entry the birth wizard made when it left these birth fields in `req`:
+// the date in the calendar its day step used (Gregorian when `gregorian`)
+// and the period of its hour step. The birth pillars must be complete.
+TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian);
+
+// The name of a period of the hour dialog: 早子, 丑 .. 亥, 夜子 for items
+// 1..13; empty for any other number.
+std::string_view PeriodName(int item);
+
+// "1984-01-01" style text of the entered date (four-digit year, two-digit
+// month and day), as the command line takes it.
+std::string EnteredDateText(const TBirthEntry& birth);
+
+}  // namespace ziwei::store

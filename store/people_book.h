@@ -1,0 +1,135 @@
+// The people book: the persons a user has charted, with their births as
+// entered and their notes, in one SQLite file per user. The window and
+// ziwei-cli open the same file, also at the same time.
+//
+// The book holds personal data of other people, so its folder is created
+// owner-only (0700) and the file with its -wal and -shm companions 0600,
+// whatever the umask. A file that is not a people book, is damaged or was
+// written by a newer version is refused and left exactly as it is. No error
+// message quotes a person's notes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/birth_entry.h"
+
+namespace SQLite {
+class Database;
+}  // namespace SQLite
+
+namespace ziwei::store {
+
+// The book cannot be opened, read or written; what() names the file and says
+// why.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A person as the user describes them: the parts a change may set.
+struct TPersonEntry {
+    std::string Name;   // required; any Unicode text
+    bool IsFemale = false;
+    TBirthEntry Birth;
+    std::string Notes;
+
+    friend bool operator==(const TPersonEntry&, const TPersonEntry&) = default;
+};
+
+// A stored person. Created and Changed are UTC times, "2024-05-01T08:30:00Z".
+struct TPerson : TPersonEntry {
+    std::int64_t Id = 0;
+    std::string Created, Changed;
+
+    friend bool operator==(const TPerson&, const TPerson&) = default;
+};
+
+// Why `p` cannot be stored (an empty name, text that is not UTF-8, a birth
+// that BirthProblem turns away); empty when it can.
+std::string PersonProblem(const TPersonEntry& p);
+// The parts of that check for a name alone and for notes alone.
+std::string NameProblem(std::string_view name);
+std::string NotesProblem(std::string_view notes);
+
+// `name` in the form names are compared in: every letter in lower case
+// (Unicode simple case mapping as the C library's UTF-8 locale knows it; ASCII
+// at least), so that "wang", "WANG" and "Wang" find one another.
+std::string FoldedName(std::string_view name);
+
+// Where the book lives: `given` (from --db) when set, else $ZIWEI_DB when set
+// and not empty, else $XDG_DATA_HOME/ziwei/people.sqlite (XDG_DATA_HOME
+// defaulting to ~/.local/share). Throws StoreError when none can be found.
+struct TBookLocation {
+    std::filesystem::path File;
+    bool IsDefault = false;   // the per-user default: its folders are created when missing
+};
+TBookLocation LocateBook(const std::optional<std::string>& given = std::nullopt);
+
+enum class PersonOrder { ByName, ByChange };
+
+class PeopleBook {
+public:
+    // The schema this program writes; older books are brought up to it.
+    static constexpr int SchemaVersion = 2;
+    // Marks a SQLite file as a people book ("ZWpb").
+    static constexpr std::int32_t ApplicationId = 0x5A577062;
+    // How long a change waits for another program writing the same book.
+    static constexpr int BusyTimeoutMs = 10000;
+
+    // Opens the book, creating it (and, for the default location, its
+    // folders) when it does not exist, and migrating an older schema. Throws
+    // StoreError when the file cannot be used.
+    explicit PeopleBook(const TBookLocation& where);
+    explicit PeopleBook(const std::filesystem::path& file) : PeopleBook(TBookLocation{file, false}) {}
+    ~PeopleBook();
+    PeopleBook(const PeopleBook&) = delete;
+    PeopleBook& operator=(const PeopleBook&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+
+    // Stores a new person and returns its id. std::invalid_argument when
+    // PersonProblem is not empty.
+    std::int64_t Add(const TPersonEntry& p);
+    // The person with this id, or nothing.
+    std::optional<TPerson> Find(std::int64_t id);
+    // Persons whose name contains `search` (letter case ignored; every person
+    // for an empty search), in the order asked for: by name (then id), or
+    // the latest change first. Without their notes, which only Find reads.
+    std::vector<TPerson> List(std::string_view search = {}, PersonOrder order = PersonOrder::ByName);
+    // The ids of the same persons in the same order: what a window needs to
+    // show a long list, reading the persons on screen with Find.
+    std::vector<std::int64_t> Ids(std::string_view search = {}, PersonOrder order = PersonOrder::ByName);
+    // Every person with notes, in id order, for an export.
+    std::vector<TPerson> All();
+    // Replaces the person's entry; false when there is no such person.
+    bool Update(std::int64_t id, const TPersonEntry& p);
+    // Deletes the person; false when there is no such person.
+    bool Remove(std::int64_t id);
+    // Stores persons read from an export in one transaction: all of them or,
+    // on any failure, none. A person keeps its id and times when the book has
+    // no person of that id (an id of 0 asks for a new one) and gets a new id
+    // otherwise. Returns the ids given.
+    std::vector<std::int64_t> Import(const std::vector<TPerson>& persons);
+    // How many persons the book holds.
+    std::int64_t Count();
+
+private:
+    template <class Work>
+    auto Guarded(std::string_view doing, Work&& work);
+    std::string ListQuery(std::string_view columns, std::string_view search, PersonOrder order) const;
+    // Reads the persons a query over `p` gives, with their clock times.
+    std::vector<TPerson> ReadPersons(const std::string& sql, std::string_view search, bool withNotes);
+    void CheckAndPrepare();
+
+    std::filesystem::path file_;
+    std::unique_ptr<SQLite::Database> db_;
+};
+
+}  // namespace ziwei::store

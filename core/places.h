@@ -12,8 +12,9 @@ namespace ziwei {
 
 struct TPlace {
     std::string Name;          // English (or the Latin name the gazetteer uses)
+    std::string AltName;       // another Latin name in use (Xiamen for Amoy); may be empty
     std::string Chinese;       // traditional Chinese name; empty when not known
-    std::string Simplified;    // simplified Chinese name where it differs; else empty
+    std::string ChineseAlt;    // simplified or other common Chinese form where it differs; else empty
     std::string Region;        // province, state or district
     std::string Country;
     std::string CountryCode;   // ISO 3166 two letters

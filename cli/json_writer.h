@@ -60,6 +60,13 @@ public:
         if (Room() < 24) Spill();
         cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
     }
+    // A number with a fraction, in the shortest form that reads back the same.
+    void Double(double v)
+    {
+        BeforeValue();
+        if (Room() < 32) Spill();
+        cur_ = std::to_chars(cur_, cur_ + 32, v).ptr;
+    }
     void Bool(bool v)
     {
         BeforeValue();
@@ -174,6 +181,7 @@ private:
     void Value(long long v) { Int(v); }
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
+    void Value(double v) { Double(v); }
 
     std::string& out_;
     char block_[BlockSize];

@@ -19,6 +19,7 @@
 #include "cli/completion.h"
 #include "cli/date_command.h"
 #include "cli/parse_error.h"
+#include "cli/place_command.h"
 #include "core/big5.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
@@ -50,9 +51,13 @@ void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
 }
 
 int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart,
-        const ChartOptions& chartOptions)
+        const ChartOptions& chartOptions, const CLI::App& place, const PlaceOptions& placeOptions)
 {
     StdoutSink out;
+    if (place.parsed()) {
+        RunPlaceCommand(placeOptions, out);
+        return 0;
+    }
     if (date.parsed()) {
         RunDateCommand(date, dateOptions, out);
         return 0;
@@ -93,6 +98,11 @@ int main(int argc, char** argv)
     CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
     AddChartOptions(*chart, chartOptions);
 
+    PlaceOptions placeOptions;
+    CLI::App* place = app.add_subcommand(
+        "place", "the towns a name finds, with their time zone and longitude, as JSON lines");
+    AddPlaceOptions(*place, placeOptions);
+
     // For the shell completion script, which is made from this list at build time.
     if (argc == 2 && std::string(argv[1]) == "--completion-words") {
         std::fputs(CompletionWords(app).c_str(), stdout);
@@ -115,12 +125,15 @@ int main(int argc, char** argv)
         return Fail(ExitUsage, e.what());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
-        const std::string command = date->parsed() ? "ziwei-cli date" : chart->parsed() ? "ziwei-cli chart" : "ziwei-cli";
+        const std::string command = date->parsed()    ? "ziwei-cli date"
+                                    : chart->parsed() ? "ziwei-cli chart"
+                                    : place->parsed() ? "ziwei-cli place"
+                                                      : "ziwei-cli";
         return Fail(ExitUsage, DescribeParseError(e, app, command));
     }
 
     try {
-        return Run(*date, dateOptions, *chart, chartOptions);
+        return Run(*date, dateOptions, *chart, chartOptions, *place, placeOptions);
     } catch (const UsageError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const ziwei::ChartRequestError& e) {

@@ -167,6 +167,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         }
         const TPlace& p = places[found.Matches.front()];
         r.PlaceLabel = PlaceLabel(p);
+        r.PlaceName = p.Chinese.empty() ? p.Name : p.Chinese;
         if (r.Zone.empty()) r.Zone = p.Zone;
         r.Longitude = entry.Longitude.value_or(p.Longitude);
     } else {

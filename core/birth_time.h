@@ -59,6 +59,7 @@ struct TLocalTime {
 struct TBirthTime {
     TClockEntry Entry;
     std::string PlaceLabel;        // town taken, "Name, Region, Country"; empty without a place
+    std::string PlaceName;         // its Chinese name where known, else its Latin name; empty without a place
     std::string Zone;              // zone of the clock
     int UtcOffsetSeconds = 0;      // offset of the clock at that moment, summer time included
     bool DstInForce = false;

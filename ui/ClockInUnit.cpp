@@ -139,7 +139,7 @@ std::string DescribeBirthTimeError(const TBirthTimeError& e)
 TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
 {
     SetCaption("依時鐘時間輸入時辰");
-    resize(600, 560);
+    resize(620, 700);
     auto* form = MakeLayout<QVBoxLayout>(*this);
 
     DateLabel = MakeChild<TLabel>(*this, "DateLabel", "");
@@ -151,7 +151,7 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     PlaceEdit = MakeEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
     PlaceList = MakeChild<QListWidget>(*this, "PlaceList");
     PlaceList->setAccessibleName(QStringLiteral("符合的地點"));
-    PlaceList->setMaximumHeight(120);
+    PlaceList->setMaximumHeight(100);
     ZoneEdit = MakeEdit(*this, "ZoneEdit", "時區", "空白 = 地點的時區，如 Asia/Shanghai");
     LongitudeEdit = MakeEdit(*this, "LongitudeEdit", "經度", "空白 = 地點的經度；東經為正");
     grid->addWidget(MakeBuddyLabel(*this, "ClockLabel", "時鐘時間(&T)：", ClockEdit), 0, 0);
@@ -180,6 +180,8 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     DerivationMemo = MakeChild<TMemo>(*this, "DerivationMemo");
     DerivationMemo->setAccessibleName(QStringLiteral("推算過程"));
     DerivationMemo->setFocusPolicy(Qt::TabFocus);
+    // The memo has no scroll bars: room for the longest derivation, twelve lines.
+    DerivationMemo->setMinimumHeight(DerivationMemo->fontMetrics().lineSpacing() * 13);
     form->addWidget(DerivationMemo, 1);
 
     auto* buttons = AddLayout<QHBoxLayout>(*form);
@@ -240,10 +242,17 @@ void TClockInForm::SetEntry(const TClockEntry& e)
     LongitudeEdit->setText(e.Longitude ? QString::number(*e.Longitude) : QString());
     SolarRGroup->SetItemIndex(e.Solar == SolarTime::True ? 2 : e.Solar == SolarTime::Mean ? 1 : 0);
     DstRGroup->SetItemIndex(e.Dst == DstChoice::On ? 0 : e.Dst == DstChoice::Off ? 1 : -1);
+    ListPlaces();
     Update();
 }
 
 void TClockInForm::PlaceEdited()
+{
+    ListPlaces();
+    Update();
+}
+
+void TClockInForm::ListPlaces()
 {
     const auto& places = Gazetteer();
     const TPlaceSearch found = FindPlaces(ToUtf8(PlaceEdit->text()), places);
@@ -261,7 +270,6 @@ void TClockInForm::PlaceEdited()
     }
     PlaceList->setCurrentRow(-1);
     PlaceList->blockSignals(false);
-    Update();
 }
 
 void TClockInForm::PlaceChosen(int row)

@@ -57,6 +57,8 @@ public:
 
 private:
     void PlaceEdited();
+    // Lists the towns the place text finds.
+    void ListPlaces();
     void PlaceChosen(int row);
     void Update();
     void OKButtonClick();

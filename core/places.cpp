@@ -23,15 +23,21 @@ static_assert(Latin1Base.size() == 64);
 static_assert(LatinExtABase.size() == 128);
 
 // The key a Latin name is compared by: lower case, accents taken off, and
-// spaces, hyphens, apostrophes, dots and commas left out ("Xi'an" = "xian",
-// "Kuala Lumpur" = "kualalumpur"). Other characters stay as they are.
+// spaces, hyphens, apostrophes and dots left out ("Xi'an" = "xian",
+// "Kuala Lumpur" = "kualalumpur"). A comma, which parts a label into town,
+// region and country, becomes '|', so that a part of a name never matches
+// across two parts of a label. Other characters stay as they are.
 std::string FoldName(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c == ' ' || c == '-' || c == '\'' || c == '.' || c == ',' || c == '`') continue;
+        if (c == ' ' || c == '-' || c == '\'' || c == '.' || c == '`') continue;
+        if (c == ',') {
+            out += '|';
+            continue;
+        }
         if ((c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < s.size()) {
             const auto d = static_cast<unsigned char>(s[i + 1]);
             if (d >= 0x80 && d <= 0xBF) {

@@ -8,6 +8,7 @@
 
 #include <date/tz.h>
 
+#include "core/ascii.h"
 #include "core/calendar.h"
 #include "core/places.h"
 
@@ -81,6 +82,20 @@ seconds DstAmount(const date::time_zone& zone, const date::sys_info& info)
     }
     // No stretch without summer time before it: take the amount as recorded.
     return info.save > std::chrono::minutes{1} ? seconds{info.save} : seconds{3600};
+}
+
+// The zone of that IANA name, letter case ignored ("asia/shanghai" too);
+// nothing for a name the installed database does not know.
+const date::time_zone* FindZone(const std::string& name)
+{
+    try {
+        return date::locate_zone(name);
+    } catch (const std::runtime_error&) {
+    }
+    const date::tzdb& db = date::get_tzdb();
+    for (const date::time_zone& z : db.zones)
+        if (EqualsIgnoringCase(z.name(), name)) return &z;
+    return nullptr;
 }
 
 // Start and end (seconds after midnight) of the period of hour item `item`.
@@ -176,13 +191,11 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         r.Longitude = *entry.Longitude;
     }
 
-    const date::time_zone* zone = nullptr;
-    try {
-        zone = date::locate_zone(r.Zone);
-    } catch (const std::runtime_error&) {
+    const date::time_zone* zone = FindZone(r.Zone);
+    if (!zone)
         return Fail(BF::UnknownZone, "the time zone '" + r.Zone +
                                          "' is not known: give an IANA zone such as Asia/Shanghai");
-    }
+    r.Zone = std::string(zone->name());
 
     const LocalSeconds clockLocal = date::local_days{date::year{entry.Date.Yr} / entry.Date.Mth / entry.Date.Day} +
                                     std::chrono::hours{clock.Hour} + std::chrono::minutes{clock.Minute};

@@ -160,6 +160,10 @@ TEST(BirthTime, TheTownTakenAndItsLongitudeAreRecorded)
     EXPECT_EQ(r.Zone, "Asia/Shanghai");
     EXPECT_NEAR(r.Longitude, 87.6005, 1e-4);
 
+    // A zone name in any letter case is the zone itself.
+    e.Zone = "asia/SHANGHAI";
+    EXPECT_EQ(std::get<TBirthTime>(DeriveBirthTime(e)).Zone, "Asia/Shanghai");
+
     // A longitude given overrides the place's; the zone stays the place's.
     e.Zone.clear();
     e.Longitude = 90.0;

@@ -27,10 +27,8 @@ static_assert(LatinExtABase.size() == 128);
 // "Kuala Lumpur" = "kualalumpur"). A comma, which parts a label into town,
 // region and country, becomes '|', so that a part of a name never matches
 // across two parts of a label. Other characters stay as they are.
-std::string FoldName(std::string_view s)
+void FoldAppend(std::string& out, std::string_view s)
 {
-    std::string out;
-    out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '-' || c == '\'' || c == '.' || c == '`') continue;
@@ -52,6 +50,32 @@ std::string FoldName(std::string_view s)
         }
         out += AsciiLower(static_cast<char>(c));
     }
+}
+
+void FoldInto(std::string& out, std::string_view s)
+{
+    out.clear();
+    FoldAppend(out, s);
+}
+
+// The folded key of PlaceLabel(p), made without building the label.
+void FoldLabelInto(std::string& out, const TPlace& p)
+{
+    FoldInto(out, p.Name);
+    if (!p.Region.empty() && p.Region != p.Name) {
+        out += '|';
+        FoldAppend(out, p.Region);
+    }
+    if (!p.Country.empty() && p.Country != p.Name && p.Country != p.Region) {
+        out += '|';
+        FoldAppend(out, p.Country);
+    }
+}
+
+std::string FoldName(std::string_view s)
+{
+    std::string out;
+    FoldInto(out, s);
     return out;
 }
 
@@ -205,7 +229,7 @@ std::string PlaceLabel(const TPlace& p)
 {
     std::string s = p.Name;
     if (!p.Region.empty() && p.Region != p.Name) s += ", " + p.Region;
-    if (!p.Country.empty() && p.Country != p.Name) s += ", " + p.Country;
+    if (!p.Country.empty() && p.Country != p.Name && p.Country != p.Region) s += ", " + p.Country;
     return s;
 }
 
@@ -236,21 +260,25 @@ TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places)
     TPlaceSearch result;
     const std::string key = FoldName(query);
     if (key.empty()) return result;
-    auto exact = [&](const TPlace& p) {
-        return key == FoldName(p.Name) || (!p.AltName.empty() && key == FoldName(p.AltName)) ||
-               (!p.Chinese.empty() && query == p.Chinese) || (!p.ChineseAlt.empty() && query == p.ChineseAlt) ||
-               key == FoldName(PlaceLabel(p));
-    };
-    auto partial = [&](const TPlace& p) {
-        return Contains(FoldName(p.Name), key) || Contains(FoldName(p.AltName), key) ||
-               Contains(p.Chinese, query) || Contains(p.ChineseAlt, query) || Contains(FoldName(PlaceLabel(p)), key);
-    };
-    for (std::size_t i = 0; i < places.size(); ++i)
-        if (exact(places[i])) result.Matches.push_back(i);
+    // One pass over the towns with the folded names kept in buffers reused
+    // from town to town: a search runs on every key the user types.
+    std::string name, alt, label;
+    std::vector<std::size_t> partial;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const TPlace& p = places[i];
+        FoldInto(name, p.Name);
+        FoldInto(alt, p.AltName);
+        FoldLabelInto(label, p);
+        const bool chinese = !p.Chinese.empty() && query == p.Chinese;
+        const bool chineseAlt = !p.ChineseAlt.empty() && query == p.ChineseAlt;
+        if (key == name || (!alt.empty() && key == alt) || chinese || chineseAlt || key == label)
+            result.Matches.push_back(i);
+        else if (result.Matches.empty() && (Contains(name, key) || Contains(alt, key) || Contains(p.Chinese, query) ||
+                                            Contains(p.ChineseAlt, query) || Contains(label, key)))
+            partial.push_back(i);
+    }
     result.Exact = !result.Matches.empty();
-    if (!result.Exact)
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (partial(places[i])) result.Matches.push_back(i);
+    if (!result.Exact) result.Matches = std::move(partial);
     std::stable_sort(result.Matches.begin(), result.Matches.end(), [&](std::size_t a, std::size_t b) {
         return places[a].Population > places[b].Population;
     });

@@ -24,7 +24,7 @@ struct TPlace {
     unsigned Population = 0;
 };
 
-// "Name, Region, Country" (the region left out when it repeats the name). A
+// "Name, Region, Country" (a part left out when it repeats one before it). A
 // label finds its own town again.
 std::string PlaceLabel(const TPlace& p);
 

@@ -251,6 +251,7 @@ TEST(Places, ExactNamesTakeTheMostPopulousTown)
     EXPECT_EQ(first("xi an"), "Xi'an, Shaanxi, China");
     EXPECT_EQ(first("KUALA LUMPUR"), "Kuala Lumpur, Malaysia");
     EXPECT_EQ(first("新加坡"), "Singapore");
+    EXPECT_EQ(first("台北"), "Taipei, Taiwan");   // region and country alike: named once
     EXPECT_EQ(first("澳門"), "Macau, Macao S.A.R.");
 }
 

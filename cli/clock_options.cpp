@@ -66,7 +66,8 @@ void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
     const bool target = n.Clock != BirthClockNames.Clock;
     const std::string whose = target ? "target" : "birth";
     app.add_option(std::string(n.Clock), o.Clock,
-                   whose + " time HH:MM on the clock (instead of " + (target ? "--target-hour" : "--hour") +
+                   whose + " time HH:MM on the clock (instead of " +
+                       (target ? "--target-hour or --target-hour-item" : "--hour or --hour-item") +
                        "), with a place or a zone and longitude")
         ->type_name("HH:MM");
     app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")

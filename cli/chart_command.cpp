@@ -68,13 +68,39 @@ std::uint8_t HourOption(const ChartOptions& o, std::string_view hourOption, cons
     return ParseHour(hour, hourOption, itemOption);
 }
 
+// The date a clock time falls on once summer time or solar time moved it across
+// midnight, completed as the day dialog completes a Gregorian date.
+TDateAnswer MovedDate(const TDateAnswer& entered, const TBirthTime& t)
+{
+    if (t.Date == entered.GC) return entered;
+    if (const auto a = CompleteGregorianDate(t.Date)) return *a;
+    throw UsageError("the clock time falls on " + GregorianText(t.Date) +
+                     ", outside the calendar's 1864-02-08 to 2103-12-31");
+}
+
+// Options of a clock set given without its clock time.
+void CheckClockOptions(const ChartOptions& o, const ClockOptionNames& n)
+{
+    if (o.Given(n.Clock)) return;
+    for (std::string_view option : {n.Place, n.Zone, n.Longitude, n.Solar, n.Dst})
+        if (o.Given(option))
+            throw UsageError(std::string(option) + " goes with " + std::string(n.Clock) +
+                             ": it describes a clock time");
+}
+
 void StoreBirth(const ChartOptions& o, ChartJob& job)
 {
     TChartRequest& r = job.Req;
     const DateParts birth = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    const TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
+    TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
+    if (o.Given("--clock")) {
+        job.BirthTime = DeriveClockOptions(o.BirthClock, BirthClockNames, a.GC);
+        a = MovedDate(a, *job.BirthTime);
+        job.BirthHourItem = static_cast<std::uint8_t>(job.BirthTime->Item);
+    } else {
+        job.BirthHourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
+    }
     StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-    job.BirthHourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
     StoreHour(r.B_Day.Gon, job.BirthHourItem, r.B_Hr);
 }
 
@@ -143,12 +169,16 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
     }
     default: {
         const DateParts d = ParseDateParts(o.Target, "--target", FullDateForm);
-        const TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
-        StoreDate(a, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
-        if (t == PTypeHour) {
+        TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
+        if (t == PTypeHour && o.Given("--target-clock")) {
+            job.TargetTime = DeriveClockOptions(o.TargetClock, TargetClockNames, a.GC);
+            a = MovedDate(a, *job.TargetTime);
+            job.TargetHourItem = static_cast<std::uint8_t>(job.TargetTime->Item);
+        } else if (t == PTypeHour) {
             job.TargetHourItem = HourOption(o, "--target-hour", o.TargetHour, "--target-hour-item", o.TargetHourItem);
-            StoreHour(r.C_Day.Gon, job.TargetHourItem, r.C_Hr);
         }
+        StoreDate(a, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+        if (t == PTypeHour) StoreHour(r.C_Day.Gon, job.TargetHourItem, r.C_Hr);
     }
     }
 
@@ -172,6 +202,12 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
 // hour charts.
 void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
 {
+    if (pType != PTypeHour)
+        for (std::string_view option : {TargetClockNames.Clock, TargetClockNames.Place, TargetClockNames.Zone,
+                                         TargetClockNames.Longitude, TargetClockNames.Solar, TargetClockNames.Dst})
+            if (o.Given(option))
+                throw UsageError(std::string(option) + " is only for hour charts, not for " +
+                                 (earth ? std::string("an earth-plate chart") : "a " + ChartWord(pType)));
     if (pType <= PTypeNatal) {
         for (std::string_view option : TargetOptions)
             if (o.Given(option))
@@ -183,12 +219,15 @@ void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
     if (!o.Given("--target"))
         throw UsageError("missing --target: a " + ChartWord(pType) + " needs " + std::string(TargetFormsText(pType)));
     const bool targetHour = o.Given("--target-hour") || o.Given("--target-hour-item");
-    if (pType == PTypeHour && !targetHour)
+    const std::string_view hourWord = o.Given("--target-hour") ? "--target-hour" : "--target-hour-item";
+    if (pType == PTypeHour && targetHour && o.Given("--target-clock"))
+        throw UsageError(std::string(hourWord) + " and --target-clock both give the target hour: give one of them");
+    if (pType == PTypeHour && !targetHour && !o.Given("--target-clock"))
         throw UsageError("missing --target-hour: an hour chart needs the target hour as a period name (子 .. 亥, "
-                         "早子, 夜子), a clock time HH:MM or --target-hour-item 1-13");
+                         "早子, 夜子), a clock time HH:MM or --target-hour-item 1-13 (or --target-clock with a place)");
+    CheckClockOptions(o, TargetClockNames);
     if (pType != PTypeHour && targetHour)
-        throw UsageError(std::string(o.Given("--target-hour") ? "--target-hour" : "--target-hour-item") +
-                         " is only for hour charts, not for a " + ChartWord(pType));
+        throw UsageError(std::string(hourWord) + " is only for hour charts, not for a " + ChartWord(pType));
     if (o.Given("--target-leap") && !o.Given("--target-lunar"))
         throw UsageError("--target-leap marks a lunar leap month and needs --target-lunar");
 }
@@ -263,6 +302,8 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--target-hour", o.TargetHour, "target hour of an hour chart, as --hour")->type_name("HOUR");
     app.add_option("--target-hour-item", o.TargetHourItem, "target hour of an hour chart, as --hour-item")
         ->type_name("N");
+    AddClockOptions(app, o.BirthClock, BirthClockNames);
+    AddClockOptions(app, o.TargetClock, TargetClockNames);
     app.add_option("--format", o.Format,
                    "text (default), json, html, or the drawn chart as png, svg or pdf (with --output)")
         ->type_name("FORMAT");
@@ -287,6 +328,9 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
           "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
           "--encoding", "--output", "--batch", "--jobs", "--dpi", "--person", "--db"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
+    for (const ClockOptionNames& n : {BirthClockNames, TargetClockNames})
+        for (std::string_view name : {n.Clock, n.Place, n.Zone, n.Longitude, n.Solar, n.Dst})
+            o.Declared.emplace_back(name, app.get_option(std::string(name)));
 }
 
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
@@ -297,14 +341,24 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
             if (o.Given(option))
                 throw UsageError(std::string(option) + " does not go with --person: the stored person gives the "
                                  "birth and the gender");
+        for (std::string_view option : {BirthClockNames.Clock, BirthClockNames.Place, BirthClockNames.Zone,
+                                        BirthClockNames.Longitude, BirthClockNames.Solar, BirthClockNames.Dst})
+            if (o.Given(option))
+                throw UsageError(std::string(option) + " does not go with --person: the stored person gives the "
+                                 "birth time");
     } else {
         if (o.Given("--db")) throw UsageError("--db names the people book of --person: give --person ID too");
         if (!o.Given("--birth"))
             throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar), "
                              "or a stored person with --person ID");
-        if (!o.Given("--hour") && !o.Given("--hour-item"))
+        const bool hour = o.Given("--hour") || o.Given("--hour-item");
+        if (hour && o.Given("--clock"))
+            throw UsageError(std::string(o.Given("--hour") ? "--hour" : "--hour-item") +
+                             " and --clock both give the birth hour: give one of them");
+        if (!hour && !o.Given("--clock"))
             throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock "
-                             "time HH:MM or --hour-item 1-13");
+                             "time HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
+        CheckClockOptions(o, BirthClockNames);
         if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
         if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
     }

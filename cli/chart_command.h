@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "cli/clock_options.h"
 #include "cli/stdout_sink.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
@@ -29,6 +31,7 @@ struct ChartOptions {
         Encoding, Output, Batch, Jobs, Dpi;
     std::string Person, Db;   // a stored person in place of the birth options, and the book
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
+    ClockOptions BirthClock, TargetClock;   // --clock .. and --target-clock ..
 
     // The declared options by name, so that a batch can ask which were given
     // without CLI11's name search for every option of every line.
@@ -52,6 +55,7 @@ struct ChartJob {
     TChartRequest Req;
     std::uint8_t BirthHourItem = 0;    // 1 early 子 .. 12 亥, 13 late 子
     std::uint8_t TargetHourItem = 0;   // 0 unless an hour chart
+    std::optional<TBirthTime> BirthTime, TargetTime;   // set when given as clock times
     OutputFormat Format = OutputFormat::Text;
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;

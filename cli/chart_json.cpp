@@ -245,6 +245,15 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
     w.BeginObject();
     w.Member("schemaVersion", ChartSchemaVersion);
     WriteRequest(w, job);
+    // A clock time is recorded only where one was given.
+    if (job.BirthTime) {
+        w.Key("birthTime");
+        WriteBirthTimeJson(w, *job.BirthTime);
+    }
+    if (job.TargetTime) {
+        w.Key("targetTime");
+        WriteBirthTimeJson(w, *job.TargetTime);
+    }
     if (job.Fields != JsonFields::Texts) {
         WriteChartValues(w, job.Req, chart);
         WritePalaces(w, job.Req, chart);

@@ -182,12 +182,12 @@ private:
     void Value(const std::string& s) { String(s); }
     void Value(const char* s) { String(s); }
     void Value(bool v) { Bool(v); }
-    void Value(double v) { Double(v); }
     void Value(int v) { Int(v); }
     void Value(unsigned v) { Int(v); }
     void Value(long long v) { Int(v); }
     void Value(std::uint8_t v) { Int(v); }
     void Value(std::uint16_t v) { Int(v); }
+    void Value(double v) { Double(v); }
 
     std::string& out_;
     char block_[BlockSize];

@@ -21,6 +21,7 @@
 #include "cli/date_command.h"
 #include "cli/parse_error.h"
 #include "cli/people_command.h"
+#include "cli/place_command.h"
 #include "core/big5.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
@@ -53,9 +54,14 @@ void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
 }
 
 int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart,
-        const ChartOptions& chartOptions, const CLI::App& people, const PeopleOptions& peopleOptions)
+        const ChartOptions& chartOptions, const CLI::App& people, const PeopleOptions& peopleOptions,
+        const CLI::App& place, const PlaceOptions& placeOptions)
 {
     StdoutSink out;
+    if (place.parsed()) {
+        RunPlaceCommand(placeOptions, out);
+        return 0;
+    }
     if (people.parsed()) {
         RunPeopleCommand(people, peopleOptions, out);
         return 0;
@@ -103,6 +109,11 @@ int main(int argc, char** argv)
     PeopleOptions peopleOptions;
     CLI::App* people = AddPeopleCommands(app, peopleOptions);
 
+    PlaceOptions placeOptions;
+    CLI::App* place = app.add_subcommand(
+        "place", "the towns a name finds, with their time zone and longitude, as JSON lines");
+    AddPlaceOptions(*place, placeOptions);
+
     // For the shell completion script, which is made from this list at build time.
     if (argc == 2 && std::string(argv[1]) == "--completion-words") {
         std::fputs(CompletionWords(app).c_str(), stdout);
@@ -127,13 +138,14 @@ int main(int argc, char** argv)
         if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
         const std::string command = date->parsed()     ? "ziwei-cli date"
                                     : chart->parsed()  ? "ziwei-cli chart"
+                                    : place->parsed()  ? "ziwei-cli place"
                                     : people->parsed() ? ParsedPeopleCommand(*people)
                                                        : "ziwei-cli";
         return Fail(ExitUsage, DescribeParseError(e, app, command));
     }
 
     try {
-        return Run(*date, dateOptions, *chart, chartOptions, *people, peopleOptions);
+        return Run(*date, dateOptions, *chart, chartOptions, *people, peopleOptions, *place, placeOptions);
     } catch (const UsageError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const ziwei::ChartRequestError& e) {

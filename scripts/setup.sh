@@ -12,7 +12,7 @@ packages=(
   fonts-noto-cjk
   chromium
   clang libclang-rt-14-dev
-  libhowardhinnant-date-dev tzdata
+  libhowardhinnant-date-dev tzdata libgeonames-dev
   libsqlitecpp-dev libsqlite3-dev
   help2man appstream desktop-file-utils python3-jsonschema dpkg-dev file
   poppler-utils parallel

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/birth_time.h"
 
 #include "ui/widgets.h"
 
@@ -15,6 +18,10 @@ extern std::uint8_t HrInDayGon;   // input: stem of the day
 extern std::uint8_t HrInItem;     // the period chosen: 1 = early 子 .. 12 = 亥, 13 = late 子
 extern std::uint8_t HrInGon;      // stem of the period
 extern std::uint8_t HrInJi;       // branch of the period
+extern TGCDate HrInGCDate;        // input: the Gregorian date of the day, for clock times
+// Answer when the period came from a clock time: how it was derived. Its Date
+// may be the day before or after HrInGCDate; the period belongs to that day.
+extern std::optional<TBirthTime> HrInClock;
 
 class THrInForm : public TForm {
 public:
@@ -22,10 +29,12 @@ public:
 
     TRadioGroup* HrRGroup{};
     TButton* OKButton{};
+    TButton* ClockButton{};   // "依時鐘時間…": the clock-time dialog
     TButton* CancelButton{};
 
 private:
     void HrRGroupClick();
+    void ClockButtonClick();
     void OKButtonClick();
     void CancelButtonClick();
 };

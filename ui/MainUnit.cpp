@@ -121,10 +121,13 @@ int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, 
     return DayInResult;
 }
 
-int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr)
+int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr, const TGCDate& gc)
 {
     form->HrRGroup->SetCaption(Cat({"輸入", word, "時辰"}));
     HrInDayGon = day.Gon;
+    HrInGCDate = gc;
+    HrInClock.reset();
+    form->ClockButton->SetEnabled(IsGCDateInRange(gc));
     HrInResult = -1;
     form->ShowModal();
     form.reset();
@@ -204,6 +207,27 @@ std::string DayPart(const TGJRec& day)
 
 // "甲子時"
 std::string HourPart(const TGJRec& hr) { return Cat({NameAt(GonName, hr.Gon), NameAt(JiName, hr.Ji), "時"}); }
+
+// "  時鐘 12:30 北京": the clock time and place a period was found from.
+std::string ClockPart(const std::optional<TBirthTime>& t)
+{
+    if (!t) return {};
+    return Cat({"  時鐘 ", ClockTimeText(t->Entry.Clock), " ", t->PlaceName.empty() ? t->Zone : t->PlaceName});
+}
+
+// A period found from a clock time may fall on the day before or after the
+// date entered: the date is then completed again for that day, and the hour
+// pillar takes that day's stem. False when that day lies outside the calendar.
+bool MoveToClockDate(const std::optional<TBirthTime>& clock, TGJRec& yr, TGJRec& mth, TGJRec& day, bool& leap,
+                     TGCDate& gc, std::uint8_t& weekDay, TGJRec& hr)
+{
+    if (!clock || clock->Date == gc) return true;
+    const auto a = CompleteGregorianDate(clock->Date);
+    if (!a) return false;
+    StoreDate(*a, yr, mth, day, leap, gc, weekDay);
+    StoreHour(day.Gon, static_cast<std::uint8_t>(clock->Item), hr);
+    return true;
+}
 
 // The two date labels a wizard writes into.
 struct TDateLabels {
@@ -648,9 +672,16 @@ void TMainForm::RunBirthWizard()
             break;
         }
         case Step::Hour: {
-            const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr);
+            BirthClock.reset();
+            const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr, r.B_GC);
             if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            B_LCLabel->SetCaption(B_LCLabel->Caption() + HourPart(r.B_Hr));
+            BirthClock = HrInClock;
+            if (!MoveToClockDate(BirthClock, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay, r.B_Hr)) {
+                r.B_Hr = TGJRec{};
+                return labels.Write(HourError);
+            }
+            labels.Write(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock),
+                         YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
             MFRGroup->SetEnabled(true);
             if (MFRGroup->ItemIndex() >= 0) TDRGroup->SetEnabled(true);
             return;
@@ -716,9 +747,19 @@ void TMainForm::RunTargetWizard()
             break;
         }
         case Step::Hour: {
-            const int answer = GetHr(MakeForm<THrInForm>(this), TargetWord, r.C_Day, r.C_Hr);
+            TargetClock.reset();
+            const int answer = GetHr(MakeForm<THrInForm>(this), TargetWord, r.C_Day, r.C_Hr, r.C_GC);
             if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            C_LCLabel->SetCaption(C_LCLabel->Caption() + HourPart(r.C_Hr));
+            TargetClock = HrInClock;
+            if (!MoveToClockDate(TargetClock, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay, r.C_Hr)) {
+                r.C_Hr = TGJRec{};
+                return labels.Write(HourError);
+            }
+            // A clock time that moved the date may have moved it before the birth.
+            if (r.C_Yr.Num < r.B_Yr.Num || TargetDayBeforeBirth(r)) return labels.Write(BeforeBirthError);
+            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
+            labels.Write(GregorianLine(r.C_GC, r.C_WkDay) + ClockPart(TargetClock),
+                         YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day) + HourPart(r.C_Hr));
             return EnableComputeIfReady();
         }
         }

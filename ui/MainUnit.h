@@ -61,8 +61,11 @@ int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, 
            bool& leap, TGCDate& gc, std::uint8_t& weekDay);
 
 // Hour step on the day `day` (its stem gives the hour stem): on 0 the hour
-// pillar; otherwise the pillar zeroed.
-int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr);
+// pillar; otherwise the pillar zeroed. With the day's Gregorian date `gc` the
+// dialog also offers the clock-time dialog; a period found from a clock time
+// is answered in HrInClock, whose date the caller takes over when it differs.
+int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr,
+          const TGCDate& gc = {});
 
 // =====================================================================
 // Main window
@@ -130,6 +133,9 @@ public:
     TChartRequest Request;
     TChart Chart;
     TChartTexts Texts;
+    // How the birth and target periods were found when they were given as
+    // clock times; empty when the period was picked.
+    std::optional<TBirthTime> BirthClock, TargetClock;
 
     // How the save handler asks for a file; the real dialog unless replaced.
     TAskSaveFile AskSaveFile = AskSaveFileWithDialog;

@@ -64,6 +64,17 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
         {"--type", "hour", "--target", "2100-12-31", "--target-hour-item", "13", "--fields", "chart"},
         {"--type", "day", "--target", "2050-6-1", "--fields", "texts"},
     };
+    // Hours given as clock times: a town in summer time within minutes of a
+    // period's end, true solar time, a zone and longitude without a town, and
+    // the target hour of an hour chart.
+    const std::vector<Args> clocks{
+        {"--birth", "1988-7-10", "--clock", "13:57", "--place", "Beijing"},
+        {"--birth", "1990-11-3", "--clock", "23:45", "--place", "臺北", "--solar-time", "true"},
+        {"--birth", "2000-1-15", "--clock", "00:20", "--tz", "Asia/Shanghai", "--longitude", "87.6", "--solar-time",
+         "mean", "--fields", "texts"},
+        {"--birth", "1984-2-2", "--hour", "子", "--type", "hour", "--target", "1991-9-15", "--target-clock", "00:30",
+         "--target-place", "Beijing"},
+    };
     std::string documents;
     for (const Args& birth : {man, woman})
         for (const Args& extra : extras) {
@@ -71,18 +82,30 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
             args.insert(args.end(), extra.begin(), extra.end());
             documents += Output(args);
         }
-    EXPECT_TRUE(AllValid("chart.schema.json", documents, 2 * extras.size()));
+    for (const Args& clock : clocks) {
+        Args args{"chart", "--gender", "male", "--format", "json"};
+        args.insert(args.end(), clock.begin(), clock.end());
+        documents += Output(args);
+    }
+    EXPECT_TRUE(AllValid("chart.schema.json", documents, 2 * extras.size() + clocks.size()));
+    const std::vector<std::string> lines = Lines(documents);
+    const std::string& summer = lines.at(2 * extras.size());
+    EXPECT_NE(summer.find(R"("dstInForce":true)"), std::string::npos) << summer;
+    EXPECT_NE(summer.find(R"("nearBoundary":{)"), std::string::npos) << summer;
 
     // The schema is strict enough to tell: a version 1 style marker entry in a
-    // star list, and a document without its version, are refused.
-    std::string natal = Lines(documents).at(0);
+    // star list, a document without its version, and a clock-time record
+    // written as null where no clock time was given, are refused.
+    std::string natal = lines.at(0);
     const std::string old = natal;
     natal.replace(natal.find(R"("main":[)") + 8, 0, R"({"name":"=>(化)祿","mark":"#","marker":true},)");
     std::string unversioned = old;
     unversioned.erase(unversioned.find(R"("schemaVersion":2,)"), 18);
-    const auto refused = Validate("chart.schema.json", natal + "\n" + unversioned + "\n");
+    std::string nullClock = old;
+    nullClock.replace(nullClock.find(R"("chart":)"), 0, R"("birthTime":null,)");
+    const auto refused = Validate("chart.schema.json", natal + "\n" + unversioned + "\n" + nullClock + "\n");
     EXPECT_EQ(refused.Status, 1) << refused.Out << refused.Err;
-    EXPECT_NE(refused.Out.find("2 documents checked, 2 invalid"), std::string::npos) << refused.Out;
+    EXPECT_NE(refused.Out.find("3 documents checked, 3 invalid"), std::string::npos) << refused.Out;
 }
 
 TEST(Schemas, BatchOutputOfChartsAndErrors)

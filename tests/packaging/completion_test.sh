@@ -29,10 +29,10 @@ while IFS='|' read -r typed expected; do
   got=$(offered ziwei-cli "${words[@]}")
   [ "$got" = "$expected" ] || fail "'ziwei-cli $typed' offered '$got', expected '$expected'"
 done <<'CASES'
-|--help --version chart date people
+|--help --version chart date people place
 ch|chart
 -|--help --version
-chart --ta|--target --target-hour --target-hour-item --target-leap --target-lunar
+chart --ta|--target --target-clock --target-dst --target-hour --target-hour-item --target-leap --target-longitude --target-lunar --target-place --target-solar-time --target-tz
 chart --plate |earth heaven
 chart --type d|day decade
 chart --format |html json pdf png svg text

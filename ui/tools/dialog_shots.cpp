@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/ClockInUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/fonts.h"
 
@@ -127,7 +128,16 @@ int main(int argc, char** argv)
         Click(f.HrRGroup->Item(12));
         Save(f, "hour");
     });
-    GetHr(MakeForm<THrInForm>(nullptr), BirthWord, TGJRec{1, 1, 1}, hr);
+    GetHr(MakeForm<THrInForm>(nullptr), BirthWord, TGJRec{1, 1, 1}, hr, TGCDate{1984, 2, 2});
 
-    return written == 8 ? 0 : 1;
+    // The clock-time dialog: Urumqi on Beijing time with true solar time.
+    ClockInDate = TGCDate{2000, 1, 15};
+    {
+        TClockInForm clock(nullptr);
+        clock.SetEntry(TClockEntry{{}, {0, 20}, "烏魯木齊", "Asia/Shanghai", {}, SolarTime::True, DstChoice::Unset});
+        clock.show();
+        Save(clock, "clock_urumqi_true_solar");
+    }
+
+    return written == 9 ? 0 : 1;
 }

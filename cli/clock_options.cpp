@@ -1,0 +1,146 @@
+#include "cli/clock_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_args.h"
+#include "core/ascii.h"
+
+namespace ziwei::cli {
+
+namespace {
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+SolarTime ParseSolarTime(std::string_view text, std::string_view option)
+{
+    if (EqualsIgnoringCase(text, "none")) return SolarTime::None;
+    if (EqualsIgnoringCase(text, "mean")) return SolarTime::Mean;
+    if (EqualsIgnoringCase(text, "true")) return SolarTime::True;
+    throw UsageError(std::string(option) + " " + Quoted(text) + " is not valid: give none, mean or true");
+}
+
+DstChoice ParseDst(std::string_view text, std::string_view option)
+{
+    if (EqualsIgnoringCase(text, "on")) return DstChoice::On;
+    if (EqualsIgnoringCase(text, "off")) return DstChoice::Off;
+    throw UsageError(std::string(option) + " " + Quoted(text) + " is not valid: give on or off");
+}
+
+// Degrees as a decimal number, east positive ("87.6", "-0.1257").
+double ParseLongitude(const std::string& text, std::string_view option)
+{
+    char* end = nullptr;
+    const double v = text.empty() ? NAN : std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is not a longitude: give degrees as a decimal number, east positive (116.4, -0.13)");
+    if (v < -180.0 || v > 180.0)
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is out of range: longitudes run from -180 (west) to 180 (east)");
+    return v;
+}
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string TimeText(int secs)
+{
+    return Two(secs / 3600) + ":" + Two(secs % 3600 / 60) + ":" + Two(secs % 60);
+}
+
+constexpr std::string_view SolarWord(SolarTime s)
+{
+    switch (s) {
+    case SolarTime::Mean: return "mean";
+    case SolarTime::True: return "true";
+    default: return "none";
+    }
+}
+
+}  // namespace
+
+void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
+{
+    const bool target = n.Clock != BirthClockNames.Clock;
+    const std::string whose = target ? "target" : "birth";
+    app.add_option(std::string(n.Clock), o.Clock,
+                   whose + " time HH:MM on the clock (instead of " +
+                       (target ? "--target-hour or --target-hour-item" : "--hour or --hour-item") +
+                       "), with a place or a zone and longitude")
+        ->type_name("HH:MM");
+    app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")
+        ->type_name("NAME");
+    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock (default: the town's)")
+        ->type_name("ZONE");
+    app.add_option(std::string(n.Longitude), o.Longitude, "longitude in degrees, east positive (default: the town's)")
+        ->type_name("DEG");
+    app.add_option(std::string(n.Solar), o.Solar, "period by standard time (none, default), mean or true solar time")
+        ->type_name("SOLAR");
+    app.add_option(std::string(n.Dst), o.Dst, "for a clock time that occurred twice: summer time on or off")
+        ->type_name("on|off");
+}
+
+TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& n, const TGCDate& date)
+{
+    TClockEntry e;
+    e.Date = date;
+    const auto clock = ParseClockTime(o.Clock);
+    if (!clock)
+        throw UsageError(std::string(n.Clock) + " " + Quoted(o.Clock) +
+                         " is not a clock time: give HH:MM from 00:00 to 23:59");
+    e.Clock = *clock;
+    e.Place = o.Place;
+    e.Zone = o.Zone;
+    if (!o.Longitude.empty()) e.Longitude = ParseLongitude(o.Longitude, n.Longitude);
+    if (!o.Solar.empty()) e.Solar = ParseSolarTime(o.Solar, n.Solar);
+    if (!o.Dst.empty()) e.Dst = ParseDst(o.Dst, n.Dst);
+
+    const auto result = DeriveBirthTime(e);
+    if (const auto* t = std::get_if<TBirthTime>(&result)) return *t;
+    const TBirthTimeError& err = std::get<TBirthTimeError>(result);
+    switch (err.Fault) {
+    case BirthTimeFault::NoPlace:
+        throw UsageError(std::string(n.Clock) + " needs " + std::string(n.Place) + ", or both " +
+                         std::string(n.Zone) + " and " + std::string(n.Longitude));
+    case BirthTimeFault::RepeatedTime:
+        throw UsageError(std::string(n.Clock) + ": " + err.Message + " with " + std::string(n.Dst) + " on or " +
+                         std::string(n.Dst) + " off");
+    case BirthTimeFault::PlaceNotFound:
+    case BirthTimeFault::PlaceAmbiguous: throw UsageError(std::string(n.Place) + ": " + err.Message);
+    case BirthTimeFault::UnknownZone: throw UsageError(std::string(n.Zone) + ": " + err.Message);
+    default: throw UsageError(std::string(n.Clock) + ": " + err.Message);
+    }
+}
+
+void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
+{
+    w.BeginObject();
+    w.Member("clockDate", GregorianText(t.Entry.Date));
+    w.Member("clock", ClockTimeText(t.Entry.Clock));
+    if (!t.PlaceLabel.empty()) w.Member("place", t.PlaceLabel);
+    w.Member("zone", WellFormedUtf8(t.Zone));
+    w.Member("utcOffsetSeconds", t.UtcOffsetSeconds);
+    w.Member("dstInForce", t.DstInForce);
+    w.Member("dstSeconds", t.DstSeconds);
+    w.Member("standardDate", GregorianText(t.Standard.Date));
+    w.Member("standardTime", TimeText(t.Standard.Seconds));
+    w.Member("solarTime", SolarWord(t.Entry.Solar));
+    w.Member("longitude", t.Longitude);
+    if (t.Entry.Solar == SolarTime::True)
+        w.Member("equationOfTimeMinutes", std::round(t.EquationOfTimeMinutes * 1000.0) / 1000.0);
+    w.Member("localDate", GregorianText(t.Solar.Date));
+    w.Member("localTime", TimeText(t.Solar.Seconds));
+    w.Member("hour", t.Item);
+    if (t.NearItem != 0) {
+        w.Key("nearBoundary");
+        w.BeginObject();
+        w.Member("hour", t.NearItem);
+        w.Member("seconds", t.NearSeconds);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+}  // namespace ziwei::cli

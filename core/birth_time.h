@@ -1,0 +1,108 @@
+// Birth time as people know it: a clock time read on a clock somewhere, turned
+// into the date and the two-hour period that the chart uses. The clock's zone
+// (with its history of offsets and summer time, from the time-zone database
+// installed on the machine) gives the moment in UTC; the standard time of the
+// zone, or optionally the mean or true solar time of the place's longitude,
+// then picks the period. Every step is kept so that it can be shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/request.h"
+
+namespace ziwei {
+
+// Which local time picks the period: the zone's standard time (none), mean
+// solar time of the longitude, or true solar time (mean plus the equation of time).
+enum class SolarTime { None, Mean, True };
+// For a clock time that occurred twice: which reading is meant.
+enum class DstChoice { Unset, On, Off };
+
+// A clock time of day, 00:00 .. 23:59.
+struct TClockTime {
+    int Hour = 0;
+    int Minute = 0;
+    friend bool operator==(const TClockTime&, const TClockTime&) = default;
+};
+
+// "HH:MM" or "H:MM" with the hour 0..23 and the minute 00..59; nothing for
+// anything else. Pure; any bytes may be given.
+std::optional<TClockTime> ParseClockTime(std::string_view text);
+// "HH:MM".
+std::string ClockTimeText(const TClockTime& t);
+
+// A birth time as the user wrote it down.
+struct TClockEntry {
+    TGCDate Date;                      // civil Gregorian date on the clock
+    TClockTime Clock;                  // time on the clock
+    std::string Place;                 // town as typed or chosen; empty when zone and longitude are given
+    std::string Zone;                  // IANA zone of the clock; empty = the place's zone
+    std::optional<double> Longitude;   // degrees, east positive; empty = the place's longitude
+    SolarTime Solar = SolarTime::None;
+    DstChoice Dst = DstChoice::Unset;  // only consulted for a repeated clock time
+
+    friend bool operator==(const TClockEntry&, const TClockEntry&) = default;
+};
+
+// A local date and time of day to the second.
+struct TLocalTime {
+    TGCDate Date;
+    int Seconds = 0;   // 0 .. 86399 after that date's midnight
+
+    friend bool operator==(const TLocalTime&, const TLocalTime&) = default;
+};
+
+// How the clock time became a period: every step, for showing.
+struct TBirthTime {
+    TClockEntry Entry;
+    std::string PlaceLabel;        // town taken, "Name, Region, Country"; empty without a place
+    std::string PlaceName;         // its Chinese name where known, else its Latin name; empty without a place
+    std::string Zone;              // zone of the clock
+    int UtcOffsetSeconds = 0;      // offset of the clock at that moment, summer time included
+    bool DstInForce = false;
+    int DstSeconds = 0;            // amount of summer time in force (0 without)
+    TLocalTime Standard;           // clock time less summer time
+    double Longitude = 0;          // degrees east
+    double EquationOfTimeMinutes = 0;   // true solar time only
+    TLocalTime Solar;              // mean or true solar time; equal to Standard without solar time
+    TGCDate Date;                  // the date the chart uses (moved when the day changed)
+    int Item = 0;                  // hour item 1 = early 子 .. 12 = 亥, 13 = late 子
+    // Set when the local time lies within 5 minutes of the start or end of its
+    // period: the neighbouring item and how far away its boundary is.
+    int NearItem = 0;
+    int NearSeconds = 0;
+};
+
+// Why a clock time gives no period.
+enum class BirthTimeFault {
+    BadClock,        // hour or minute out of range
+    BadDate,         // date that does not exist or lies outside the calendar
+    NoPlace,         // no zone/longitude and no place
+    PlaceNotFound,
+    PlaceAmbiguous,  // a partial name that fits several towns
+    UnknownZone,
+    BadLongitude,    // outside -180 .. 180
+    SkippedTime,     // the clock jumped over this time
+    RepeatedTime,    // the clock showed this time twice and no choice was given
+    DateOutOfRange,  // the date moved outside the calendar
+};
+
+struct TBirthTimeError {
+    BirthTimeFault Fault{};
+    std::string Message;   // one line, English, saying what is wrong and what would do
+};
+
+// The derivation from a written-down birth time to the date and period.
+std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& entry);
+
+// The hour item 1..13 of a time of day given in seconds after midnight.
+int HourItemOfSeconds(int seconds);
+
+// The equation of time in minutes (true minus mean solar time) at a UTC moment
+// given by its Gregorian date and hour of day with fraction.
+double EquationOfTimeMinutes(const TGCDate& utcDate, double utcHour);
+
+}  // namespace ziwei

@@ -1,0 +1,168 @@
+// `ziwei-cli` with clock times: --clock and --target-clock with a place or a
+// zone and longitude give the same chart as the period and date they derive,
+// the birthTime record, the place command, and the refusals.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli_process.h"
+
+using nlohmann::json;
+using ziwei::testing::IsUsageError;
+using ziwei::testing::Lines;
+using ziwei::testing::RunCli;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+json Chart(Args args)
+{
+    args.insert(args.begin(), "chart");
+    args.insert(args.end(), {"--gender", "female", "--format", "json"});
+    const auto r = RunCli(args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    return r.Status == 0 ? json::parse(r.Out) : json();
+}
+
+// The chart itself: everything but the clock-time records.
+json ChartPart(json doc)
+{
+    doc.erase("birthTime");
+    doc.erase("targetTime");
+    return doc;
+}
+
+TEST(CliClock, ClockTimeGivesTheChartOfTheDerivedDateAndPeriod)
+{
+    // Urumqi on Beijing time, 00:20 on 15 January 2000, mean solar time:
+    // 22:10:24 of the 14th, the 亥 period (worked out in the core's table).
+    const json clock = Chart({"--birth", "2000-1-15", "--clock", "00:20", "--place", "烏魯木齊", "--tz",
+                              "Asia/Shanghai", "--solar-time", "mean"});
+    const json hour = Chart({"--birth", "2000-1-14", "--hour-item", "12"});
+    EXPECT_EQ(ChartPart(clock), ChartPart(hour));
+    EXPECT_FALSE(hour.contains("birthTime"));
+    EXPECT_FALSE(hour.contains("targetTime"));
+
+    const json& t = clock.at("birthTime");
+    EXPECT_EQ(t.at("clockDate"), "2000-01-15");
+    EXPECT_EQ(t.at("clock"), "00:20");
+    EXPECT_EQ(t.at("place"), "Ürümqi, Xinjiang Uyghur Autonomous Region, China");
+    EXPECT_EQ(t.at("zone"), "Asia/Shanghai");
+    EXPECT_EQ(t.at("utcOffsetSeconds"), 8 * 3600);
+    EXPECT_EQ(t.at("dstInForce"), false);
+    EXPECT_EQ(t.at("standardTime"), "00:20:00");
+    EXPECT_EQ(t.at("solarTime"), "mean");
+    EXPECT_FALSE(t.contains("equationOfTimeMinutes"));
+    EXPECT_EQ(t.at("localDate"), "2000-01-14");
+    EXPECT_EQ(t.at("localTime"), "22:10:24");
+    EXPECT_EQ(t.at("hour"), 12);
+    EXPECT_FALSE(t.contains("nearBoundary"));
+}
+
+TEST(CliClock, SummerTimeTrueSolarTimeAndLunarDates)
+{
+    // 12:30 on 10 July 1988 in Beijing is 11:30 standard time (China's summer
+    // time); the same day written as lunar 1988-5-27 gives the same chart.
+    const json greg = Chart({"--birth", "1988-7-10", "--clock", "12:30", "--place", "Beijing"});
+    const json lunar = Chart({"--birth", "1988-5-27", "--lunar", "--clock", "12:30", "--place", "Beijing"});
+    EXPECT_EQ(greg, lunar);
+    const json& t = greg.at("birthTime");
+    EXPECT_EQ(t.at("dstInForce"), true);
+    EXPECT_EQ(t.at("dstSeconds"), 3600);
+    EXPECT_EQ(t.at("standardTime"), "11:30:00");
+    EXPECT_EQ(greg.at("request").at("birth").at("hour"), 7);
+
+    // Taipei, true solar time, 23:45 on 3 November 1990: 00:07:29 of the 4th.
+    const json taipei = Chart({"--birth", "1990-11-3", "--clock", "23:45", "--place", "Taipei", "--solar-time", "true"});
+    EXPECT_EQ(ChartPart(taipei), ChartPart(Chart({"--birth", "1990-11-4", "--hour-item", "1"})));
+    EXPECT_EQ(taipei.at("birthTime").at("localTime"), "00:07:29");
+    EXPECT_NEAR(taipei.at("birthTime").at("equationOfTimeMinutes").get<double>(), 16.362, 1e-3);
+}
+
+TEST(CliClock, RepeatedHourNeedsAChoiceAndEachChoiceCounts)
+{
+    const Args base{"chart", "--birth", "1986-9-14", "--clock", "01:30", "--place", "Beijing", "--gender", "m"};
+    const auto refused = RunCli(base);
+    EXPECT_TRUE(IsUsageError(refused, "occurred twice, first in summer time (UTC+09:00), then in standard time "
+                                      "(UTC+08:00)"));
+    EXPECT_TRUE(IsUsageError(refused, "--dst on or --dst off"));
+
+    const json on = Chart({"--birth", "1986-9-14", "--clock", "01:30", "--place", "Beijing", "--dst", "on"});
+    const json off = Chart({"--birth", "1986-9-14", "--clock", "01:30", "--place", "Beijing", "--dst", "off"});
+    EXPECT_EQ(on.at("request").at("birth").at("hour"), 1);
+    EXPECT_EQ(off.at("request").at("birth").at("hour"), 2);
+}
+
+TEST(CliClock, HourChartTargetByClock)
+{
+    // The target 00:30 on 15 September 1991 in Beijing was still summer time:
+    // 23:30 of the 14th, late 子.
+    const json clock = Chart({"--birth", "1984-2-2", "--hour-item", "1", "--type", "hour", "--target", "1991-9-15",
+                              "--target-clock", "00:30", "--target-place", "Beijing"});
+    const json hour = Chart({"--birth", "1984-2-2", "--hour-item", "1", "--type", "hour", "--target", "1991-9-14",
+                             "--target-hour-item", "13"});
+    EXPECT_EQ(ChartPart(clock), ChartPart(hour));
+    EXPECT_FALSE(clock.contains("birthTime"));
+    EXPECT_EQ(clock.at("targetTime").at("standardDate"), "1991-09-14");
+}
+
+TEST(CliClock, BatchLinesTakeClockTimes)
+{
+    const auto r = RunCli({"chart", "--batch", "-"},
+                          "--birth 1975-7-1 --clock 09:30 --place 'Hong Kong' --gender m\n"
+                          "--birth 1975-7-1 --clock 09:30 --place Nowhereville --gender m\n");
+    EXPECT_EQ(r.Status, 2);
+    const auto lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(json::parse(lines[0]).at("birthTime").at("hour"), 5);   // 08:30 standard time: 辰
+    EXPECT_NE(json::parse(lines[1]).at("error").get<std::string>().find("no town matches"), std::string::npos);
+}
+
+TEST(CliClock, BadClockInputIsOneLineAndStatus2)
+{
+    const std::pair<Args, std::string> cases[] = {
+        {{"--clock", "12:30", "--tz", "Asia/Atlantis", "--longitude", "100"}, "--tz: the time zone 'Asia/Atlantis'"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "-180.5"}, "--longitude '-180.5' is out of range"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "east"}, "--longitude 'east' is not a longitude"},
+        {{"--clock", "12:30", "--place", "Nowhereville"}, "--place: no town matches 'Nowhereville'"},
+        {{"--clock", "12:30", "--place", "zhou"}, "--place: 'zhou' fits several towns: Guangzhou, Guangdong, China;"},
+        {{"--clock", "24:00", "--place", "Beijing"}, "--clock '24:00' is not a clock time"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai"}, "--clock needs --place, or both --tz and --longitude"},
+        {{"--clock", "12:30", "--place", "Beijing", "--solar-time", "apparent"}, "--solar-time 'apparent'"},
+        {{"--clock", "12:30", "--place", "Beijing", "--dst", "maybe"}, "--dst 'maybe' is not valid"},
+        {{"--hour-item", "3", "--place", "Beijing"}, "--place goes with --clock"},
+        {{"--hour", "寅", "--clock", "12:30", "--place", "Beijing"}, "--hour and --clock both give the birth hour"},
+        {{"--hour-item", "3", "--clock", "12:30", "--place", "Beijing"}, "--hour-item and --clock both give the birth hour"},
+        {{"--hour-item", "3", "--target-clock", "12:30"}, "--target-clock is only for hour charts, not for a natal chart"},
+    };
+    for (const auto& [extra, phrase] : cases) {
+        Args args{"chart", "--birth", "1986-5-4", "--gender", "m"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_TRUE(IsUsageError(RunCli(args), phrase)) << phrase;
+    }
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "1986-5-4", "--gender", "m", "--clock", "02:30", "--place",
+                                     "Beijing"}),
+                             "did not exist: the clocks went forward from 02:00 to 03:00"));
+}
+
+TEST(CliClock, PlaceCommandListsTheTownsANameFinds)
+{
+    const auto exact = RunCli({"place", "fuzhou"});
+    ASSERT_EQ(exact.Status, 0) << exact.Err;
+    const auto lines = Lines(exact.Out);
+    ASSERT_GE(lines.size(), 2u);
+    const json first = json::parse(lines[0]);
+    EXPECT_EQ(first.at("label"), "Fuzhou, Fujian, China");
+    EXPECT_EQ(first.at("chinese"), "福州");
+    EXPECT_EQ(first.at("zone"), "Asia/Shanghai");
+    EXPECT_EQ(first.at("exact"), true);
+    EXPECT_EQ(json::parse(lines[1]).at("label"), "Fuzhou, Jiangxi, China");
+
+    const auto partial = RunCli({"place", "Kashga"});
+    ASSERT_EQ(partial.Status, 0) << partial.Err;
+    EXPECT_EQ(json::parse(Lines(partial.Out).at(0)).at("exact"), false);
+
+    EXPECT_TRUE(IsUsageError(RunCli({"place", "Nowhereville"}), "no town matches 'Nowhereville'"));
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include "ui/ClockInUnit.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "core/places.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+std::int32_t ClockInResult = -1;
+TGCDate ClockInDate;
+std::optional<TBirthTime> ClockInAnswer;
+
+namespace {
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// "1988年7月10日"
+std::string DateText(const TGCDate& d)
+{
+    return std::to_string(d.Yr) + "年" + std::to_string(d.Mth) + "月" + std::to_string(d.Day) + "日";
+}
+
+std::string TimeText(int secs, bool withSeconds)
+{
+    std::string s = Two(secs / 3600) + ":" + Two(secs % 3600 / 60);
+    if (withSeconds) s += ":" + Two(secs % 60);
+    return s;
+}
+
+// "UTC+09:00"
+std::string OffsetText(int secs)
+{
+    const int a = std::abs(secs);
+    return std::string("UTC") + (secs < 0 ? "-" : "+") + Two(a / 3600) + ":" + Two(a % 3600 / 60);
+}
+
+// "早子時", "丑時" .. "亥時", "夜子時".
+std::string PeriodName(int item)
+{
+    if (item == 1) return "早子時";
+    if (item == 13) return "夜子時";
+    return std::string(JiName[static_cast<std::size_t>(item >= 1 && item <= 12 ? item : 0)]) + "時";
+}
+
+// "3 分 20 秒", "1 小時"
+std::string DurationText(int secs)
+{
+    std::string s;
+    if (secs >= 3600) s += std::to_string(secs / 3600) + " 小時";
+    if (secs % 3600 / 60) s += (s.empty() ? "" : " ") + std::to_string(secs % 3600 / 60) + " 分";
+    if (secs % 60 || s.empty()) s += (s.empty() ? "" : " ") + std::to_string(secs % 60) + " 秒";
+    return s;
+}
+
+std::string DegreesText(double lon)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f°", std::fabs(lon));
+    return std::string(lon < 0 ? "西經 " : "東經 ") + buf;
+}
+
+// A longitude typed as decimal degrees, east positive.
+std::optional<double> ReadLongitude(const std::string& text)
+{
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+QLineEdit* MakeEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
+{
+    auto* edit = MakeChild<QLineEdit>(parent, name);
+    edit->setAccessibleName(ToQString(accessible));
+    edit->setPlaceholderText(ToQString(hint));
+    return edit;
+}
+
+TLabel* MakeBuddyLabel(QWidget& parent, std::string_view name, std::string_view caption, QWidget* buddy)
+{
+    auto* label = MakeChild<TLabel>(parent, name, caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+std::string DescribeBirthTime(const TBirthTime& t)
+{
+    const TClockEntry& e = t.Entry;
+    std::string s = "時鐘時間：" + DateText(e.Date) + " " + ClockTimeText(e.Clock) + "\n";
+    s += "地點：" + (t.PlaceLabel.empty() ? std::string("（以時區及經度指定）") : t.PlaceName + "（" + t.PlaceLabel + "）") +
+         "\n";
+    s += "時區：" + t.Zone + "，" + OffsetText(t.UtcOffsetSeconds) + "\n";
+    s += t.DstInForce ? "夏令時間：實施中，撥快 " + DurationText(t.DstSeconds) + "\n" : "夏令時間：未實施\n";
+    s += "標準時間：" + DateText(t.Standard.Date) + " " + TimeText(t.Standard.Seconds, false) + "\n";
+    if (e.Solar != SolarTime::None) {
+        s += "經度：" + DegreesText(t.Longitude) + "\n";
+        if (e.Solar == SolarTime::True) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%+.1f", t.EquationOfTimeMinutes);
+            s += std::string("均時差：") + buf + " 分鐘\n";
+        }
+        s += (e.Solar == SolarTime::True ? "真太陽時：" : "平太陽時：") + DateText(t.Solar.Date) + " " +
+             TimeText(t.Solar.Seconds, true) + "\n";
+    }
+    s += "時辰：" + PeriodName(t.Item);
+    if (t.Date != e.Date) s += "，日期改為 " + DateText(t.Date);
+    if (t.NearItem != 0)
+        s += "\n注意：距離" + PeriodName(t.NearItem) + "只有 " + DurationText(t.NearSeconds) + "，請留意時間是否準確";
+    return s;
+}
+
+std::string DescribeBirthTimeError(const TBirthTimeError& e)
+{
+    std::string_view head;
+    switch (e.Fault) {
+    case BirthTimeFault::BadClock: head = "時鐘時間須在 00:00 至 23:59 之間"; break;
+    case BirthTimeFault::BadDate: head = "日期不在曆法範圍內"; break;
+    case BirthTimeFault::NoPlace: head = "請輸入地點，或同時輸入時區及經度"; break;
+    case BirthTimeFault::PlaceNotFound: head = "找不到此地點"; break;
+    case BirthTimeFault::PlaceAmbiguous: head = "有多個地點符合，請從清單選擇"; break;
+    case BirthTimeFault::UnknownZone: head = "不認識此時區"; break;
+    case BirthTimeFault::BadLongitude: head = "經度須在 -180 至 180 之間"; break;
+    case BirthTimeFault::SkippedTime: head = "此時鐘時間不存在：當日撥快時鐘，跳過了這段時間"; break;
+    case BirthTimeFault::RepeatedTime: head = "此時鐘時間出現兩次：當日撥慢時鐘，請選擇夏令時間或標準時間"; break;
+    case BirthTimeFault::DateOutOfRange: head = "換算後的日期不在曆法範圍內"; break;
+    }
+    return std::string(head) + "\n" + e.Message;
+}
+
+TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
+{
+    SetCaption("依時鐘時間輸入時辰");
+    resize(620, 700);
+    auto* form = MakeLayout<QVBoxLayout>(*this);
+
+    DateLabel = MakeChild<TLabel>(*this, "DateLabel", "");
+    form->addWidget(DateLabel);
+
+    auto* grid = new QGridLayout;   // owned by the form's layout once added
+    form->addLayout(grid);
+    ClockEdit = MakeEdit(*this, "ClockEdit", "時鐘時間", "HH:MM");
+    PlaceEdit = MakeEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
+    PlaceList = MakeChild<QListWidget>(*this, "PlaceList");
+    PlaceList->setAccessibleName(QStringLiteral("符合的地點"));
+    PlaceList->setMaximumHeight(100);
+    ZoneEdit = MakeEdit(*this, "ZoneEdit", "時區", "空白 = 地點的時區，如 Asia/Shanghai");
+    LongitudeEdit = MakeEdit(*this, "LongitudeEdit", "經度", "空白 = 地點的經度；東經為正");
+    grid->addWidget(MakeBuddyLabel(*this, "ClockLabel", "時鐘時間(&T)：", ClockEdit), 0, 0);
+    grid->addWidget(ClockEdit, 0, 1);
+    grid->addWidget(MakeBuddyLabel(*this, "PlaceLabel", "地點(&P)：", PlaceEdit), 1, 0);
+    grid->addWidget(PlaceEdit, 1, 1);
+    grid->addWidget(PlaceList, 2, 1);
+    grid->addWidget(MakeBuddyLabel(*this, "ZoneLabel", "時區(&Z)：", ZoneEdit), 3, 0);
+    grid->addWidget(ZoneEdit, 3, 1);
+    grid->addWidget(MakeBuddyLabel(*this, "LongitudeLabel", "經度(&L)：", LongitudeEdit), 4, 0);
+    grid->addWidget(LongitudeEdit, 4, 1);
+
+    auto* choices = AddLayout<QHBoxLayout>(*form);
+    SolarRGroup = MakeChild<TRadioGroup>(*this, "SolarRGroup", "定時辰所用的時間", 1);
+    SolarRGroup->AddItem("標準時間");
+    SolarRGroup->AddItem("平太陽時");
+    SolarRGroup->AddItem("真太陽時");
+    SolarRGroup->SetItemIndex(0);
+    DstRGroup = MakeChild<TRadioGroup>(*this, "DstRGroup", "重複的時鐘時間", 1);
+    DstRGroup->AddItem("夏令時間");
+    DstRGroup->AddItem("標準時間");
+    DstRGroup->SetEnabled(false);
+    choices->addWidget(SolarRGroup);
+    choices->addWidget(DstRGroup);
+
+    DerivationMemo = MakeChild<TMemo>(*this, "DerivationMemo");
+    DerivationMemo->setAccessibleName(QStringLiteral("推算過程"));
+    DerivationMemo->setFocusPolicy(Qt::TabFocus);
+    // The memo has no scroll bars: room for the longest derivation, twelve lines.
+    DerivationMemo->setMinimumHeight(DerivationMemo->fontMetrics().lineSpacing() * 13);
+    form->addWidget(DerivationMemo, 1);
+
+    auto* buttons = AddLayout<QHBoxLayout>(*form);
+    OKButton = MakeChild<TButton>(*this, "OKButton", "確定");
+    CancelButton = MakeChild<TButton>(*this, "CancelButton", "取消");
+    OKButton->SetEnabled(false);
+    buttons->addWidget(OKButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+
+    DateLabel->SetCaption("陽曆日期：" + DateText(ClockInDate));
+
+    // textEdited and the list's activation come from the user only; the
+    // program's own changes to these controls run nothing.
+    QObject::connect(ClockEdit, &QLineEdit::textEdited, this, [this] { RunHandler(*ClockEdit, [this] { Update(); }); });
+    QObject::connect(PlaceEdit, &QLineEdit::textEdited, this,
+                     [this] { RunHandler(*PlaceEdit, [this] { PlaceEdited(); }); });
+    QObject::connect(PlaceList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (PlaceList->signalsBlocked()) return;
+        RunHandler(*PlaceList, [this, row] { PlaceChosen(row); });
+    });
+    QObject::connect(ZoneEdit, &QLineEdit::textEdited, this, [this] { RunHandler(*ZoneEdit, [this] { Update(); }); });
+    QObject::connect(LongitudeEdit, &QLineEdit::textEdited, this,
+                     [this] { RunHandler(*LongitudeEdit, [this] { Update(); }); });
+    SolarRGroup->OnClick = [this] { Update(); };
+    DstRGroup->OnClick = [this] { Update(); };
+    OKButton->OnClick = [this] { OKButtonClick(); };
+    CancelButton->OnClick = [this] { CancelButtonClick(); };
+    Update();
+}
+
+std::optional<TClockEntry> TClockInForm::Entry() const
+{
+    TClockEntry e;
+    e.Date = ClockInDate;
+    const auto clock = ParseClockTime(ToUtf8(ClockEdit->text()));
+    if (!clock) return std::nullopt;
+    e.Clock = *clock;
+    e.Place = ToUtf8(PlaceEdit->text());
+    e.Zone = ToUtf8(ZoneEdit->text().trimmed());
+    const std::string lon = ToUtf8(LongitudeEdit->text().trimmed());
+    if (!lon.empty()) {
+        e.Longitude = ReadLongitude(lon);
+        if (!e.Longitude) return std::nullopt;
+    }
+    e.Solar = SolarRGroup->ItemIndex() == 2 ? SolarTime::True
+              : SolarRGroup->ItemIndex() == 1 ? SolarTime::Mean
+                                              : SolarTime::None;
+    if (DstRGroup->ItemIndex() >= 0) e.Dst = DstRGroup->ItemIndex() == 0 ? DstChoice::On : DstChoice::Off;
+    return e;
+}
+
+void TClockInForm::SetEntry(const TClockEntry& e)
+{
+    ClockEdit->setText(ToQString(ClockTimeText(e.Clock)));
+    PlaceEdit->setText(ToQString(e.Place));
+    ZoneEdit->setText(ToQString(e.Zone));
+    LongitudeEdit->setText(e.Longitude ? QString::number(*e.Longitude) : QString());
+    SolarRGroup->SetItemIndex(e.Solar == SolarTime::True ? 2 : e.Solar == SolarTime::Mean ? 1 : 0);
+    DstRGroup->SetItemIndex(e.Dst == DstChoice::On ? 0 : e.Dst == DstChoice::Off ? 1 : -1);
+    ListPlaces();
+    Update();
+}
+
+void TClockInForm::PlaceEdited()
+{
+    ListPlaces();
+    Update();
+}
+
+void TClockInForm::ListPlaces()
+{
+    const auto& places = Gazetteer();
+    const TPlaceSearch found = FindPlaces(ToUtf8(PlaceEdit->text()), places);
+    PlaceList->blockSignals(true);
+    PlaceList->clear();
+    listedLabels_.clear();
+    for (const std::size_t i : found.Matches) {
+        if (static_cast<int>(listedLabels_.size()) == ClockInMaxListedPlaces) break;
+        const TPlace& p = places[i];
+        char lon[32];
+        std::snprintf(lon, sizeof lon, "%.2f", p.Longitude);
+        listedLabels_.push_back(PlaceLabel(p));
+        PlaceList->addItem(ToQString((p.Chinese.empty() ? "" : p.Chinese + " ") + listedLabels_.back() + "  (" +
+                                     p.Zone + ", " + lon + ")"));
+    }
+    PlaceList->setCurrentRow(-1);
+    PlaceList->blockSignals(false);
+}
+
+void TClockInForm::PlaceChosen(int row)
+{
+    if (row < 0 || row >= static_cast<int>(listedLabels_.size())) return;
+    PlaceEdit->setText(ToQString(listedLabels_[static_cast<std::size_t>(row)]));
+    Update();
+}
+
+void TClockInForm::Update()
+{
+    derivation_.reset();
+    const auto entry = Entry();
+    std::string text;
+    if (!entry) {
+        text = ParseClockTime(ToUtf8(ClockEdit->text())) ? "經度須為十進位度數，東經為正，如 116.4"
+                                                         : "請輸入時鐘時間 (HH:MM，00:00 至 23:59)";
+        DstRGroup->SetEnabled(false);
+    } else {
+        // The choice of reading counts, and can be made, only while the clock
+        // time is one that occurred twice.
+        TClockEntry probe = *entry;
+        probe.Dst = DstChoice::Unset;
+        auto result = DeriveBirthTime(probe);
+        const auto* err = std::get_if<TBirthTimeError>(&result);
+        const bool repeated = err && err->Fault == BirthTimeFault::RepeatedTime;
+        DstRGroup->SetEnabled(repeated);
+        if (repeated && entry->Dst != DstChoice::Unset) result = DeriveBirthTime(*entry);
+        if (const auto* t = std::get_if<TBirthTime>(&result)) {
+            derivation_ = *t;
+            text = DescribeBirthTime(*t);
+        } else {
+            text = DescribeBirthTimeError(std::get<TBirthTimeError>(result));
+        }
+    }
+    DerivationMemo->SetText(text);
+    OKButton->SetEnabled(derivation_.has_value());
+}
+
+void TClockInForm::OKButtonClick()
+{
+    ClockInAnswer = derivation_;
+    ClockInResult = 0;
+    Close();
+}
+
+void TClockInForm::CancelButtonClick()
+{
+    ClockInResult = 1;
+    Close();
+}
+
+}  // namespace ziwei

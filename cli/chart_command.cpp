@@ -116,7 +116,9 @@ void StorePersonBirth(const ChartOptions& o, ChartJob& job)
     store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook());
     const store::TPerson person = FindPerson(book, id);
     try {
-        job.BirthHourItem = store::FillBirth(person.Birth, job.Req);
+        store::TFilledBirth filled = store::FillBirth(person.Birth, job.Req);
+        job.BirthHourItem = filled.HourItem;
+        job.BirthTime = std::move(filled.Time);
     } catch (const std::invalid_argument& e) {
         throw UsageError("--person " + std::to_string(id) + ": " + e.what());
     }

@@ -21,6 +21,7 @@ namespace ziwei::cli {
 
 using store::PeopleBook;
 using store::TBirthEntry;
+using store::TClockBirth;
 using store::TPerson;
 using store::TPersonEntry;
 
@@ -52,19 +53,21 @@ std::string BirthText(const TBirthEntry& b)
     std::snprintf(deg, sizeof deg, " %gE", c.Longitude);
     s += " " + OneLine(c.Zone) + deg;
     if (c.Solar != store::SolarTime::None) s += c.Solar == store::SolarTime::Mean ? " mean-solar" : " true-solar";
-    if (c.Dst != store::DaylightSaving::Unset) s += c.Dst == store::DaylightSaving::On ? " dst-on" : " dst-off";
+    if (c.Dst != store::DstChoice::Unset) s += c.Dst == store::DstChoice::On ? " dst-on" : " dst-off";
     return s;
 }
 
 std::string_view GenderWord(bool female) { return female ? "女" : "男"; }
 
 // The date options of add and edit (--birth, --lunar, --leap) as an entry
-// without its hour, checked with the same words as `ziwei-cli chart` uses.
-TBirthEntry ParseBirthDate(const PeopleOptions& o)
+// without its hour, checked with the same words as `ziwei-cli chart` uses;
+// `gc` is the date in the Gregorian calendar.
+TBirthEntry ParseBirthDate(const PeopleOptions& o, TGCDate* gc = nullptr)
 {
     if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
     const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    CompleteTypedDate(d, o.Lunar, o.Leap, "--birth");
+    const TDateAnswer a = CompleteTypedDate(d, o.Lunar, o.Leap, "--birth");
+    if (gc != nullptr) *gc = a.GC;
     TBirthEntry b;
     b.Lunar = o.Lunar;
     b.Leap = o.Leap;
@@ -85,6 +88,35 @@ int ParseHourOptions(const CLI::App& cmd, const PeopleOptions& o)
         return ParseHourItemNumber(o.HourItem, "--hour-item");
     }
     return ParseHour(o.Hour, "--hour", "--hour-item");
+}
+
+bool ClockGiven(const CLI::App& cmd) { return cmd.count(std::string(BirthClockNames.Clock)) > 0; }
+
+// The option that gives the birth hour as a period, for messages.
+std::string HourOptionGiven(const CLI::App& cmd) { return cmd.count("--hour") > 0 ? "--hour" : "--hour-item"; }
+
+// The clock options without --clock are a mistake, as in `ziwei-cli chart`.
+void CheckClockOptions(const CLI::App& cmd)
+{
+    if (ClockGiven(cmd)) {
+        if (HourGiven(cmd))
+            throw UsageError(HourOptionGiven(cmd) + " and --clock both give the birth hour: give one of them");
+        return;
+    }
+    for (std::string_view option : {BirthClockNames.Place, BirthClockNames.Zone, BirthClockNames.Longitude,
+                                    BirthClockNames.Solar, BirthClockNames.Dst})
+        if (cmd.count(std::string(option)) > 0)
+            throw UsageError(std::string(option) + " goes with --clock: it describes a clock time");
+}
+
+// The clock options on the Gregorian date `gc`, derived as a chart derives
+// them (refusing a clock time that was skipped, or repeated without --dst),
+// kept with the zone and longitude they settled on.
+TClockBirth ParseClockBirth(const PeopleOptions& o, const TGCDate& gc)
+{
+    const TBirthTime t = DeriveClockOptions(o.Clock, BirthClockNames, gc);
+    return TClockBirth{t.Entry.Clock.Hour, t.Entry.Clock.Minute, o.Clock.Place, t.Zone, t.Longitude, t.Entry.Solar,
+                       t.Entry.Dst};
 }
 
 void CheckName(const std::string& name)
@@ -166,16 +198,21 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
 {
     if (cmd.count("--birth") == 0)
         throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
-    if (!HourGiven(cmd))
+    if (!HourGiven(cmd) && !ClockGiven(cmd))
         throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time "
-                         "HH:MM or --hour-item 1-13");
+                         "HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
+    CheckClockOptions(cmd);
     if (cmd.count("--gender") == 0) throw UsageError("missing --gender: give male or female");
     TPersonEntry p;
     CheckName(o.Name);
     p.Name = o.Name;
     p.IsFemale = ParseIsFemale(o.Gender);
-    p.Birth = ParseBirthDate(o);
-    p.Birth.HourItem = ParseHourOptions(cmd, o);
+    TGCDate gc;
+    p.Birth = ParseBirthDate(o, &gc);
+    if (ClockGiven(cmd))
+        p.Birth.Clock = ParseClockBirth(o, gc);
+    else
+        p.Birth.HourItem = ParseHourOptions(cmd, o);
     if (cmd.count("--notes") > 0) {
         CheckNotes(o.Notes);
         p.Notes = o.Notes;
@@ -226,8 +263,10 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     const bool birth = cmd.count("--birth") > 0;
     if (!birth && (cmd.count("--lunar") > 0 || cmd.count("--leap") > 0))
         throw UsageError("--lunar and --leap describe the date given with --birth: give --birth too");
-    if (cmd.count("--name") + cmd.count("--notes") + cmd.count("--gender") == 0 && !HourGiven(cmd) && !birth)
-        throw UsageError("nothing to change: give --name, --gender, --birth, --hour or --notes");
+    CheckClockOptions(cmd);
+    if (cmd.count("--name") + cmd.count("--notes") + cmd.count("--gender") == 0 && !HourGiven(cmd) && !birth &&
+        !ClockGiven(cmd))
+        throw UsageError("nothing to change: give --name, --gender, --birth, --hour, --clock or --notes");
     if (cmd.count("--name") > 0) CheckName(o.Name);
     if (cmd.count("--notes") > 0) CheckNotes(o.Notes);
     // Every value is checked before the book is opened.
@@ -251,6 +290,16 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     if (item != 0) {
         p.Birth.HourItem = item;
         p.Birth.Clock.reset();
+    }
+    if (ClockGiven(cmd)) {
+        // On the person's date as it now stands.
+        TChartRequest dated;
+        TBirthEntry onDate = p.Birth;
+        onDate.Clock.reset();
+        onDate.HourItem = 1;
+        store::FillBirth(onDate, dated);
+        p.Birth.Clock = ParseClockBirth(o, dated.B_GC);
+        p.Birth.HourItem = 0;
     }
     if (std::string problem = store::PersonProblem(p); !problem.empty()) throw UsageError(problem);
     if (!book.Update(id, p))
@@ -336,6 +385,7 @@ CLI::App* AddPeopleCommands(CLI::App& app, PeopleOptions& o)
         c.add_option("--hour-item", o.HourItem, "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
             ->type_name("N");
         c.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
+        AddClockOptions(c, o.Clock, BirthClockNames);
     };
 
     CLI::App* add = people->add_subcommand("add", "store a new person and print its id");

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/clock_options.h"
 #include "cli/stdout_sink.h"
 #include "store/people_book.h"
 
@@ -21,6 +22,7 @@ struct PeopleOptions {
     std::string Db;
     std::string Id;
     std::string Name, Notes, Birth, Hour, HourItem, Gender;
+    ClockOptions Clock;  // --clock, --place, --tz, --longitude, --solar-time, --dst
     bool Lunar = false, Leap = false;
     std::string Search, Sort, Format;
     std::string Output, Source;

@@ -10,7 +10,7 @@
 
 namespace ziwei::cli {
 
-using store::DaylightSaving;
+using store::DstChoice;
 using store::SolarTime;
 using store::TBirthEntry;
 using store::TClockBirth;
@@ -39,7 +39,7 @@ void WriteBirth(JsonWriter& w, const TBirthEntry& b)
         w.Member("zone", c.Zone);
         w.Member("longitude", c.Longitude);
         w.Member("solarTime", SolarWords[static_cast<std::size_t>(c.Solar)]);
-        if (c.Dst != DaylightSaving::Unset) w.Member("dst", c.Dst == DaylightSaving::On ? "on" : "off");
+        if (c.Dst != DstChoice::Unset) w.Member("dst", c.Dst == DstChoice::On ? "on" : "off");
         w.EndObject();
     }
     w.EndObject();
@@ -140,7 +140,7 @@ TClockBirth ReadClock(const Value& v)
     if (const Value* d = Find(v, "dst")) {
         const std::string word = Text(*d, "birth.clock.dst");
         if (word != "on" && word != "off") Bad("birth.clock.dst", "must be \"on\" or \"off\"");
-        c.Dst = word == "on" ? DaylightSaving::On : DaylightSaving::Off;
+        c.Dst = word == "on" ? DstChoice::On : DstChoice::Off;
     }
     return c;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <variant>
 
 #include "core/calendar.h"
 #include "core/date_entry.h"
@@ -77,21 +78,54 @@ std::string BirthProblem(const TBirthEntry& b)
     return {};
 }
 
-std::uint8_t FillBirth(const TBirthEntry& b, TChartRequest& req)
+TFilledBirth FillBirth(const TBirthEntry& b, TChartRequest& req)
 {
     if (std::string p = BirthProblem(b); !p.empty()) throw std::invalid_argument(p);
-    if (b.Clock) throw std::invalid_argument("a birth given as a clock time cannot be turned into a period here");
-    const TDateAnswer a = *CompleteEntered(b);
+    TDateAnswer a = *CompleteEntered(b);
+    TFilledBirth filled;
+    if (b.Clock) {
+        const TClockBirth& c = *b.Clock;
+        TClockEntry e;
+        e.Date = a.GC;
+        e.Clock = TClockTime{c.Hour, c.Minute};
+        e.Place = c.Place;
+        e.Zone = c.Zone;
+        e.Longitude = c.Longitude;
+        e.Solar = c.Solar;
+        e.Dst = c.Dst;
+        auto derived = DeriveBirthTime(e);
+        if (const auto* error = std::get_if<TBirthTimeError>(&derived)) throw std::invalid_argument(error->Message);
+        filled.Time = std::get<TBirthTime>(std::move(derived));
+        if (filled.Time->Date != a.GC) {
+            const auto moved = CompleteGregorianDate(filled.Time->Date);
+            if (!moved) throw std::invalid_argument("the clock time falls on a day outside the calendar");
+            a = *moved;
+        }
+        filled.HourItem = static_cast<std::uint8_t>(filled.Time->Item);
+    } else {
+        filled.HourItem = static_cast<std::uint8_t>(b.HourItem);
+    }
     StoreDate(a, req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap, req.B_GC, req.B_WkDay);
-    const auto item = static_cast<std::uint8_t>(b.HourItem);
-    StoreHour(req.B_Day.Gon, item, req.B_Hr);
-    return item;
+    StoreHour(req.B_Day.Gon, filled.HourItem, req.B_Hr);
+    return filled;
 }
 
-TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian)
+TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock)
 {
     TBirthEntry b;
     b.Lunar = !gregorian;
+    if (clock) {
+        // The date entered, before the clock time moved it.
+        const TGCDate d = clock->Entry.Date;
+        if (gregorian) {
+            b.Year = d.Yr, b.Month = d.Mth, b.Day = d.Day;
+        } else if (const auto a = CompleteGregorianDate(d)) {
+            b.Year = a->LC.Yr, b.Month = a->LC.Mth, b.Day = a->LC.Day, b.Leap = a->LC.Leap;
+        }
+        b.Clock = TClockBirth{clock->Entry.Clock.Hour, clock->Entry.Clock.Minute, clock->Entry.Place, clock->Zone,
+                              clock->Longitude, clock->Entry.Solar, clock->Entry.Dst};
+        return b;
+    }
     if (gregorian) {
         b.Year = req.B_GC.Yr;
         b.Month = req.B_GC.Mth;

@@ -9,14 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/birth_time.h"
 #include "core/request.h"
 
 namespace ziwei::store {
 
-// Which solar time the clock time is turned into before the period is read.
-enum class SolarTime { None, Mean, True };
-// For a clock time that occurred twice: which of the two readings was meant.
-enum class DaylightSaving { Unset, On, Off };
+using ziwei::DstChoice;
+using ziwei::SolarTime;
 
 // A birth given as a clock time: the clock reading, where the clock was, and
 // the choices that turn it into the period the chart uses. The zone and the
@@ -30,7 +29,7 @@ struct TClockBirth {
     std::string Zone;        // IANA zone of the clock
     double Longitude = 0;    // degrees east
     SolarTime Solar = SolarTime::None;
-    DaylightSaving Dst = DaylightSaving::Unset;
+    DstChoice Dst = DstChoice::Unset;
 
     friend bool operator==(const TClockBirth&, const TClockBirth&) = default;
 };
@@ -54,17 +53,27 @@ struct TBirthEntry {
 // empty when it can.
 std::string BirthProblem(const TBirthEntry& birth);
 
+// What filling a birth gave: the period, and for a clock time how it was
+// found.
+struct TFilledBirth {
+    std::uint8_t HourItem = 0;
+    std::optional<TBirthTime> Time;
+};
+
 // The birth fields of `req` (year, month, day and hour pillars, leap flag,
-// Gregorian date, weekday) filled from an entry given as a period, as the
-// birth wizard fills them; returns the period. Nothing is changed and
-// std::invalid_argument is thrown when BirthProblem is not empty or the
-// entry is a clock time.
-std::uint8_t FillBirth(const TBirthEntry& birth, TChartRequest& req);
+// Gregorian date, weekday) filled from an entry as the birth wizard fills
+// them: a clock time is derived on the Gregorian date of the entered date,
+// and a period that falls on the day before or after takes that day. Nothing
+// is changed and std::invalid_argument is thrown (saying why) when
+// BirthProblem is not empty or the clock time gives no period.
+TFilledBirth FillBirth(const TBirthEntry& birth, TChartRequest& req);
 
 // The entry the birth wizard made when it left these birth fields in `req`:
 // the date in the calendar its day step used (Gregorian when `gregorian`)
-// and the period of its hour step. The birth pillars must be complete.
-TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian);
+// and the period of its hour step, or with `clock` the clock time the period
+// was found from (its date is the date entered, before any move). The birth
+// pillars must be complete.
+TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock = {});
 
 // The name of a period of the hour dialog: 早子, 丑 .. 亥, 夜子 for items
 // 1..13; empty for any other number.

@@ -194,7 +194,7 @@ TClockBirth ReadClock(SQLite::Statement& q)
     c.Longitude = q.getColumn(5).getDouble();
     c.Solar = SolarOf(q.getColumn(6).getString());
     const std::string dst = q.getColumn(7).isNull() ? "" : q.getColumn(7).getString();
-    c.Dst = dst == "on" ? DaylightSaving::On : dst == "off" ? DaylightSaving::Off : DaylightSaving::Unset;
+    c.Dst = dst == "on" ? DstChoice::On : dst == "off" ? DstChoice::Off : DstChoice::Unset;
     return c;
 }
 
@@ -252,10 +252,10 @@ void WriteClock(SQLite::Database& db, std::int64_t id, const std::optional<TCloc
     q.bind(5, clock->Zone);
     q.bind(6, clock->Longitude);
     q.bind(7, std::string(SolarWord(clock->Solar)));
-    if (clock->Dst == DaylightSaving::Unset)
+    if (clock->Dst == DstChoice::Unset)
         q.bind(8);
     else
-        q.bind(8, clock->Dst == DaylightSaving::On ? "on" : "off");
+        q.bind(8, clock->Dst == DstChoice::On ? "on" : "off");
     q.exec();
 }
 

@@ -556,15 +556,16 @@ std::optional<TCurrentEntry> TMainForm::CurrentEntry() const
         if (!IsComplete(*p)) return std::nullopt;
     // A wizard that ended early has zeroed the pillar of its step.
     if (MFRGroup->ItemIndex() < 0) return std::nullopt;
-    return TCurrentEntry{store::BirthEntryOf(r, BirthEnteredGregorian), MFRGroup->ItemIndex() != 0};
+    return TCurrentEntry{store::BirthEntryOf(r, BirthEnteredGregorian, BirthClock), MFRGroup->ItemIndex() != 0};
 }
 
 bool TMainForm::OpenPerson(const store::TPerson& person)
 {
     // Filled into a copy first: an entry that cannot be filled changes nothing.
     TChartRequest filled = Request;
+    store::TFilledBirth birth;
     try {
-        store::FillBirth(person.Birth, filled);
+        birth = store::FillBirth(person.Birth, filled);
     } catch (const std::invalid_argument& e) {
         QMessageBox::warning(this, ToQString(PeopleCaption), ToQString(e.what()));
         return false;
@@ -587,7 +588,8 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     r.B_GC = filled.B_GC;
     r.B_WkDay = filled.B_WkDay;
     BirthEnteredGregorian = !person.Birth.Lunar;
-    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay));
+    BirthClock = std::move(birth.Time);
+    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
     B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
     MFRGroup->SetEnabled(true);
     // The gender as picking it does.

@@ -63,6 +63,12 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
         {{"--birth", "1990-12-31", "--hour", "23:30", "--gender", "女"},
          {"--type", "hour", "--target", "2001-5-6", "--target-hour", "午", "--format", "html", "--encoding", "big5"}},
         {{"--birth", "1975-11-2", "--lunar", "--hour", "辰", "--gender", "m"}, {"--plate", "earth", "--format", "json"}},
+        // Clock times: summer time in force, and true solar time that moves
+        // the date back a day.
+        {{"--birth", "1988-7-10", "--clock", "12:30", "--place", "Beijing", "--gender", "m"}, {"--format", "json"}},
+        {{"--birth", "1999-12-9", "--lunar", "--clock", "00:20", "--tz", "Asia/Shanghai", "--longitude", "87.6",
+          "--solar-time", "true", "--gender", "f"},
+         {"--type", "day", "--target", "2020-1-1", "--format", "json"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> add = c.Birth;

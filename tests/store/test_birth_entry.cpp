@@ -118,7 +118,7 @@ TEST(BirthEntry, RequestRoundTrip)
                      std::to_string(b.HourItem));
         ASSERT_EQ(BirthProblem(b), "");
         TChartRequest filled;
-        EXPECT_EQ(FillBirth(b, filled), b.HourItem);
+        EXPECT_EQ(FillBirth(b, filled).HourItem, b.HourItem);
 
         // What the day and hour steps store for the same date and period.
         const auto answer = b.Lunar ? CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year),

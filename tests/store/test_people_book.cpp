@@ -143,7 +143,7 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
     lunarLeap.Notes = "第二次諮詢\n\"quoted\" ✓ 😀";
     entries.push_back(lunarLeap);
     for (const SolarTime solar : {SolarTime::None, SolarTime::Mean, SolarTime::True}) {
-        for (const DaylightSaving dst : {DaylightSaving::Unset, DaylightSaving::On, DaylightSaving::Off}) {
+        for (const DstChoice dst : {DstChoice::Unset, DstChoice::On, DstChoice::Off}) {
             TPersonEntry p = SamplePerson("陳大文", 1988, 7, 10, 0);
             p.Birth.Clock = TClockBirth{12, 30, "北京", "Asia/Shanghai", 116.41, solar, dst};
             entries.push_back(p);
@@ -151,10 +151,10 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
     }
     TPersonEntry lunarClock = SamplePerson("Lunar clock", 1975, 6, 1, 0);
     lunarClock.Birth.Lunar = true;
-    lunarClock.Birth.Clock = TClockBirth{0, 20, "Ürümqi", "Asia/Shanghai", 87.6, SolarTime::True, DaylightSaving::Unset};
+    lunarClock.Birth.Clock = TClockBirth{0, 20, "Ürümqi", "Asia/Shanghai", 87.6, SolarTime::True, DstChoice::Unset};
     entries.push_back(lunarClock);
     TPersonEntry noPlace = SamplePerson("No place", 1975, 6, 1, 0);
-    noPlace.Birth.Clock = TClockBirth{23, 59, "", "Asia/Urumqi", -0.5, SolarTime::Mean, DaylightSaving::Off};
+    noPlace.Birth.Clock = TClockBirth{23, 59, "", "Asia/Urumqi", -0.5, SolarTime::Mean, DstChoice::Off};
     entries.push_back(noPlace);
 
     std::vector<std::int64_t> ids;
@@ -296,7 +296,7 @@ TEST(PeopleBookSchema, MigratesVersionOneFixture)
     for (const TPerson& p : all) EXPECT_EQ(PersonProblem(p), "") << p.Id;
 
     TPersonEntry clock = SamplePerson("Clock", 1988, 7, 10, 0);
-    clock.Birth.Clock = TClockBirth{12, 30, "北京", "Asia/Shanghai", 116.4, SolarTime::None, DaylightSaving::Unset};
+    clock.Birth.Clock = TClockBirth{12, 30, "北京", "Asia/Shanghai", 116.4, SolarTime::None, DstChoice::Unset};
     const std::int64_t id = book.Add(clock);
     EXPECT_EQ(id, 4);
     EXPECT_EQ(book.Find(id)->Birth, clock.Birth);

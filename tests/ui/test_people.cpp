@@ -102,6 +102,7 @@ private slots:
     void storeReopenAndOpenGivesSameChart_data();
     void storeReopenAndOpenGivesSameChart();
     void openingActsAsACompletedBirthWizard();
+    void clockTimeOpensAndStoresAsEntered();
     void saveNeedsACompleteEntryAndGender();
     void searchOrderRenameNotesDelete();
     void bookThatCannotBeOpenedIsShown();
@@ -220,6 +221,43 @@ void PeopleWindowTest::openingActsAsACompletedBirthWizard()
     QCOMPARE(f.PersonLabel->Caption(), std::string("命例：Lin Mei"));
     QVERIFY(RunScript({QuitStep()}, [&] { Press(f.GetBDateButton); }));
     QCOMPARE(f.PersonLabel->Caption(), std::string());
+}
+
+// A birth stored as a clock time opens with its derivation, as the clock
+// dialog leaves it, and stored again is the same entry.
+void PeopleWindowTest::clockTimeOpensAndStoresAsEntered()
+{
+    const ScratchBook book;
+    store::TPersonEntry p;
+    p.Name = "陳大文";
+    // 00:20 Beijing time at Urumqi's longitude, true solar time: the day before.
+    p.Birth = store::TBirthEntry{true, 1999, 12, 9, false, 0,
+                                 store::TClockBirth{0, 20, "", "Asia/Shanghai", 87.6, SolarTime::True, DstChoice::Unset}};
+    std::int64_t id = 0;
+    {
+        store::PeopleBook b(book.File());
+        id = b.Add(p);
+    }
+    TMainForm f;
+    f.PeopleDialogs = Answers("陳大文 again");
+    QVERIFY(RunScript({InPeople([id](TPeopleForm& people) {
+                          QVERIFY(people.SelectId(id));
+                          Press(people.OpenButton);
+                      })},
+                      [&] { Press(f.PeopleButton); }));
+    QVERIFY(f.BirthClock.has_value());
+    QCOMPARE(f.BirthClock->Entry.Date, (TGCDate{2000, 1, 15}));
+    QCOMPARE(f.Request.B_GC, (TGCDate{2000, 1, 14}));
+    QVERIFY2(f.B_GCLabel->Caption().find("時鐘 00:20") != std::string::npos, f.B_GCLabel->Caption().c_str());
+    QCOMPARE(f.PersonLabel->Caption(), std::string("命例：陳大文"));
+
+    QVERIFY(RunScript({InPeople([](TPeopleForm& people) { Press(people.SaveCurrentButton); })},
+                      [&] { Press(f.PeopleButton); }));
+    store::PeopleBook b(book.File());
+    const std::vector<store::TPerson> all = b.All();
+    QCOMPARE(all.size(), std::size_t{2});
+    QCOMPARE(all[1].Name, std::string("陳大文 again"));
+    QVERIFY(all[1].Birth == p.Birth);
 }
 
 void PeopleWindowTest::saveNeedsACompleteEntryAndGender()

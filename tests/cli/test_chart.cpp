@@ -256,8 +256,11 @@ TEST(ChartCommand, EachChartTypeTakesItsTargetForms)
             {"decade", 2}, {"year", 4}, {"month", 5}, {"day", 6}, {"hour", 7}}.at(c.extra.at(1));
         for (const json& palace : doc.at("palaces")) {
             EXPECT_EQ(palace.at("names").size(), layers);
-            for (const auto& [list, stars] : palace.at("stars").items())
-                if (LayerTag.contains(list)) EXPECT_TRUE(palace.at("names").contains(list)) << list;
+            for (const auto& [list, stars] : palace.at("stars").items()) {
+                if (LayerTag.contains(list)) {
+                    EXPECT_TRUE(palace.at("names").contains(list)) << list;
+                }
+            }
         }
         ExpectStarsMatchTexts(doc);
     }

@@ -301,7 +301,7 @@ TEST(HostileInput, ABatchAnswersEachLineBeforeWaitingForTheNext)
         const std::string answer = cli.ReadLine(std::chrono::seconds(10));
         ASSERT_FALSE(answer.empty()) << "no answer before the next line";
         EXPECT_EQ(answer.back(), '\n');
-        EXPECT_NO_THROW((void)json::parse(answer));
+        EXPECT_TRUE(json::accept(answer)) << answer;
     }
     cli.CloseInput();
     EXPECT_EQ(cli.ReadAll(), "");

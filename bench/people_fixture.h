@@ -27,9 +27,9 @@ public:
         dir_ = pattern;
         Book = std::make_unique<store::PeopleBook>(dir_ / "people.sqlite");
         static constexpr std::array<const char*, 12> Family{"王", "李", "張", "劉", "陳", "楊",
-                                                             "黃", "趙", "吳", "周", "徐", "孫"};
+                                                            "黃", "趙", "吳", "周", "徐", "孫"};
         static constexpr std::array<const char*, 10> Given{"小明", "美玲", "志強", "淑芬", "建國",
-                                                            "雅婷", "家豪", "怡君", "俊傑", "欣怡"};
+                                                           "雅婷", "家豪", "怡君", "俊傑", "欣怡"};
         static constexpr std::array<const char*, 8> Latin{"Wang", "Chen", "Lin", "Huang", "Zhang", "Li", "Wu", "Tsai"};
         std::vector<store::TPerson> persons(BookSize);
         for (int i = 0; i < BookSize; ++i) {
@@ -41,8 +41,8 @@ public:
                 p.Name = std::string(Family[static_cast<std::size_t>(i % 12)]) +
                          Given[static_cast<std::size_t>((i / 12) % 10)];
             p.IsFemale = i % 2 == 1;
-            p.Birth = store::TBirthEntry{i % 3 == 0, 1940 + i % 80, 1 + i % 12, 1 + i % 28, false, 1 + i % 13,
-                                         std::nullopt};
+            p.Birth =
+                store::TBirthEntry{i % 3 == 0, 1940 + i % 80, 1 + i % 12, 1 + i % 28, false, 1 + i % 13, std::nullopt};
             p.Notes = "client since " + std::to_string(2000 + i % 25);
         }
         Book->Import(persons);

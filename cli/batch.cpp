@@ -1,5 +1,10 @@
 #include "cli/batch.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -7,17 +12,12 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <poll.h>
-#include <pthread.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
@@ -43,7 +43,7 @@ public:
         if (source == "-") return;
         fd_ = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) throw UsageError("--batch: cannot read '" + source + "': " + std::strerror(errno));
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd_);
             throw UsageError("--batch: cannot read '" + source + "': " + std::strerror(EISDIR));
@@ -63,9 +63,9 @@ private:
 
 // One line of the batch input, without its line break (LF or CR LF).
 struct InputLine {
-    std::string_view Text;     // empty for a line too long to keep
-    std::size_t Length = 0;    // its length in bytes, kept or not
-    bool TooLong = false;      // longer than LineReader::MaxLineBytes
+    std::string_view Text;   // empty for a line too long to keep
+    std::size_t Length = 0;  // its length in bytes, kept or not
+    bool TooLong = false;    // longer than LineReader::MaxLineBytes
 };
 
 // Reads the batch input line by line. A line of up to MaxLineBytes is kept in
@@ -81,8 +81,7 @@ public:
 
     LineReader(int fd, std::string name, std::function<void()> beforeWait)
         : fd_(fd), name_(std::move(name)), beforeWait_(std::move(beforeWait)), chunk_(1 << 16)
-    {
-    }
+    {}
 
     // The next line, or false at the end of the input.
     bool Next(InputLine& line)
@@ -93,7 +92,7 @@ public:
         for (;;) {
             if (begin_ == end_ && !Fill()) {
                 if (!started) return false;
-                break;   // the last line has no line feed
+                break;  // the last line has no line feed
             }
             started = true;
             const char* start = chunk_.data() + begin_;
@@ -174,7 +173,7 @@ public:
         options_.ResetValues();
         app_.ForgetParseOrder();
         CheckOptionWords(app_, words, "ziwei-cli chart");
-        std::reverse(words.begin(), words.end());   // CLI11 takes the words last first
+        std::reverse(words.begin(), words.end());  // CLI11 takes the words last first
         try {
             app_.parse(words);
         } catch (const CLI::CallForHelp&) {
@@ -185,7 +184,8 @@ public:
             throw UsageError(DescribeParseError(e, app_, "ziwei-cli chart"));
         }
         if (options_.Given("--batch")) throw UsageError("--batch cannot be given inside a batch line");
-        if (options_.Given("--jobs")) throw UsageError("--jobs cannot be given inside a batch line: it goes beside --batch");
+        if (options_.Given("--jobs"))
+            throw UsageError("--jobs cannot be given inside a batch line: it goes beside --batch");
         if (options_.Given("--output"))
             throw UsageError("--output is not available in a batch line: every result goes to standard output");
         if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
@@ -251,7 +251,7 @@ std::vector<std::string> SplitShellWords(std::string_view line)
 {
     std::vector<std::string> words;
     std::string word;
-    bool inWord = false;   // a word has begun (it may still be empty: "")
+    bool inWord = false;  // a word has begun (it may still be empty: "")
     std::size_t i = 0;
     const std::size_t n = line.size();
     auto endWord = [&] {
@@ -265,7 +265,7 @@ std::vector<std::string> SplitShellWords(std::string_view line)
             endWord();
             ++i;
         } else if (c == '#' && !inWord) {
-            break;   // a comment runs to the end of the line
+            break;  // a comment runs to the end of the line
         } else if (c == '\\') {
             if (i + 1 >= n) throw UsageError("the line ends with a backslash: a request takes one line");
             word += line[i + 1];
@@ -333,13 +333,13 @@ constexpr std::size_t BlockInputBytes = 64 * 1024;
 // Consecutive input lines and, once answered, their answers.
 struct LineBlock {
     struct Line {
-        std::size_t End = 0;      // where the line ends in Text
-        std::size_t Length = 0;   // a line too long to keep: its length; else 0
+        std::size_t End = 0;     // where the line ends in Text
+        std::size_t Length = 0;  // a line too long to keep: its length; else 0
     };
-    std::size_t FirstLineNo = 0;   // 1-based number of the first line
-    std::string Text;              // the kept lines one after another
+    std::size_t FirstLineNo = 0;  // 1-based number of the first line
+    std::string Text;             // the kept lines one after another
     std::vector<Line> Lines;
-    std::string Out;               // the answers, in input order
+    std::string Out;  // the answers, in input order
     BatchSummary Summary;
 
     // Emptied for the next lines; the buffers keep their memory.
@@ -461,9 +461,9 @@ private:
     std::condition_variable changed_;
     std::vector<LineBlock> blocks_;
     std::vector<State> states_;
-    std::size_t filled_ = 0;                                        // blocks filled so far
-    std::size_t taken_ = 0;                                         // blocks handed to workers so far
-    std::size_t total_ = std::numeric_limits<std::size_t>::max();   // blocks in the input, once known
+    std::size_t filled_ = 0;                                       // blocks filled so far
+    std::size_t taken_ = 0;                                        // blocks handed to workers so far
+    std::size_t total_ = std::numeric_limits<std::size_t>::max();  // blocks in the input, once known
     std::exception_ptr failure_;
     bool stopped_ = false;
 };
@@ -481,8 +481,8 @@ void ReadInput(const std::shared_ptr<ReadingStage>& stage)
 {
     BlockRing& ring = stage->Ring;
     try {
-        std::size_t n = 0;        // blocks handed over so far
-        std::size_t lineNo = 0;   // lines read so far
+        std::size_t n = 0;       // blocks handed over so far
+        std::size_t lineNo = 0;  // lines read so far
         LineBlock* block = ring.WaitFree(n);
         if (block == nullptr) return;
         block->Clear(1);
@@ -498,7 +498,7 @@ void ReadInput(const std::shared_ptr<ReadingStage>& stage)
         LineReader reader(stage->Input.Fd(), stage->Source, handOver);
         InputLine line;
         while (block != nullptr && reader.Next(line)) {
-            if (block == nullptr) return;   // the run stopped while this line was read
+            if (block == nullptr) return;  // the run stopped while this line was read
             ++lineNo;
             block->Add(line);
             if (block->Full()) handOver();
@@ -573,7 +573,7 @@ BatchSummary RunParallel(const std::string& source, unsigned jobs)
     } catch (...) {
         ring.Stop();
         for (std::thread& w : workers) w.join();
-        reader.detach();   // it may wait for input that never comes
+        reader.detach();  // it may wait for input that never comes
         throw;
     }
     for (std::thread& w : workers) w.join();

@@ -21,8 +21,8 @@ namespace ziwei::cli {
 std::vector<std::string> SplitShellWords(std::string_view line);
 
 struct BatchSummary {
-    std::size_t Requests = 0;   // lines that held a request
-    std::size_t Failed = 0;     // of these, the lines answered with an error object
+    std::size_t Requests = 0;  // lines that held a request
+    std::size_t Failed = 0;    // of these, the lines answered with an error object
 };
 
 // The number of charts computed side by side unless told: one per online

@@ -28,9 +28,8 @@ namespace ziwei::cli {
 namespace {
 
 // The options that describe a target, in the order they are reported.
-constexpr std::array<std::string_view, 5> TargetOptions{"--target", "--target-lunar", "--target-leap",
-                                                        "--target-hour", "--target-hour-item"};
-
+constexpr std::array<std::string_view, 5> TargetOptions{"--target", "--target-lunar", "--target-leap", "--target-hour",
+                                                        "--target-hour-item"};
 
 std::string ChartWord(int pType) { return std::string(ChartTypeName(pType)) + " chart"; }
 
@@ -105,8 +104,8 @@ void StoreBirth(const ChartOptions& o, ChartJob& job)
 }
 
 // The birth options that a stored person replaces.
-constexpr std::array<std::string_view, 6> BirthOptions{"--birth", "--lunar", "--leap", "--hour", "--hour-item",
-                                                       "--gender"};
+constexpr std::array<std::string_view, 6> BirthOptions{"--birth", "--lunar",     "--leap",
+                                                       "--hour",  "--hour-item", "--gender"};
 
 // The birth and gender of the person named by --person, filled into the
 // request as the birth wizard fills an entered birth.
@@ -136,8 +135,8 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
     case PTypeYear: {
         const DateParts d = ParseDateParts(o.Target, "--target", YearForm | FullDateForm);
         if (d.Count == 1) {
-            if (o.TargetLeap) throw UsageError("--target-leap marks a leap month, but the target " + d.Text +
-                                               " is a year alone");
+            if (o.TargetLeap)
+                throw UsageError("--target-leap marks a leap month, but the target " + d.Text + " is a year alone");
             CheckLunarYear(d.Yr, "--target");
             StoreMainYear(static_cast<std::uint16_t>(d.Yr), r);
         } else {
@@ -155,7 +154,8 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
             // a year chart).
             const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm | FullDateForm);
             if (d.Count == 2)
-                throw UsageError("--target " + d.Text + " is a month: a month chart takes a Gregorian date Y-M-D "
+                throw UsageError("--target " + d.Text +
+                                 " is a month: a month chart takes a Gregorian date Y-M-D "
                                  "(its lunar month is used) or a lunar month Y-M with --target-lunar");
             const TDateAnswer a = CompleteTypedDate(d, false, false, "--target");
             StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
@@ -194,8 +194,8 @@ void StoreTarget(const ChartOptions& o, ChartJob& job)
         throw UsageError("--target: the target month lies before the birth month (" +
                          std::string(r.B_Leap ? "leap month " : "month ") + std::to_string(r.B_Mth.Num) +
                          " of lunar year " + std::to_string(r.B_Yr.Num) + "); give a month from the birth month on");
-    throw UsageError("--target: the target date lies before the birth date (lunar " + std::to_string(r.B_Yr.Num) +
-                     "-" + std::to_string(r.B_Mth.Num) + "-" + std::to_string(r.B_Day.Num) +
+    throw UsageError("--target: the target date lies before the birth date (lunar " + std::to_string(r.B_Yr.Num) + "-" +
+                     std::to_string(r.B_Mth.Num) + "-" + std::to_string(r.B_Day.Num) +
                      (r.B_Leap ? ", leap month" : "") + "); give a date from the birth on");
 }
 
@@ -206,7 +206,7 @@ void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
 {
     if (pType != PTypeHour)
         for (std::string_view option : {TargetClockNames.Clock, TargetClockNames.Place, TargetClockNames.Zone,
-                                         TargetClockNames.Longitude, TargetClockNames.Solar, TargetClockNames.Dst})
+                                        TargetClockNames.Longitude, TargetClockNames.Solar, TargetClockNames.Dst})
             if (o.Given(option))
                 throw UsageError(std::string(option) + " is only for hour charts, not for " +
                                  (earth ? std::string("an earth-plate chart") : "a " + ChartWord(pType)));
@@ -225,8 +225,9 @@ void CheckTargetOptions(const ChartOptions& o, int pType, bool earth)
     if (pType == PTypeHour && targetHour && o.Given("--target-clock"))
         throw UsageError(std::string(hourWord) + " and --target-clock both give the target hour: give one of them");
     if (pType == PTypeHour && !targetHour && !o.Given("--target-clock"))
-        throw UsageError("missing --target-hour: an hour chart needs the target hour as a period name (子 .. 亥, "
-                         "早子, 夜子), a clock time HH:MM or --target-hour-item 1-13 (or --target-clock with a place)");
+        throw UsageError(
+            "missing --target-hour: an hour chart needs the target hour as a period name (子 .. 亥, "
+            "早子, 夜子), a clock time HH:MM or --target-hour-item 1-13 (or --target-clock with a place)");
     CheckClockOptions(o, TargetClockNames);
     if (pType != PTypeHour && targetHour)
         throw UsageError(std::string(hourWord) + " is only for hour charts, not for a " + ChartWord(pType));
@@ -290,7 +291,8 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
     app.add_option("--hour", o.Hour, "birth hour: a period 早子/子, 丑 .. 亥, 夜子 (with or without 時) or HH:MM")
         ->type_name("HOUR");
-    app.add_option("--hour-item", o.HourItem, "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
+    app.add_option("--hour-item", o.HourItem,
+                   "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
         ->type_name("N");
     app.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
     app.add_option("--plate", o.Plate, "heaven (default) or earth")->type_name("PLATE");
@@ -299,8 +301,7 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
                    "target: Y or Y-M-D (decade, year), Y-M-D or lunar Y-M (month), Y-M-D (day, hour)")
         ->type_name("TDATE");
     app.add_flag("--target-lunar", o.TargetLunar, "the target is lunar")->disable_flag_override();
-    app.add_flag("--target-leap", o.TargetLeap, "the lunar target month is the leap month")
-        ->disable_flag_override();
+    app.add_flag("--target-leap", o.TargetLeap, "the lunar target month is the leap month")->disable_flag_override();
     app.add_option("--target-hour", o.TargetHour, "target hour of an hour chart, as --hour")->type_name("HOUR");
     app.add_option("--target-hour-item", o.TargetHourItem, "target hour of an hour chart, as --hour-item")
         ->type_name("N");
@@ -314,8 +315,9 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--encoding", o.Encoding, "utf-8 (default on standard output) or big5 (default with --output)")
         ->type_name("ENCODING");
     app.add_option("--output", o.Output, "write to this file instead of standard output")->type_name("FILE");
-    app.add_option("--person", o.Person, "chart the stored person with this id (see ziwei-cli people list) instead "
-                                         "of --birth, --hour and --gender")
+    app.add_option("--person", o.Person,
+                   "chart the stored person with this id (see ziwei-cli people list) instead "
+                   "of --birth, --hour and --gender")
         ->type_name("ID");
     AddDbOption(app, o.Db);
     app.add_option("--batch", o.Batch, "compute one chart per line of FILE ('-': standard input) as JSON lines")
@@ -325,10 +327,28 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
 
     o.Declared.clear();
-    for (std::string_view name :
-         {"--birth", "--lunar", "--leap", "--hour", "--hour-item", "--gender", "--plate", "--type", "--target",
-          "--target-lunar", "--target-leap", "--target-hour", "--target-hour-item", "--format", "--fields",
-          "--encoding", "--output", "--batch", "--jobs", "--dpi", "--person", "--db"})
+    for (std::string_view name : {"--birth",
+                                  "--lunar",
+                                  "--leap",
+                                  "--hour",
+                                  "--hour-item",
+                                  "--gender",
+                                  "--plate",
+                                  "--type",
+                                  "--target",
+                                  "--target-lunar",
+                                  "--target-leap",
+                                  "--target-hour",
+                                  "--target-hour-item",
+                                  "--format",
+                                  "--fields",
+                                  "--encoding",
+                                  "--output",
+                                  "--batch",
+                                  "--jobs",
+                                  "--dpi",
+                                  "--person",
+                                  "--db"})
         o.Declared.emplace_back(name, app.get_option(std::string(name)));
     for (const ClockOptionNames& n : {BirthClockNames, TargetClockNames})
         for (std::string_view name : {n.Clock, n.Place, n.Zone, n.Longitude, n.Solar, n.Dst})
@@ -341,25 +361,29 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     if (person) {
         for (std::string_view option : BirthOptions)
             if (o.Given(option))
-                throw UsageError(std::string(option) + " does not go with --person: the stored person gives the "
+                throw UsageError(std::string(option) +
+                                 " does not go with --person: the stored person gives the "
                                  "birth and the gender");
         for (std::string_view option : {BirthClockNames.Clock, BirthClockNames.Place, BirthClockNames.Zone,
                                         BirthClockNames.Longitude, BirthClockNames.Solar, BirthClockNames.Dst})
             if (o.Given(option))
-                throw UsageError(std::string(option) + " does not go with --person: the stored person gives the "
+                throw UsageError(std::string(option) +
+                                 " does not go with --person: the stored person gives the "
                                  "birth time");
     } else {
         if (o.Given("--db")) throw UsageError("--db names the people book of --person: give --person ID too");
         if (!o.Given("--birth"))
-            throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar), "
-                             "or a stored person with --person ID");
+            throw UsageError(
+                "missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar), "
+                "or a stored person with --person ID");
         const bool hour = o.Given("--hour") || o.Given("--hour-item");
         if (hour && o.Given("--clock"))
             throw UsageError(std::string(o.Given("--hour") ? "--hour" : "--hour-item") +
                              " and --clock both give the birth hour: give one of them");
         if (!hour && !o.Given("--clock"))
-            throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock "
-                             "time HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
+            throw UsageError(
+                "missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock "
+                "time HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
         CheckClockOptions(o, BirthClockNames);
         if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
         if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
@@ -395,14 +419,12 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     if (job.Format == OutputFormat::Json && job.Encoding == FileEncoding::Big5) {
         if (o.Given("--encoding"))
             throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
-        job.Encoding = FileEncoding::Utf8;   // JSON to a file is UTF-8 as well
+        job.Encoding = FileEncoding::Utf8;  // JSON to a file is UTF-8 as well
     }
 
     CheckTargetOptions(o, r.PType, r.IsDiPan);
-    if (person)
-        StorePersonBirth(o, job);
-    else
-        StoreBirth(o, job);
+    if (person) StorePersonBirth(o, job);
+    else StoreBirth(o, job);
     if (r.PType >= PTypeDecade) StoreTarget(o, job);
     return job;
 }
@@ -417,9 +439,7 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
 void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTexts& texts, std::string& out)
 {
     switch (job.Format) {
-    case OutputFormat::Json:
-        AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); });
-        break;
+    case OutputFormat::Json: AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); }); break;
     case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding); break;
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding); break;
     case OutputFormat::Png:

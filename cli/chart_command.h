@@ -29,9 +29,9 @@ namespace ziwei::cli {
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
         Encoding, Output, Batch, Jobs, Dpi;
-    std::string Person, Db;   // a stored person in place of the birth options, and the book
+    std::string Person, Db;  // a stored person in place of the birth options, and the book
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
-    ClockOptions BirthClock, TargetClock;   // --clock .. and --target-clock ..
+    ClockOptions BirthClock, TargetClock;  // --clock .. and --target-clock ..
 
     // The declared options by name, so that a batch can ask which were given
     // without CLI11's name search for every option of every line.
@@ -53,14 +53,14 @@ void AddChartOptions(CLI::App& app, ChartOptions& o);
 // One chart to compute and write: the filled request and the output choices.
 struct ChartJob {
     TChartRequest Req;
-    std::uint8_t BirthHourItem = 0;    // 1 early 子 .. 12 亥, 13 late 子
-    std::uint8_t TargetHourItem = 0;   // 0 unless an hour chart
-    std::optional<TBirthTime> BirthTime, TargetTime;   // set when given as clock times
+    std::uint8_t BirthHourItem = 0;                   // 1 early 子 .. 12 亥, 13 late 子
+    std::uint8_t TargetHourItem = 0;                  // 0 unless an hour chart
+    std::optional<TBirthTime> BirthTime, TargetTime;  // set when given as clock times
     OutputFormat Format = OutputFormat::Text;
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;
-    std::string Output;                // empty: standard output
-    int Dpi = 0;                       // resolution of a PNG picture
+    std::string Output;  // empty: standard output
+    int Dpi = 0;         // resolution of a PNG picture
 };
 
 // Checks the options of one parsed call and fills the chart request from

@@ -15,15 +15,15 @@ constexpr int ChartSchemaVersion = 2;
 
 // Layer keys, by layer 1..7: of the palace names, of the layer star lists
 // (decade .. hour) and of transformations.
-constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{
-    "", "natal", "decade", "minorLimit", "year", "month", "day", "hour"};
+constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{"",     "natal", "decade", "minorLimit",
+                                                                 "year", "month", "day",    "hour"};
 
 // The labelled star lists of a palace: the chart's twelve lists, with the two
 // auxiliary lists (the lucky stars, then 火星 鈴星 擎羊 陀羅 地空 地劫) as one and
 // the minor stars with their overflow list as one.
 struct TListGroup {
     std::string_view Key;
-    int First, Last;   // chart lists first..last, in this order
+    int First, Last;  // chart lists first..last, in this order
 };
 constexpr std::array<TListGroup, 10> ListGroups{{
     {"main", 1, 1},
@@ -78,8 +78,8 @@ void NameMembers(JsonWriter& w, const TChart& c, std::uint8_t slot) { w.RawMembe
 
 // A birth or target moment. Members the request does not hold for it are left
 // out: a target year alone has no month, day or hour.
-void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRec& day, const TGJRec& hr,
-                 bool leap, const TGCDate& gc, std::uint8_t hourItem)
+void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRec& day, const TGJRec& hr, bool leap,
+                 const TGCDate& gc, std::uint8_t hourItem)
 {
     const bool hasMonth = mth.Num != 0;
     const bool hasDay = day.Num != 0;

@@ -51,11 +51,11 @@ std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& 
 {
     static const TRenderEntry entry = LoadEntry();
     std::string bytes, error;
-    const TRenderCall call{&chart, &req, &texts,
-                           format == OutputFormat::Svg   ? RenderSvg
-                           : format == OutputFormat::Pdf ? RenderPdf
-                                                         : RenderPng,
-                           dpi, &bytes, &error};
+    const TRenderCall call{
+        &chart, &req,
+        &texts, format == OutputFormat::Svg ? RenderSvg : format == OutputFormat::Pdf ? RenderPdf : RenderPng,
+        dpi,    &bytes,
+        &error};
     if (entry(&call) != 0) throw PictureError("cannot draw the chart: " + error);
     return bytes;
 }

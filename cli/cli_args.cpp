@@ -19,6 +19,7 @@ constexpr std::string_view HourHelp =
 constexpr std::string_view TimeWord = "時";
 
 // English month names for messages about Gregorian month lengths.
+// clang-format off
 constexpr std::array<std::string_view, 13> GCMonthWord{
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
@@ -28,7 +29,7 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 14> HourNames{{
     {"早子", 1}, {"子", 1}, {"丑", 2}, {"寅", 3}, {"卯", 4}, {"辰", 5}, {"巳", 6},
     {"午", 7}, {"未", 8}, {"申", 9}, {"酉", 10}, {"戌", 11}, {"亥", 12}, {"夜子", 13},
 }};
-
+// clang-format on
 
 bool IsDigits(std::string_view s)
 {
@@ -83,7 +84,11 @@ std::string_view PeriodName(std::uint8_t item)
 // "8th", "1st", "13th".
 std::string Ordinal(int n)
 {
-    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+                         : n % 10 == 1                    ? "st"
+                         : n % 10 == 2                    ? "nd"
+                         : n % 10 == 3                    ? "rd"
+                                                          : "th";
     return std::to_string(n) + suffix;
 }
 
@@ -154,8 +159,8 @@ DateParts ParseDateParts(std::string_view text, std::string_view option, unsigne
 void CheckLunarYear(int yr, std::string_view option)
 {
     if (!IsLCYrInRange(yr))
-        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) + " is out of range: " +
-                         std::string(LunarRange));
+        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) +
+                         " is out of range: " + std::string(LunarRange));
 }
 
 void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option)
@@ -165,8 +170,8 @@ void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option)
     if (!leap) return;
     const int leapMth = LeapMthOf(static_cast<std::uint16_t>(yr));
     if (leapMth == 0)
-        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) +
-                         " has no leap month: leave out " + (option == "--target" ? "--target-leap" : "--leap"));
+        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) + " has no leap month: leave out " +
+                         (option == "--target" ? "--target-leap" : "--leap"));
     if (leapMth != mth)
         throw UsageError(std::string(option) + ": month " + std::to_string(mth) + " of lunar year " +
                          std::to_string(yr) + " is not a leap month: that year's leap month follows month " +
@@ -192,8 +197,8 @@ TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::st
         throw UsageError(std::string(option) + ": month " + std::to_string(d.Mth) + " is not valid: months run 1-12");
     const int days = GCMthDays(d.Yr)[static_cast<std::size_t>(d.Mth)];
     if (d.Day < 1 || d.Day > days)
-        throw UsageError(what + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) +
-                         " " + std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
+        throw UsageError(what + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) + " " +
+                         std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
     const TGCDate gc{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth),
                      static_cast<std::uint8_t>(d.Day)};
     if (const auto a = CompleteGregorianDate(gc)) return *a;
@@ -252,10 +257,7 @@ int ParseChartType(std::string_view text)
     throw UsageError("--type " + Quoted(text) + " is not valid: give natal, decade, year, month, day or hour");
 }
 
-std::string_view ChartTypeName(int pType)
-{
-    return pType >= PTypeNatal ? ChartTypeOf(pType).Name : "";
-}
+std::string_view ChartTypeName(int pType) { return pType >= PTypeNatal ? ChartTypeOf(pType).Name : ""; }
 
 OutputFormat ParseOutputFormat(std::string_view text)
 {

@@ -28,11 +28,11 @@ std::string Printable(std::string_view text);
 
 // A date as typed: Y, Y-M or Y-M-D, not yet checked against any calendar.
 struct DateParts {
-    std::string Text;   // as typed (Printable), for messages
+    std::string Text;  // as typed (Printable), for messages
     int Yr = 0;
     int Mth = 0;
     int Day = 0;
-    int Count = 0;      // how many parts were given: 1, 2 or 3
+    int Count = 0;  // how many parts were given: 1, 2 or 3
 };
 
 // The forms a date option accepts, combined with |.

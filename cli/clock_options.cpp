@@ -45,10 +45,7 @@ double ParseLongitude(const std::string& text, std::string_view option)
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-std::string TimeText(int secs)
-{
-    return Two(secs / 3600) + ":" + Two(secs % 3600 / 60) + ":" + Two(secs % 60);
-}
+std::string TimeText(int secs) { return Two(secs / 3600) + ":" + Two(secs % 3600 / 60) + ":" + Two(secs % 60); }
 
 constexpr std::string_view SolarWord(SolarTime s)
 {
@@ -72,8 +69,7 @@ void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
         ->type_name("HH:MM");
     app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")
         ->type_name("NAME");
-    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock (default: the town's)")
-        ->type_name("ZONE");
+    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock (default: the town's)")->type_name("ZONE");
     app.add_option(std::string(n.Longitude), o.Longitude, "longitude in degrees, east positive (default: the town's)")
         ->type_name("DEG");
     app.add_option(std::string(n.Solar), o.Solar, "period by standard time (none, default), mean or true solar time")
@@ -102,8 +98,8 @@ TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& n, 
     const TBirthTimeError& err = std::get<TBirthTimeError>(result);
     switch (err.Fault) {
     case BirthTimeFault::NoPlace:
-        throw UsageError(std::string(n.Clock) + " needs " + std::string(n.Place) + ", or both " +
-                         std::string(n.Zone) + " and " + std::string(n.Longitude));
+        throw UsageError(std::string(n.Clock) + " needs " + std::string(n.Place) + ", or both " + std::string(n.Zone) +
+                         " and " + std::string(n.Longitude));
     case BirthTimeFault::RepeatedTime:
         throw UsageError(std::string(n.Clock) + ": " + err.Message + " with " + std::string(n.Dst) + " on or " +
                          std::string(n.Dst) + " off");

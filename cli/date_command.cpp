@@ -16,13 +16,11 @@ namespace {
 
 // Every stem and branch name (from index 1) is one CJK character, three bytes of UTF-8.
 constexpr std::size_t NameBytes = 3;
-static_assert(std::all_of(GonName.begin() + 1, GonName.end(), [](std::string_view n) { return n.size() == NameBytes; }));
+static_assert(std::all_of(GonName.begin() + 1, GonName.end(),
+                          [](std::string_view n) { return n.size() == NameBytes; }));
 static_assert(std::all_of(JiName.begin() + 1, JiName.end(), [](std::string_view n) { return n.size() == NameBytes; }));
 
-bool Before(const TGCDate& a, const TGCDate& b)
-{
-    return std::tie(a.Yr, a.Mth, a.Day) < std::tie(b.Yr, b.Mth, b.Day);
-}
+bool Before(const TGCDate& a, const TGCDate& b) { return std::tie(a.Yr, a.Mth, a.Day) < std::tie(b.Yr, b.Mth, b.Day); }
 
 TDateAnswer GregorianOption(const std::string& text, std::string_view option)
 {
@@ -34,10 +32,9 @@ TDateAnswer GregorianOption(const std::string& text, std::string_view option)
 void AddDateOptions(CLI::App& app, DateOptions& o)
 {
     auto* date = app.add_option("DATE", o.Date, "the date Y-M-D (Gregorian; lunar with --lunar)")->type_name("");
-    auto* lunar = app.add_flag("--lunar", o.Lunar, "DATE is lunar (the year is the lunar year number)")
-                      ->disable_flag_override();
-    auto* leap =
-        app.add_flag("--leap", o.Leap, "the lunar month of DATE is the leap month")->disable_flag_override();
+    auto* lunar =
+        app.add_flag("--lunar", o.Lunar, "DATE is lunar (the year is the lunar year number)")->disable_flag_override();
+    auto* leap = app.add_flag("--leap", o.Leap, "the lunar month of DATE is the leap month")->disable_flag_override();
     auto* from = app.add_option("--from", o.From, "first Gregorian date of a range")->type_name("DATE");
     auto* to = app.add_option("--to", o.To, "last Gregorian date of the range (inclusive)")->type_name("DATE");
     for (CLI::Option* range : {from, to}) {
@@ -104,7 +101,8 @@ void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
 {
     const bool range = app.count("--from") > 0 || app.count("--to") > 0;
     if (!range) {
-        if (app.count("DATE") == 0) throw UsageError("missing DATE: give a date Y-M-D, or a range --from Y-M-D --to Y-M-D");
+        if (app.count("DATE") == 0)
+            throw UsageError("missing DATE: give a date Y-M-D, or a range --from Y-M-D --to Y-M-D");
         if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
         const TDateAnswer a = CompleteTypedDate(ParseDateParts(o.Date, "date", FullDateForm), o.Lunar, o.Leap, "date");
         AppendDateLine(out.Buffer(), a);

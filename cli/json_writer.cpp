@@ -84,16 +84,16 @@ void JsonWriter::PutEscaped(std::string_view s)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(cur_), v);
             // A byte is a control character when the unsigned minimum of it
             // and 0x1F is the byte itself.
-            const __m128i hit =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                             _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
+            const __m128i hit = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
             const int mask = _mm_movemask_epi8(hit);
             if (mask == 0) {
                 p += 16;
                 cur_ += 16;
                 continue;
             }
-            const int clean = __builtin_ctz(static_cast<unsigned>(mask));   // bytes before the first to escape
+            const int clean = __builtin_ctz(static_cast<unsigned>(mask));  // bytes before the first to escape
             p += clean;
             cur_ += clean;
         }
@@ -124,7 +124,7 @@ std::string WellFormedUtf8(std::string_view text)
         out.append(text.substr(i, good));
         i += good;
         if (i < text.size()) {
-            out += "\xEF\xBF\xBD";   // U+FFFD for the byte that starts no sequence
+            out += "\xEF\xBF\xBD";  // U+FFFD for the byte that starts no sequence
             ++i;
         }
     }

@@ -72,7 +72,8 @@ public:
         BeforeValue();
         if (Room() < 32) Spill();
         char* end = std::to_chars(cur_, cur_ + 30, v).ptr;
-        if (std::string_view(cur_, static_cast<std::size_t>(end - cur_)).find_first_of(".en") == std::string_view::npos) {
+        if (std::string_view(cur_, static_cast<std::size_t>(end - cur_)).find_first_of(".en") ==
+            std::string_view::npos) {
             *end++ = '.';
             *end++ = '0';
         }
@@ -192,7 +193,7 @@ private:
     std::string& out_;
     char block_[BlockSize];
     char* cur_ = block_;
-    bool needComma_ = false;   // a value has been written in the current object or array
+    bool needComma_ = false;  // a value has been written in the current object or array
 };
 
 // Appends one JSON document, written by `write(JsonWriter&)`, and a line feed.

@@ -53,9 +53,9 @@ void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
     }
 }
 
-int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart,
-        const ChartOptions& chartOptions, const CLI::App& people, const PeopleOptions& peopleOptions,
-        const CLI::App& place, const PlaceOptions& placeOptions)
+int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart, const ChartOptions& chartOptions,
+        const CLI::App& people, const PeopleOptions& peopleOptions, const CLI::App& place,
+        const PlaceOptions& placeOptions)
 {
     StdoutSink out;
     if (place.parsed()) {
@@ -98,8 +98,8 @@ int main(int argc, char** argv)
     app.require_subcommand(1, 1);
 
     DateOptions dateOptions;
-    CLI::App* date = app.add_subcommand(
-        "date", "a date in both calendars with its year and day pillars and weekday, as JSON lines");
+    CLI::App* date =
+        app.add_subcommand("date", "a date in both calendars with its year and day pillars and weekday, as JSON lines");
     AddDateOptions(*date, dateOptions);
 
     ChartOptions chartOptions;
@@ -110,8 +110,8 @@ int main(int argc, char** argv)
     CLI::App* people = AddPeopleCommands(app, peopleOptions);
 
     PlaceOptions placeOptions;
-    CLI::App* place = app.add_subcommand(
-        "place", "the towns a name finds, with their time zone and longitude, as JSON lines");
+    CLI::App* place =
+        app.add_subcommand("place", "the towns a name finds, with their time zone and longitude, as JSON lines");
     AddPlaceOptions(*place, placeOptions);
 
     // For the shell completion script, which is made from this list at build time.
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);   // --help and --version
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
         const std::string command = date->parsed()     ? "ziwei-cli date"
                                     : chart->parsed()  ? "ziwei-cli chart"
                                     : place->parsed()  ? "ziwei-cli place"

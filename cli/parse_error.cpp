@@ -43,8 +43,7 @@ std::string DescribeParseError(const CLI::ParseError& e, const CLI::App& app, st
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
         // CLI11's own message lists the words last first, and stops at a NUL.
         what = "unknown option or unexpected argument: " + UnexpectedWords(app);
-    } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
-               what.find("subcommand") != std::string::npos) {
+    } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && what.find("subcommand") != std::string::npos) {
         what = "a command is required: date or chart";
     } else if (const auto atMost = what.find(": At Most 1 required but received");
                dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && atMost != std::string::npos) {
@@ -65,12 +64,12 @@ void CheckOptionWords(const CLI::App& options, std::span<const std::string> word
 {
     std::vector<std::string_view> flagsSeen;
     for (const std::string& word : words) {
-        if (word == "--") break;   // only values follow
+        if (word == "--") break;  // only values follow
         if (!word.starts_with("--")) continue;
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
         const CLI::Option* option = options.get_option_no_throw(name);
-        if (option == nullptr) continue;   // CLI11 reports unknown words
+        if (option == nullptr) continue;  // CLI11 reports unknown words
         const bool flag = option->get_expected_max() == 0;
         if (flag && equals != std::string::npos)
             throw UsageError(name + " is a flag and takes no value" + SeeHelp(command));

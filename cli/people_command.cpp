@@ -115,8 +115,8 @@ void CheckClockOptions(const CLI::App& cmd)
 TClockBirth ParseClockBirth(const PeopleOptions& o, const TGCDate& gc)
 {
     const TBirthTime t = DeriveClockOptions(o.Clock, BirthClockNames, gc);
-    return TClockBirth{t.Entry.Clock.Hour, t.Entry.Clock.Minute, o.Clock.Place, t.Zone, t.Longitude, t.Entry.Solar,
-                       t.Entry.Dst};
+    return TClockBirth{t.Entry.Clock.Hour, t.Entry.Clock.Minute, o.Clock.Place, t.Zone,
+                       t.Longitude,        t.Entry.Solar,        t.Entry.Dst};
 }
 
 void CheckName(const std::string& name)
@@ -162,8 +162,8 @@ std::string ReadSource(const std::string& source)
         char buf[1 << 16];
         std::size_t n = 0;
         while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) bytes.append(buf, n);
-        if (std::ferror(stdin)) throw std::runtime_error(std::string("import: reading standard input failed: ") +
-                                                         std::strerror(errno));
+        if (std::ferror(stdin))
+            throw std::runtime_error(std::string("import: reading standard input failed: ") + std::strerror(errno));
         return bytes;
     }
     std::ifstream in(source, std::ios::binary);
@@ -199,8 +199,9 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     if (cmd.count("--birth") == 0)
         throw UsageError("missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar)");
     if (!HourGiven(cmd) && !ClockGiven(cmd))
-        throw UsageError("missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time "
-                         "HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
+        throw UsageError(
+            "missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time "
+            "HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
     CheckClockOptions(cmd);
     if (cmd.count("--gender") == 0) throw UsageError("missing --gender: give male or female");
     TPersonEntry p;
@@ -209,10 +210,8 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     p.IsFemale = ParseIsFemale(o.Gender);
     TGCDate gc;
     p.Birth = ParseBirthDate(o, &gc);
-    if (ClockGiven(cmd))
-        p.Birth.Clock = ParseClockBirth(o, gc);
-    else
-        p.Birth.HourItem = ParseHourOptions(cmd, o);
+    if (ClockGiven(cmd)) p.Birth.Clock = ParseClockBirth(o, gc);
+    else p.Birth.HourItem = ParseHourOptions(cmd, o);
     if (cmd.count("--notes") > 0) {
         CheckNotes(o.Notes);
         p.Notes = o.Notes;
@@ -227,8 +226,7 @@ void RunList(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     const ListFormat format = ParseListFormat(cmd, o.Format);
     store::PersonOrder order = store::PersonOrder::ByName;
     if (cmd.count("--sort") > 0) {
-        if (EqualsIgnoringCase(o.Sort, "changed"))
-            order = store::PersonOrder::ByChange;
+        if (EqualsIgnoringCase(o.Sort, "changed")) order = store::PersonOrder::ByChange;
         else if (!EqualsIgnoringCase(o.Sort, "name"))
             throw UsageError("--sort '" + o.Sort + "' is not valid: give name or changed");
     }
@@ -250,10 +248,8 @@ void RunShow(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     const ListFormat format = ParseListFormat(cmd, o.Format);
     PeopleBook book(BookLocationOf(cmd, o.Db));
     const TPerson p = FindPerson(book, id);
-    if (format == ListFormat::Json)
-        AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WritePersonJson(w, p, true); });
-    else
-        WriteShowText(p, out.Buffer());
+    if (format == ListFormat::Json) AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WritePersonJson(w, p, true); });
+    else WriteShowText(p, out.Buffer());
     out.Flush();
 }
 
@@ -341,8 +337,10 @@ void RunImport(const CLI::App& cmd, const PeopleOptions& o)
 
 void AddDbOption(CLI::App& command, std::string& db)
 {
-    command.add_option("--db", db, "the people book to use (default: $ZIWEI_DB, else "
-                                   "$XDG_DATA_HOME/ziwei/people.sqlite)")
+    command
+        .add_option("--db", db,
+                    "the people book to use (default: $ZIWEI_DB, else "
+                    "$XDG_DATA_HOME/ziwei/people.sqlite)")
         ->type_name("FILE");
 }
 
@@ -382,7 +380,8 @@ CLI::App* AddPeopleCommands(CLI::App& app, PeopleOptions& o)
         c.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
         c.add_option("--hour", o.Hour, "birth hour: a period name (子, 丑時 .. 亥, 早子, 夜子) or a clock time HH:MM")
             ->type_name("HOUR");
-        c.add_option("--hour-item", o.HourItem, "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
+        c.add_option("--hour-item", o.HourItem,
+                     "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
             ->type_name("N");
         c.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
         AddClockOptions(c, o.Clock, BirthClockNames);

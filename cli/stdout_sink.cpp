@@ -1,9 +1,9 @@
 #include "cli/stdout_sink.h"
 
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "cli/stop_signals.h"
 #include "core/safe_write.h"

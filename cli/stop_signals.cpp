@@ -54,7 +54,7 @@ void DieByStopSignal()
     sigaddset(&set, sig);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(sig);
-    std::_Exit(128 + sig);   // not reached: the default action of a stop signal ends the process
+    std::_Exit(128 + sig);  // not reached: the default action of a stop signal ends the process
 }
 
 }  // namespace ziwei::cli

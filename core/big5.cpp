@@ -1,9 +1,9 @@
 #include "core/big5.h"
 
+#include <iconv.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <memory>
 
 namespace ziwei {
@@ -50,7 +50,7 @@ std::string ToBig5(std::string_view utf8)
         throw Big5Error("text cannot be written in Big5: \"" + SequenceAt(utf8.data() + at, utf8.size() - at) +
                         "\" at byte " + std::to_string(at));
 
-    std::string out(utf8.size() + 8, '\0');   // Big5 never needs more bytes than UTF-8
+    std::string out(utf8.size() + 8, '\0');  // Big5 never needs more bytes than UTF-8
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
     char* dst = out.data();

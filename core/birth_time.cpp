@@ -30,10 +30,7 @@ std::string Two(int v)
     return v < 10 ? "0" + s : s;
 }
 
-std::string DateText(const TGCDate& d)
-{
-    return std::to_string(d.Yr) + "-" + Two(d.Mth) + "-" + Two(d.Day);
-}
+std::string DateText(const TGCDate& d) { return std::to_string(d.Yr) + "-" + Two(d.Mth) + "-" + Two(d.Day); }
 
 // "UTC+09:00", "UTC-03:30".
 std::string OffsetText(seconds off)
@@ -176,8 +173,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
             std::string list;
             const std::size_t shown = std::min<std::size_t>(found.Matches.size(), 8);
             for (std::size_t i = 0; i < shown; ++i) list += (i ? "; " : "") + PlaceLabel(places[found.Matches[i]]);
-            if (found.Matches.size() > shown)
-                list += "; and " + std::to_string(found.Matches.size() - shown) + " more";
+            if (found.Matches.size() > shown) list += "; and " + std::to_string(found.Matches.size() - shown) + " more";
             return Fail(BF::PlaceAmbiguous, "'" + std::string(placeName) + "' fits several towns: " + list);
         }
         const TPlace& p = places[found.Matches.front()];
@@ -193,8 +189,8 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
 
     const date::time_zone* zone = FindZone(r.Zone);
     if (!zone)
-        return Fail(BF::UnknownZone, "the time zone '" + r.Zone +
-                                         "' is not known: give an IANA zone such as Asia/Shanghai");
+        return Fail(BF::UnknownZone,
+                    "the time zone '" + r.Zone + "' is not known: give an IANA zone such as Asia/Shanghai");
     r.Zone = std::string(zone->name());
 
     const LocalSeconds clockLocal = date::local_days{date::year{entry.Date.Yr} / entry.Date.Mth / entry.Date.Day} +
@@ -234,7 +230,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
 
     LocalSeconds solar = clockLocal - dst;
     if (entry.Solar != SolarTime::None) {
-        double shift = r.Longitude * 240.0;   // 4 minutes of time per degree
+        double shift = r.Longitude * 240.0;  // 4 minutes of time per degree
         if (entry.Solar == SolarTime::True) {
             const auto utcDay = date::floor<date::days>(utc);
             const date::year_month_day ymd{utcDay};

@@ -36,11 +36,11 @@ std::string ClockTimeText(const TClockTime& t);
 
 // A birth time as the user wrote it down.
 struct TClockEntry {
-    TGCDate Date;                      // civil Gregorian date on the clock
-    TClockTime Clock;                  // time on the clock
-    std::string Place;                 // town as typed or chosen; empty when zone and longitude are given
-    std::string Zone;                  // IANA zone of the clock; empty = the place's zone
-    std::optional<double> Longitude;   // degrees, east positive; empty = the place's longitude
+    TGCDate Date;                     // civil Gregorian date on the clock
+    TClockTime Clock;                 // time on the clock
+    std::string Place;                // town as typed or chosen; empty when zone and longitude are given
+    std::string Zone;                 // IANA zone of the clock; empty = the place's zone
+    std::optional<double> Longitude;  // degrees, east positive; empty = the place's longitude
     SolarTime Solar = SolarTime::None;
     DstChoice Dst = DstChoice::Unset;  // only consulted for a repeated clock time
 
@@ -50,7 +50,7 @@ struct TClockEntry {
 // A local date and time of day to the second.
 struct TLocalTime {
     TGCDate Date;
-    int Seconds = 0;   // 0 .. 86399 after that date's midnight
+    int Seconds = 0;  // 0 .. 86399 after that date's midnight
 
     friend bool operator==(const TLocalTime&, const TLocalTime&) = default;
 };
@@ -58,18 +58,18 @@ struct TLocalTime {
 // How the clock time became a period: every step, for showing.
 struct TBirthTime {
     TClockEntry Entry;
-    std::string PlaceLabel;        // town taken, "Name, Region, Country"; empty without a place
-    std::string PlaceName;         // its Chinese name where known, else its Latin name; empty without a place
-    std::string Zone;              // zone of the clock
-    int UtcOffsetSeconds = 0;      // offset of the clock at that moment, summer time included
+    std::string PlaceLabel;    // town taken, "Name, Region, Country"; empty without a place
+    std::string PlaceName;     // its Chinese name where known, else its Latin name; empty without a place
+    std::string Zone;          // zone of the clock
+    int UtcOffsetSeconds = 0;  // offset of the clock at that moment, summer time included
     bool DstInForce = false;
-    int DstSeconds = 0;            // amount of summer time in force (0 without)
-    TLocalTime Standard;           // clock time less summer time
-    double Longitude = 0;          // degrees east
-    double EquationOfTimeMinutes = 0;   // true solar time only
-    TLocalTime Solar;              // mean or true solar time; equal to Standard without solar time
-    TGCDate Date;                  // the date the chart uses (moved when the day changed)
-    int Item = 0;                  // hour item 1 = early 子 .. 12 = 亥, 13 = late 子
+    int DstSeconds = 0;                // amount of summer time in force (0 without)
+    TLocalTime Standard;               // clock time less summer time
+    double Longitude = 0;              // degrees east
+    double EquationOfTimeMinutes = 0;  // true solar time only
+    TLocalTime Solar;                  // mean or true solar time; equal to Standard without solar time
+    TGCDate Date;                      // the date the chart uses (moved when the day changed)
+    int Item = 0;                      // hour item 1 = early 子 .. 12 = 亥, 13 = late 子
     // Set when the local time lies within 5 minutes of the start or end of its
     // period: the neighbouring item and how far away its boundary is.
     int NearItem = 0;
@@ -78,9 +78,9 @@ struct TBirthTime {
 
 // Why a clock time gives no period.
 enum class BirthTimeFault {
-    BadClock,        // hour or minute out of range
-    BadDate,         // date that does not exist or lies outside the calendar
-    NoPlace,         // no zone/longitude and no place
+    BadClock,  // hour or minute out of range
+    BadDate,   // date that does not exist or lies outside the calendar
+    NoPlace,   // no zone/longitude and no place
     PlaceNotFound,
     PlaceAmbiguous,  // a partial name that fits several towns
     UnknownZone,
@@ -92,7 +92,7 @@ enum class BirthTimeFault {
 
 struct TBirthTimeError {
     BirthTimeFault Fault{};
-    std::string Message;   // one line, English, saying what is wrong and what would do
+    std::string Message;  // one line, English, saying what is wrong and what would do
 };
 
 // The derivation from a written-down birth time to the date and period.

@@ -61,15 +61,11 @@ constexpr std::array<std::uint32_t, 30> MakeLeapMthTable()
 // A new-year code d: 21 + d January for d <= 11, else d - 11 February.
 constexpr TMonthDay NYDateOfCode(std::uint8_t d)
 {
-    return d <= 11 ? TMonthDay{1, static_cast<std::uint8_t>(21 + d)}
-                   : TMonthDay{2, static_cast<std::uint8_t>(d - 11)};
+    return d <= 11 ? TMonthDay{1, static_cast<std::uint8_t>(21 + d)} : TMonthDay{2, static_cast<std::uint8_t>(d - 11)};
 }
 
 // Day number of the lunar new year's day of `yr`, decoded as `info`.
-int NewYearDayNumber(std::uint16_t yr, const TLCYrInfo& info)
-{
-    return DayNumber(TGCDate{yr, info.NYMth, info.NYDay});
-}
+int NewYearDayNumber(std::uint16_t yr, const TLCYrInfo& info) { return DayNumber(TGCDate{yr, info.NYMth, info.NYDay}); }
 
 // Day number 0 (1 January 1970) is day 18 of the sixty-day cycle (辛巳).
 constexpr int CycleDayOfDayZero = 18;
@@ -96,7 +92,7 @@ TMonthDay NYDateOf(std::uint16_t yr)
 {
     if (!IsLCYrInRange(yr)) return {};
     const std::uint32_t word = NYCodeTable[(yr - FirstLCYr) / 6];
-    const int slot = (yr - 1863) % 6;   // 1 = bits 25..29 .. 5 = bits 5..9, 0 = bits 0..4
+    const int slot = (yr - 1863) % 6;  // 1 = bits 25..29 .. 5 = bits 5..9, 0 = bits 0..4
     const int shift = slot == 0 ? 0 : 30 - 5 * slot;
     return NYDateOfCode(static_cast<std::uint8_t>((word >> shift) & 0x1F));
 }
@@ -105,7 +101,7 @@ std::uint8_t LeapMthOf(std::uint16_t yr)
 {
     if (!IsLCYrInRange(yr)) return 0;
     const std::uint32_t word = LeapMthTable[(yr - FirstLCYr) / 8];
-    const int slot = (yr - 1863) % 8;   // 1 = bits 28..31 .. 7 = bits 4..7, 0 = bits 0..3
+    const int slot = (yr - 1863) % 8;  // 1 = bits 28..31 .. 7 = bits 4..7, 0 = bits 0..3
     const int shift = slot == 0 ? 0 : 32 - 4 * slot;
     return static_cast<std::uint8_t>((word >> shift) & 0x0F);
 }
@@ -160,7 +156,7 @@ TGCDate LCToGC(const TLCDate& d)
 {
     const TLCYrInfo info = GetLCYrInfo(d.Yr);
     const int p = MonthPosition(info, d.Mth, d.Leap);
-    int offset = d.Day - 1;   // days after new year's day
+    int offset = d.Day - 1;  // days after new year's day
     for (int k = 1; k < p; ++k) offset += info.MthBig[k] ? 30 : 29;
     return DateOfDayNumber(NewYearDayNumber(d.Yr, info) + offset);
 }

@@ -16,10 +16,10 @@ inline constexpr std::uint16_t LastLCYr = 2103;
 
 // One decoded lunar year.
 struct TLCYrInfo {
-    std::array<bool, 14> MthBig{};   // [1..13]: month in calendar order has 30 days
-    std::uint8_t NYMth = 0;          // Gregorian month of new year's day (1 or 2)
-    std::uint8_t NYDay = 0;          // Gregorian day of new year's day
-    std::uint8_t LeapMth = 0;        // month followed by a leap month, 0 = none
+    std::array<bool, 14> MthBig{};  // [1..13]: month in calendar order has 30 days
+    std::uint8_t NYMth = 0;         // Gregorian month of new year's day (1 or 2)
+    std::uint8_t NYDay = 0;         // Gregorian day of new year's day
+    std::uint8_t LeapMth = 0;       // month followed by a leap month, 0 = none
 };
 
 // A lunar date. Yr is the lunar year number (the Gregorian year in which the
@@ -96,8 +96,16 @@ std::uint8_t DayCycleNum(const TGCDate& d);
 // 0 = Sunday .. 6 = Saturday.
 std::uint8_t WeekDayOf(const TGCDate& d);
 
-constexpr std::uint8_t CycleGon(int n) { const int g = n % 10; return static_cast<std::uint8_t>(g == 0 ? 10 : g); }
-constexpr std::uint8_t CycleJi(int n) { const int j = n % 12; return static_cast<std::uint8_t>(j == 0 ? 12 : j); }
+constexpr std::uint8_t CycleGon(int n)
+{
+    const int g = n % 10;
+    return static_cast<std::uint8_t>(g == 0 ? 10 : g);
+}
+constexpr std::uint8_t CycleJi(int n)
+{
+    const int j = n % 12;
+    return static_cast<std::uint8_t>(j == 0 ? 12 : j);
+}
 
 // The first year from 1864 on that bears the stem-branch pair (1864..1923);
 // 0 for a pair of mixed parity or a value out of range.

@@ -34,7 +34,8 @@ constexpr TGridPos GridPosOf(int content)
 {
     for (int r = 0; r < GridSize; ++r)
         for (int c = 0; c < GridSize; ++c)
-            if (content != GridEmpty && GridContents[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == content)
+            if (content != GridEmpty &&
+                GridContents[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == content)
                 return {r, c};
     return {-1, -1};
 }

@@ -17,6 +17,7 @@ constexpr auto MakeCatalogue()
                                               "太陰", "貪狼", "巨門", "天相", "天梁", "七殺", "破軍"};
     constexpr std::string_view list3Stars[] = {"火星", "鈴星", "擎羊", "陀羅", "地空", "地劫"};
     constexpr std::string_view list2Stars[] = {"左輔", "右弼", "天魁", "天鉞", "文昌", "文曲", "祿存", "天馬"};
+    // clang-format off
     constexpr std::string_view minorStars[] = {
         "天傷", "天使", "天刑", "天姚", "天哭", "天虛", "紅鑾", "天喜", "三台",   "八座",   "龍池",
         "鳳閣", "孤辰", "寡宿", "恩光", "天貴", "天才", "天壽", "台輔", "封誥",   "天官",   "天福",
@@ -37,6 +38,7 @@ constexpr auto MakeCatalogue()
     auto fill = [&n](int first, const auto& names) {
         for (std::string_view s : names) n[static_cast<std::size_t>(first++)] = s;
     };
+    // clang-format on
     fill(1, mainStars);
     fill(15, list3Stars);
     fill(21, list2Stars);
@@ -69,9 +71,7 @@ void PlaceStar(TChart& chart, int slot, std::uint8_t branch)
 
 void InitChart(TChart& chart)
 {
-    for (int i = 1; i <= 60; ++i)
-        chart.GZTable[static_cast<std::size_t>(i)] =
-            TGZPair{WrapStem(i), WrapBranch(i)};
+    for (int i = 1; i <= 60; ++i) chart.GZTable[static_cast<std::size_t>(i)] = TGZPair{WrapStem(i), WrapBranch(i)};
     for (std::uint8_t b = 1; b <= 12; ++b) {
         TPalace& p = chart.Palaces[b];
         p.Ji = b;

@@ -21,9 +21,9 @@ inline constexpr int ListCount = 12;
 // One star slot (or a transformation marker record, whose Pos is then the slot
 // of the transformed star). An empty Name means the slot is not in use.
 struct TStar {
-    std::string Name;          // UTF-8; at most 15 bytes once written in Big5
-    std::uint8_t Pos = 0;      // branch 1..12 of the palace holding the star
-    char Bright = ' ';         // brightness mark: '+', '#', '*', '-', '!' or ' '
+    std::string Name;      // UTF-8; at most 15 bytes once written in Big5
+    std::uint8_t Pos = 0;  // branch 1..12 of the palace holding the star
+    char Bright = ' ';     // brightness mark: '+', '#', '*', '-', '!' or ' '
 };
 
 // One star list of a palace: star slots in the order they are printed. The
@@ -73,26 +73,26 @@ struct TGZPair {
 };
 
 struct TPalace {
-    std::uint8_t Gon = 0;      // stem 1..10
-    std::uint8_t Ji = 0;       // branch 1..12, equal to the palace's index
-    std::uint8_t DecAge = 0;   // first age of the decade this palace rules
-    std::array<std::uint8_t, LayerCount + 1> PIdx{};       // [1..7] palace-name index per layer, 0 = not computed
-    std::array<TStarList, ListCount + 1> Lists{};          // [1..12]
+    std::uint8_t Gon = 0;                             // stem 1..10
+    std::uint8_t Ji = 0;                              // branch 1..12, equal to the palace's index
+    std::uint8_t DecAge = 0;                          // first age of the decade this palace rules
+    std::array<std::uint8_t, LayerCount + 1> PIdx{};  // [1..7] palace-name index per layer, 0 = not computed
+    std::array<TStarList, ListCount + 1> Lists{};     // [1..12]
 };
 
 struct TChart {
-    std::array<TPalace, 13> Palaces{};                     // [1..12] by branch
-    std::array<TStar, StarSlotCount + 1> Stars{};          // [1..237]
-    std::array<TStar, TransCount + 1> Trans{};             // [1..28], four per layer: 祿 權 科 忌
-    std::array<TGZPair, 61> GZTable{};                     // [1..60]
+    std::array<TPalace, 13> Palaces{};             // [1..12] by branch
+    std::array<TStar, StarSlotCount + 1> Stars{};  // [1..237]
+    std::array<TStar, TransCount + 1> Trans{};     // [1..28], four per layer: 祿 權 科 忌
+    std::array<TGZPair, 61> GZTable{};             // [1..60]
 
-    std::uint8_t Bureau = 0;    // five-element bureau 2..6
-    bool YangYear = false;      // the birth year stem is odd
-    std::uint8_t BodyPos = 0;   // branch of the Body palace
-    std::uint8_t Age = 0;       // nominal age in the target year
+    std::uint8_t Bureau = 0;                                               // five-element bureau 2..6
+    bool YangYear = false;                                                 // the birth year stem is odd
+    std::uint8_t BodyPos = 0;                                              // branch of the Body palace
+    std::uint8_t Age = 0;                                                  // nominal age in the target year
     std::array<std::array<std::uint8_t, 13>, LayerCount + 1> PalacePos{};  // [layer][name index] -> branch
-    std::uint8_t LifeLord = 0;  // star slot
-    std::uint8_t BodyLord = 0;  // star slot
+    std::uint8_t LifeLord = 0;                                             // star slot
+    std::uint8_t BodyLord = 0;                                             // star slot
 };
 
 // Transformation markers are pseudo-stars whose names begin with "=>".

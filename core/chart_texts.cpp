@@ -29,7 +29,6 @@ constexpr std::array<TLayerHeading, 6> LayerHeadings{{
     {12, 7, " (時)"},
 }};
 
-
 // A name-table entry, or nothing for an index the table does not hold.
 template <std::size_t N>
 std::string_view NameAt(const std::array<std::string_view, N>& table, unsigned i)

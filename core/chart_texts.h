@@ -11,9 +11,9 @@
 namespace ziwei {
 
 struct TChartTexts {
-    std::array<std::string, 13> PalaceText;   // [1..12] by branch
-    std::string Info1Text;                    // birth data, bureau, lords, Life and Body palaces
-    std::string Info2Text;                    // decade, minor limit and flow layers; empty for natal charts
+    std::array<std::string, 13> PalaceText;  // [1..12] by branch
+    std::string Info1Text;                   // birth data, bureau, lords, Life and Body palaces
+    std::string Info2Text;                   // decade, minor limit and flow layers; empty for natal charts
 };
 
 // Composes every text from a computed chart and the request it was computed for.

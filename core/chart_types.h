@@ -11,17 +11,17 @@
 namespace ziwei {
 
 struct TChartType {
-    int PType;                    // 0 earth plate, 1 natal .. 6 flow hour
-    std::string_view Caption;     // chart window caption, such as "命盤"
-    int CellWidth;                // chart window cell size in pixels (a minimum)
+    int PType;                 // 0 earth plate, 1 natal .. 6 flow hour
+    std::string_view Caption;  // chart window caption, such as "命盤"
+    int CellWidth;             // chart window cell size in pixels (a minimum)
     int CellHeight;
-    int HtmlTableWidth;           // width of the HTML page's table; each column takes a quarter
-    std::string_view TitleWord;   // word in the HTML title ("" for the earth plate, which names itself)
-    int ShownLists;               // star lists written per palace
-    int TransMarkers;             // transformation records linked (four per computed layer set)
-    int TargetPillars;            // target pillars a computation needs: year, month, day, hour in that order
-    int Layers;                   // layers the chart computes: 1 natal .. 7 flow hour
-    std::string_view Name;        // the English name in ziwei-cli options and JSON ("" for the earth plate)
+    int HtmlTableWidth;          // width of the HTML page's table; each column takes a quarter
+    std::string_view TitleWord;  // word in the HTML title ("" for the earth plate, which names itself)
+    int ShownLists;              // star lists written per palace
+    int TransMarkers;            // transformation records linked (four per computed layer set)
+    int TargetPillars;           // target pillars a computation needs: year, month, day, hour in that order
+    int Layers;                  // layers the chart computes: 1 natal .. 7 flow hour
+    std::string_view Name;       // the English name in ziwei-cli options and JSON ("" for the earth plate)
 };
 
 inline constexpr std::array<TChartType, 7> ChartTypes{{
@@ -38,7 +38,7 @@ inline constexpr std::array<TChartType, 7> ChartTypes{{
 constexpr const TChartType& ChartTypeOf(int pType)
 {
     return pType >= 0 && pType < static_cast<int>(ChartTypes.size()) ? ChartTypes[static_cast<std::size_t>(pType)]
-                                                                      : ChartTypes[0];
+                                                                     : ChartTypes[0];
 }
 
 // A heaven-plate chart type by its English name (ASCII letter case ignored).

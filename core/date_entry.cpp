@@ -55,7 +55,7 @@ TDateAnswer NextDateAnswer(const TDateAnswer& a)
     }
     n.LC.Day = 1;
     if (!a.LC.Leap && LeapMthOf(a.LC.Yr) == a.LC.Mth) {
-        n.LC.Leap = true;   // the leap month follows the regular month of its number
+        n.LC.Leap = true;  // the leap month follows the regular month of its number
         return n;
     }
     n.LC.Leap = false;
@@ -103,10 +103,7 @@ void StoreHour(std::uint8_t dayGon, std::uint8_t item, TGJRec& hr)
     hr = TGJRec{HrGon(dayGon, item), ji, ji};
 }
 
-bool TargetYearInSpan(const TChartRequest& r)
-{
-    return r.C_Yr.Num >= r.B_Yr.Num && r.C_Yr.Num - r.B_Yr.Num <= 120;
-}
+bool TargetYearInSpan(const TChartRequest& r) { return r.C_Yr.Num >= r.B_Yr.Num && r.C_Yr.Num - r.B_Yr.Num <= 120; }
 
 bool TargetMonthBeforeBirth(const TChartRequest& r)
 {

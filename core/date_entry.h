@@ -38,8 +38,8 @@ void StoreYear(std::uint8_t gon, std::uint8_t ji, std::uint16_t mainYr, std::uin
                std::uint16_t& gcYrOut);
 // The month step's answer: a lunar month (with its leap flag) or, with lcMth 0,
 // a Gregorian month. The month pillar is derived from the year stem.
-void StoreMonth(std::uint8_t yrGon, std::uint16_t lcMth, bool leap, std::uint8_t gcMth, TGJRec& mth,
-                bool& leapOut, std::uint8_t& gcMthOut);
+void StoreMonth(std::uint8_t yrGon, std::uint16_t lcMth, bool leap, std::uint8_t gcMth, TGJRec& mth, bool& leapOut,
+                std::uint8_t& gcMthOut);
 // A completed date into the year, month and day pillars, leap flag, Gregorian
 // date and weekday.
 void StoreDate(const TDateAnswer& a, TGJRec& yr, TGJRec& mth, TGJRec& day, bool& leap, TGCDate& gc,

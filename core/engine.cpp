@@ -76,7 +76,8 @@ const char* TargetOrderProblem(const TChartRequest& req)
 
 const char* Problem(const TChartRequest& req)
 {
-    if (req.PType < PTypeEarth || req.PType > PTypeHour) return "Unknown chart type; choose natal, decade, flow year, flow month, flow day or flow hour.";
+    if (req.PType < PTypeEarth || req.PType > PTypeHour)
+        return "Unknown chart type; choose natal, decade, flow year, flow month, flow day or flow hour.";
     if (req.IsDiPan && req.PType != PTypeEarth)
         return "The earth plate takes no chart type; choose the heaven plate for natal and projected charts.";
     if (!req.IsDiPan && req.PType == PTypeEarth) return "Choose a chart type for the heaven plate.";

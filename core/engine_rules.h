@@ -58,21 +58,21 @@ void StoreStarName(std::string& dst, std::string_view a, std::string_view b = {}
 // ---- Stem and branch rules -------------------------------------------------
 
 struct TKuiYue {
-    std::uint8_t Kui = 0;   // branch of 天魁
-    std::uint8_t Yue = 0;   // branch of 天鉞
+    std::uint8_t Kui = 0;  // branch of 天魁
+    std::uint8_t Yue = 0;  // branch of 天鉞
 };
 struct TMaHuoLing {
-    std::uint8_t Ma = 0;         // branch of 天馬
-    std::uint8_t HuoBase = 0;    // base of 火星
-    std::uint8_t LingBase = 0;   // base of 鈴星
+    std::uint8_t Ma = 0;        // branch of 天馬
+    std::uint8_t HuoBase = 0;   // base of 火星
+    std::uint8_t LingBase = 0;  // base of 鈴星
 };
 struct TChangQu {
-    std::uint8_t Chang = 0;   // branch of 文昌
-    std::uint8_t Qu = 0;      // branch of 文曲
+    std::uint8_t Chang = 0;  // branch of 文昌
+    std::uint8_t Qu = 0;     // branch of 文曲
 };
 struct TKuXu {
-    std::uint8_t Ku = 0;   // branch of 天哭
-    std::uint8_t Xu = 0;   // branch of 天虛
+    std::uint8_t Ku = 0;  // branch of 天哭
+    std::uint8_t Xu = 0;  // branch of 天虛
 };
 // Star slots transformed by a stem, in the order 祿, 權, 科, 忌.
 using TSiHua = std::array<std::uint8_t, 4>;
@@ -85,10 +85,10 @@ inline constexpr std::array<std::uint8_t, 4> JiangXingStart{1, 10, 7, 4};
 
 // A projected layer's share of the chart model.
 struct TLayerInfo {
-    std::string_view Tag;   // written before the names of the layer's stars and markers
-    int SlotBase = 0;       // the slot before the layer's seven stem-driven stars
-    int MarkBase = 0;       // the layer's first transformation record
-    int List = 0;           // the palace list that shows the layer's stars
+    std::string_view Tag;  // written before the names of the layer's stars and markers
+    int SlotBase = 0;      // the slot before the layer's seven stem-driven stars
+    int MarkBase = 0;      // the layer's first transformation record
+    int List = 0;          // the palace list that shows the layer's stars
 };
 // Layer 2..7 -> its tag, slot base, first transformation record and star list.
 inline constexpr std::array<TLayerInfo, LayerCount + 1> LayerInfo{{

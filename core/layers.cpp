@@ -160,9 +160,6 @@ void SetProjectedLayers(const TChartRequest& req, TChart& chart)
     SetAndPlaceLayer(chart, 7, WrapBranch(chart.PalacePos[6][1] - 1 + req.C_Hr.Ji), req.C_Hr.Gon);
 }
 
-int TransMarkerCount(int ptype)
-{
-    return ChartTypeOf(ptype).TransMarkers;
-}
+int TransMarkerCount(int ptype) { return ChartTypeOf(ptype).TransMarkers; }
 
 }  // namespace ziwei

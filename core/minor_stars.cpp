@@ -12,16 +12,16 @@ struct TStemMinor {
 };
 constexpr std::array<TStemMinor, 11> StemMinorTable{{
     {0, 0, 0, 0},
-    {8, 10, 9, 6},    // 甲
-    {5, 9, 7, 7},     // 乙
-    {6, 1, 5, 1},     // 丙
-    {3, 12, 3, 6},    // 丁
-    {4, 4, 1, 7},     // 戊
-    {10, 3, 9, 9},    // 己
-    {12, 7, 7, 3},    // 庚
-    {10, 6, 5, 7},    // 辛
-    {11, 7, 3, 10},   // 壬
-    {7, 6, 1, 12},    // 癸
+    {8, 10, 9, 6},   // 甲
+    {5, 9, 7, 7},    // 乙
+    {6, 1, 5, 1},    // 丙
+    {3, 12, 3, 6},   // 丁
+    {4, 4, 1, 7},    // 戊
+    {10, 3, 9, 9},   // 己
+    {12, 7, 7, 3},   // 庚
+    {10, 6, 5, 7},   // 辛
+    {11, 7, 3, 10},  // 壬
+    {7, 6, 1, 12},   // 癸
 }};
 
 // Year-branch season (亥子丑, 寅卯辰, 巳午未, 申酉戌) -> 孤辰 and 寡宿.
@@ -67,13 +67,13 @@ void SetMinorStars(const TChartRequest& req, TChart& chart)
     const std::uint8_t t = sm.JieKong;
     PlaceStar(chart, 62, static_cast<std::uint8_t>(yang ? t : t + 1));
     PlaceStar(chart, 63, static_cast<std::uint8_t>(yang ? t + 1 : t));
-    PlaceStar(chart, 61, WrapBranch(y + 1));   // 天空
-    PlaceStar(chart, 66, WrapBranch(y + 9));   // 天德
-    PlaceStar(chart, 35, GetHongLuan(y));      // 紅鑾
+    PlaceStar(chart, 61, WrapBranch(y + 1));          // 天空
+    PlaceStar(chart, 66, WrapBranch(y + 9));          // 天德
+    PlaceStar(chart, 35, GetHongLuan(y));             // 紅鑾
     PlaceStar(chart, 36, WrapBranch(posOf(35) + 6));  // 天喜, opposite 紅鑾
-    PlaceStar(chart, 39, WrapBranch(y + 4));   // 龍池
-    PlaceStar(chart, 40, WrapBranch(12 - y));  // 鳳閣
-    PlaceStar(chart, 53, WrapBranch(12 - y));  // 年解神
+    PlaceStar(chart, 39, WrapBranch(y + 4));          // 龍池
+    PlaceStar(chart, 40, WrapBranch(12 - y));         // 鳳閣
+    PlaceStar(chart, 53, WrapBranch(12 - y));         // 年解神
     const std::uint8_t oddMonth = static_cast<std::uint8_t>(m % 2 == 1 ? m : m - 1);
     PlaceStar(chart, 54, WrapBranch(oddMonth + 8));  // 月解神
     const TKuXu kx = GetKuXu(y);
@@ -96,8 +96,8 @@ void SetMinorStars(const TChartRequest& req, TChart& chart)
     PlaceStar(chart, 55, TianWu[m]);
     PlaceStar(chart, 57, YinSha[m]);
     PlaceStar(chart, 56, TianYueMonth[m]);
-    PlaceStar(chart, 37, WrapBranch(posOf(SlotZuoFu) - 1 + d));    // 三台
-    PlaceStar(chart, 38, WrapBranch(posOf(SlotYouBi) + 61 - d));   // 八座
+    PlaceStar(chart, 37, WrapBranch(posOf(SlotZuoFu) - 1 + d));     // 三台
+    PlaceStar(chart, 38, WrapBranch(posOf(SlotYouBi) + 61 - d));    // 八座
     PlaceStar(chart, 47, WrapBranch(h + 6));                        // 台輔
     PlaceStar(chart, 48, WrapBranch(h + 2));                        // 封誥
     PlaceStar(chart, 43, WrapBranch(posOf(SlotWenChang) - 2 + d));  // 恩光

@@ -12,6 +12,7 @@ constexpr std::array<std::uint8_t, 5> YinPalaceStem{3, 5, 7, 9, 1};
 
 // Bureau by stem pair (甲乙, 丙丁, 戊己, 庚辛, 壬癸) and branch group
 // (A 子丑午未, B 寅卯申酉, C 辰巳戌亥).
+// clang-format off
 constexpr std::uint8_t BureauTable[5][3] = {
     {4, 2, 6},
     {2, 6, 5},
@@ -19,6 +20,7 @@ constexpr std::uint8_t BureauTable[5][3] = {
     {5, 3, 4},
     {3, 4, 2},
 };
+// clang-format on
 // Branch group A/B/C (0/1/2) of each branch 1..12.
 constexpr std::array<std::uint8_t, 13> BureauBranchGroup{0, 0, 0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2};
 

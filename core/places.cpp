@@ -1,9 +1,9 @@
 #include "core/places.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <array>
 #include <clocale>
-#include <locale.h>
 
 #include <geonames.h>
 
@@ -279,9 +279,8 @@ TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places)
     }
     result.Exact = !result.Matches.empty();
     if (!result.Exact) result.Matches = std::move(partial);
-    std::stable_sort(result.Matches.begin(), result.Matches.end(), [&](std::size_t a, std::size_t b) {
-        return places[a].Population > places[b].Population;
-    });
+    std::stable_sort(result.Matches.begin(), result.Matches.end(),
+                     [&](std::size_t a, std::size_t b) { return places[a].Population > places[b].Population; });
     return result;
 }
 

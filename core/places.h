@@ -11,16 +11,16 @@
 namespace ziwei {
 
 struct TPlace {
-    std::string Name;          // English (or the Latin name the gazetteer uses)
-    std::string AltName;       // another Latin name in use (Xiamen for Amoy); may be empty
-    std::string Chinese;       // traditional Chinese name; empty when not known
-    std::string ChineseAlt;    // simplified or other common Chinese form where it differs; else empty
-    std::string Region;        // province, state or district
+    std::string Name;        // English (or the Latin name the gazetteer uses)
+    std::string AltName;     // another Latin name in use (Xiamen for Amoy); may be empty
+    std::string Chinese;     // traditional Chinese name; empty when not known
+    std::string ChineseAlt;  // simplified or other common Chinese form where it differs; else empty
+    std::string Region;      // province, state or district
     std::string Country;
-    std::string CountryCode;   // ISO 3166 two letters
-    std::string Zone;          // IANA time zone
+    std::string CountryCode;  // ISO 3166 two letters
+    std::string Zone;         // IANA time zone
     double Latitude = 0;
-    double Longitude = 0;      // degrees, east positive
+    double Longitude = 0;  // degrees, east positive
     unsigned Population = 0;
 };
 
@@ -34,8 +34,8 @@ std::string PlaceLabel(const TPlace& p);
 const std::vector<TPlace>& Gazetteer();
 
 struct TPlaceSearch {
-    bool Exact = false;                 // Matches name the town exactly
-    std::vector<std::size_t> Matches;   // indices into the places, most populous first
+    bool Exact = false;                // Matches name the town exactly
+    std::vector<std::size_t> Matches;  // indices into the places, most populous first
 };
 
 // Finds `query` among `places`. An exact match of a name (English, letter

@@ -13,8 +13,8 @@ namespace ziwei {
 // (the reference year of a year pillar, the lunar month, the lunar day, or the
 // branch again for an hour pillar). 0 in a field means "not set".
 struct TGJRec {
-    std::uint8_t Gon = 0;   // heavenly stem 1..10
-    std::uint8_t Ji = 0;    // earthly branch 1..12
+    std::uint8_t Gon = 0;  // heavenly stem 1..10
+    std::uint8_t Ji = 0;   // earthly branch 1..12
     std::uint16_t Num = 0;
 
     friend bool operator==(const TGJRec&, const TGJRec&) = default;
@@ -26,8 +26,8 @@ constexpr bool IsComplete(const TGJRec& p) { return p.Gon != 0 && p.Ji != 0 && p
 // A Gregorian date; 0 in a field means "not set".
 struct TGCDate {
     std::uint16_t Yr = 0;
-    std::uint8_t Mth = 0;   // 1..12
-    std::uint8_t Day = 0;   // 1..31
+    std::uint8_t Mth = 0;  // 1..12
+    std::uint8_t Day = 0;  // 1..31
 
     friend bool operator==(const TGCDate&, const TGCDate&) = default;
 };
@@ -49,7 +49,7 @@ struct TChartRequest {
     TGJRec B_Yr, B_Mth, B_Day, B_Hr;
     bool B_Leap = false;
     TGCDate B_GC;
-    std::uint8_t B_WkDay = 0;   // 0 = Sunday .. 6 = Saturday
+    std::uint8_t B_WkDay = 0;  // 0 = Sunday .. 6 = Saturday
 
     TGJRec C_Yr, C_Mth, C_Day, C_Hr;
     bool C_Leap = false;
@@ -88,21 +88,21 @@ constexpr TGJRec MonthPillar(std::uint8_t yrGon, std::uint16_t mthNum)
 
 // Name tables, UTF-8. Index 0 of GonName and JiName is the empty string so that
 // a pillar that is not set prints as nothing.
-inline constexpr std::array<std::string_view, 11> GonName{
-    "", "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
-inline constexpr std::array<std::string_view, 13> JiName{
-    "", "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+inline constexpr std::array<std::string_view, 11> GonName{"",   "甲", "乙", "丙", "丁", "戊",
+                                                          "己", "庚", "辛", "壬", "癸"};
+inline constexpr std::array<std::string_view, 13> JiName{"",   "子", "丑", "寅", "卯", "辰", "巳",
+                                                         "午", "未", "申", "酉", "戌", "亥"};
 // Lunar month numerals 1..12 (entries 1..6 double as weekday names).
-inline constexpr std::array<std::string_view, 13> MthName{
-    "", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"};
+inline constexpr std::array<std::string_view, 13> MthName{"",   "一", "二", "三", "四",   "五",  "六",
+                                                          "七", "八", "九", "十", "十一", "十二"};
 // Lunar day names 1..30.
 inline constexpr std::array<std::string_view, 31> DayName{
     "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
-    "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
+    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
 // The twelve palace names, 1 = the Life palace.
-inline constexpr std::array<std::string_view, 13> PalaceName{
-    "", "本命", "兄弟", "夫妻", "子女", "財帛", "疾厄", "遷移", "朋友", "事業", "田宅", "福德", "父母"};
+inline constexpr std::array<std::string_view, 13> PalaceName{"",     "本命", "兄弟", "夫妻", "子女", "財帛", "疾厄",
+                                                             "遷移", "朋友", "事業", "田宅", "福德", "父母"};
 
 }  // namespace ziwei
 

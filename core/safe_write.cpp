@@ -1,5 +1,9 @@
 #include "core/safe_write.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -7,13 +11,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "core/safe_write_testing.h"
 
@@ -61,8 +61,7 @@ std::uint64_t RandomBits()
 
 std::string RandomSuffix()
 {
-    static constexpr std::string_view Alphabet =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr std::string_view Alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uint64_t bits = RandomBits();
     std::string s(10, ' ');
     for (char& c : s) {
@@ -119,7 +118,6 @@ void SyncFolder(const fs::path& target)
     (void)fsync(fd);
     (void)::close(fd);
 }
-
 
 // Temporary files being written right now, kept where a signal handler can
 // reach them: a handler may only make async-signal-safe calls, so the paths
@@ -190,13 +188,13 @@ public:
         const std::lock_guard lock(mutex_);
         if (activeSaves_++ > 0) return;
         for (std::size_t i = 0; i < std::size(CleanupSignals); ++i) {
-            struct sigaction handler{};
+            struct sigaction handler {};
             handler.sa_handler = RemoveTempsAndDie;
             handler.sa_flags = SA_RESETHAND;
             sigemptyset(&handler.sa_mask);
             changed_[i] = TakeOver(CleanupSignals[i], handler, saved_[i]);
         }
-        struct sigaction ignore{};
+        struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         changedFileSize_ = TakeOver(SIGXFSZ, ignore, savedFileSize_);
@@ -225,7 +223,7 @@ private:
     static inline int activeSaves_ = 0;
     static inline struct sigaction saved_[std::size(CleanupSignals)]{};
     static inline bool changed_[std::size(CleanupSignals)]{};
-    static inline struct sigaction savedFileSize_{};
+    static inline struct sigaction savedFileSize_ {};
     static inline bool changedFileSize_ = false;
 };
 
@@ -240,7 +238,7 @@ int WriteAll(int fd, std::string_view bytes, const TFileOps& ops)
         if (n < 0) {
             if (errno != EINTR) return errno;
         } else if (n == 0) {
-            return EIO;   // no progress and no error: give up rather than spin
+            return EIO;  // no progress and no error: give up rather than spin
         } else {
             p += n;
             left -= static_cast<std::size_t>(n);
@@ -265,8 +263,8 @@ void WriteDirectly(const fs::path& target, std::string_view bytes, const TFileOp
 
 // Writes `bytes` to a temporary file beside `realTarget` and renames it over
 // `realTarget` once every byte is on disk; `target` names it in messages.
-void ReplaceAtomically(const fs::path& target, const fs::path& realTarget, std::string_view bytes,
-                       const TFileOps& ops, bool ownerOnly)
+void ReplaceAtomically(const fs::path& target, const fs::path& realTarget, std::string_view bytes, const TFileOps& ops,
+                       bool ownerOnly)
 {
     const TSaveSignalScope signals;
     int err = 0;
@@ -282,7 +280,7 @@ void ReplaceAtomically(const fs::path& target, const fs::path& realTarget, std::
         Fail(target, e);
     };
 
-    struct stat old{};
+    struct stat old {};
     if (::stat(realTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode)) CopyOwnerAndMode(tmp->Fd, old);
     // Also when it replaces a file that others could read.
     if (ownerOnly && ::fchmod(tmp->Fd, 0600) != 0) abandon(errno);
@@ -316,7 +314,7 @@ TFileOps SystemFileOps()
 
 void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFileOps& ops, bool ownerOnly)
 {
-    struct stat entry{};
+    struct stat entry {};
     if (::lstat(target.c_str(), &entry) != 0) {
         // Nothing there yet (or the folder is missing, which creating the
         // temporary file reports).
@@ -324,7 +322,7 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
         return;
     }
     const bool link = S_ISLNK(entry.st_mode);
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         // A link that leads nowhere is left as it is: creating the file it
         // names would write somewhere the user did not name.
@@ -332,7 +330,8 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
             throw WriteError("cannot write \"" + target.string() +
                              "\": it is a symbolic link to a file that does not exist");
         if (link && errno == ELOOP)
-            throw WriteError("cannot write \"" + target.string() + "\": it is a symbolic link that leads round in a loop");
+            throw WriteError("cannot write \"" + target.string() +
+                             "\": it is a symbolic link that leads round in a loop");
         Fail(target, errno);
     }
     if (S_ISDIR(st.st_mode)) Fail(target, EISDIR);

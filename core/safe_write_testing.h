@@ -3,11 +3,11 @@
 // failing flush or close). Not for use outside the core and its tests.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
-#include <sys/types.h>
 
 namespace ziwei::detail {
 

@@ -10,6 +10,7 @@ namespace {
 
 // Star slot 1..70 -> grade in each branch, 子 to 亥 ("+" best .. "!" worst,
 // blank for no grade).
+// clang-format off
 constexpr std::array<std::string_view, 71> BrightnessRows{
     "            ",
     "+##*-*##*+ *",  // 紫微
@@ -83,11 +84,12 @@ constexpr std::array<std::string_view, 71> BrightnessRows{
     "            ",  // 天廚
     "  +  -  +  -",  // 劫煞
 };
+// clang-format on
 
 // Offset 1..7 of a projected-layer star from its layer's slot base -> the natal
 // star whose grades it shares (天魁 天鉞 文昌 文曲 祿存 擎羊 陀羅).
-constexpr std::array<int, 8> LayerStarBase{0, SlotTianKui, SlotTianYue, SlotWenChang, SlotWenQu,
-                                           SlotLuCun,  SlotQingYang, SlotTuoLuo};
+constexpr std::array<int, 8> LayerStarBase{0,         SlotTianKui, SlotTianYue,  SlotWenChang,
+                                           SlotWenQu, SlotLuCun,   SlotQingYang, SlotTuoLuo};
 
 // Transformation kind (祿, 權, 科, 忌) -> its mark in each branch, 子 to 亥.
 constexpr std::array<std::string_view, 4> TransRows{
@@ -129,7 +131,7 @@ void StoreStarName(std::string& dst, std::string_view a, std::string_view b, std
     for (std::string_view part : {a, b, c}) {
         for (std::size_t i = 0; i < part.size();) {
             const std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(part[i])), part.size() - i);
-            const std::size_t width = len == 1 ? 1 : 2;   // a CJK character takes two bytes in Big5
+            const std::size_t width = len == 1 ? 1 : 2;  // a CJK character takes two bytes in Big5
             if (big5 + width > StarNameBig5Capacity) return;
             dst.append(part.substr(i, len));
             big5 += width;

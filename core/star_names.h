@@ -36,15 +36,15 @@ inline constexpr int LastMarkerSlot = FirstMarkerSlot + TransCount - 1;
 constexpr bool IsMarkerSlot(int slot) { return slot >= FirstMarkerSlot && slot <= LastMarkerSlot; }
 
 struct TMarkerKind {
-    int Layer = 0;   // 1 natal .. 7 flow hour
-    int Kind = 0;    // 0 祿, 1 權, 2 科, 3 忌 (an index into TransKind)
+    int Layer = 0;  // 1 natal .. 7 flow hour
+    int Kind = 0;   // 0 祿, 1 權, 2 科, 3 忌 (an index into TransKind)
 };
 
 // The layer and kind of the transformation that a marker slot holds.
 constexpr std::optional<TMarkerKind> MarkerKindOf(int slot)
 {
     if (!IsMarkerSlot(slot)) return std::nullopt;
-    const int record = slot - FirstMarkerSlot;   // 0-based record number
+    const int record = slot - FirstMarkerSlot;  // 0-based record number
     return TMarkerKind{record / 4 + 1, record % 4};
 }
 

@@ -1,9 +1,9 @@
 // The Big5 conversion: any bytes are either refused with Big5Error or turned
 // into Big5 that reads back as exactly the text given, so that no character
 // is ever dropped or replaced without a word.
+#include <iconv.h>
 #include <cstddef>
 #include <cstdint>
-#include <iconv.h>
 #include <string>
 #include <string_view>
 

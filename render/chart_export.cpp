@@ -39,8 +39,7 @@ QByteArray Png(const TChartPicture& picture, int dpi)
     {
         QPainter painter(&image);
         const QRectF chart = ChartOnPage(page);
-        PaintChart(painter, picture,
-                   QRectF(chart.topLeft() * pixelsPerPoint, chart.size() * pixelsPerPoint));
+        PaintChart(painter, picture, QRectF(chart.topLeft() * pixelsPerPoint, chart.size() * pixelsPerPoint));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -61,7 +60,7 @@ QByteArray Svg(const TChartPicture& picture, const TChartRequest& req)
     svg.setDescription(QStringLiteral("Zi Wei Dou Shu chart"));
     // One user unit is one point; the page is sized in millimetres.
     svg.setResolution(72);
-    svg.setSize(page.toSize());   // whole points for the file's width and height
+    svg.setSize(page.toSize());  // whole points for the file's width and height
     svg.setViewBox(QRectF(QPointF(0, 0), page));
     {
         QPainter painter(&svg);
@@ -144,7 +143,8 @@ void UseIdeographsInTextMaps(QByteArray& pdf)
                 if (ranges) {
                     const qsizetype bracket = pdf.indexOf('[', line);
                     if (bracket >= 0 && bracket < next) {
-                        for (qsizetype at = pdf.indexOf('<', bracket); at >= 0 && at < next; at = pdf.indexOf('<', at + 1))
+                        for (qsizetype at = pdf.indexOf('<', bracket); at >= 0 && at < next;
+                             at = pdf.indexOf('<', at + 1))
                             UseIdeographAt(pdf, at);
                     } else if (HexCode(pdf, line) >= 0 && HexCode(pdf, line) == HexCode(pdf, line + 7)) {
                         UseIdeographAt(pdf, line + 14);

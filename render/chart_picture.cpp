@@ -20,7 +20,7 @@ namespace {
 constexpr double U = ChartUnitsPerPoint;
 constexpr double CellWidth = ChartWidthPoints * U / GridSize;
 constexpr double CellHeight = ChartHeightPoints * U / GridSize;
-constexpr double Pad = 4.0 * U;   // inner margin of a cell
+constexpr double Pad = 4.0 * U;  // inner margin of a cell
 
 // Serif faces with traditional Chinese glyphs for the chart, best first; the
 // sans-serif faces serve the small print and stand in for a missing serif.
@@ -164,8 +164,8 @@ public:
             const QFontMetricsF m(p.Item.Font);
             const double w = Advance(p);
             p.Item.Baseline = baseline;
-            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.ascent(), m.horizontalAdvance(p.Item.Text),
-                                 m.ascent() + m.descent());
+            p.Item.Rect =
+                QRectF(x + p.BoxPad, baseline - m.ascent(), m.horizontalAdvance(p.Item.Text), m.ascent() + m.descent());
             items_.push_back(std::move(p.Item));
             x += w;
         }
@@ -217,8 +217,7 @@ struct TPalaceFonts {
           Name(ChartFont(10.5, Face::Serif, true, s)),
           Small(ChartFont(7.0, Face::Sans, false, s)),
           BodyTag(ChartFont(7.0, Face::Sans, true, s))
-    {
-    }
+    {}
 };
 
 // A star's name, as the model stores it without the blanks that pad the
@@ -241,7 +240,8 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
             run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, MarkerKind(slot)), tagFont,
                               LayerColours[static_cast<std::size_t>(layer)], slot, layer));
             if (star.Bright != ' ')
-                run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
+                run.push_back(
+                    Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
             flow.Run(std::move(run), 0.8 * U);
             continue;
         }
@@ -305,14 +305,13 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         const bool life = chart.PalacePos[1][1] == branch && !req.IsDiPan;
         const bool body = chart.BodyPos == branch && !req.IsDiPan;
         const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
-        if (life)
-            line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
-        else
-            line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
+        if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
+        else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
         if (body) line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
         Append(bottom, line.Items());
         // The stem and branch in the corner, the decade's ages beside them.
-        const QString stemBranch = Q(GonName[palace.Gon <= 10 ? palace.Gon : 0]) + Q(JiName[palace.Ji <= 12 ? palace.Ji : 0]);
+        const QString stemBranch =
+            Q(GonName[palace.Gon <= 10 ? palace.Gon : 0]) + Q(JiName[palace.Ji <= 12 ? palace.Ji : 0]);
         const double sbWidth = nameMetrics.horizontalAdvance(stemBranch);
         bottom.push_back(TPictureItem{TItemRole::StemBranch, branch, stemBranch,
                                       QRectF(right - sbWidth, nameBaseline - nameMetrics.ascent(), sbWidth,
@@ -322,10 +321,10 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
             const QString ages = QString::number(palace.DecAge) + QLatin1Char('-') + QString::number(palace.DecAge + 9);
             const QFontMetricsF m(f.Small);
             const double w = m.horizontalAdvance(ages);
-            bottom.push_back(TPictureItem{TItemRole::DecadeAges, branch, ages,
-                                          QRectF(right - sbWidth - 3 * U - w, nameBaseline - m.ascent(), w,
-                                                 m.ascent() + m.descent()),
-                                          nameBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
+            bottom.push_back(TPictureItem{
+                TItemRole::DecadeAges, branch, ages,
+                QRectF(right - sbWidth - 3 * U - w, nameBaseline - m.ascent(), w, m.ascent() + m.descent()),
+                nameBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
         }
     }
     double bottomTop = nameBaseline - nameMetrics.ascent();
@@ -335,11 +334,11 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         for (int layer = 2; layer <= layers; ++layer) {
             const std::uint8_t idx = palace.PIdx[static_cast<std::size_t>(layer)];
             const QRgb colour = LayerColours[static_cast<std::size_t>(layer)];
-            names.Run({Tag(TItemRole::LayerTag, branch, Q(LayerChar[static_cast<std::size_t>(layer)]), f.Tag, colour, 0,
-                           layer),
-                       Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0,
-                             layer)},
-                      3 * U);
+            names.Run(
+                {Tag(TItemRole::LayerTag, branch, Q(LayerChar[static_cast<std::size_t>(layer)]), f.Tag, colour, 0,
+                     layer),
+                 Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0, layer)},
+                3 * U);
         }
         const double height = names.Bottom();
         Shift(names.Items(), bottomTop - 1.5 * U - height);
@@ -385,9 +384,8 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRec
     auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
         const QFontMetricsF m(font);
         const double w = m.horizontalAdvance(text);
-        out.push_back(TPictureItem{role, cell, text,
-                                   QRectF(rect.center().x() - w / 2, y, w, m.ascent() + m.descent()), y + m.ascent(),
-                                   0, 0, font, QColor::fromRgba(ink), QColor()});
+        out.push_back(TPictureItem{role, cell, text, QRectF(rect.center().x() - w / 2, y, w, m.ascent() + m.descent()),
+                                   y + m.ascent(), 0, 0, font, QColor::fromRgba(ink), QColor()});
         y += m.ascent() + m.descent() + m.leading();
     };
 
@@ -425,10 +423,9 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRec
     key.Paragraph(legend, 0);
     key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("四化："), legend, MinorInk)}, 0);
     for (int layer = 1; layer <= type.Layers; ++layer) {
-        key.Run({Tag(TItemRole::Legend, GridEmpty, TagText(layer, 0), tag, LayerColours[static_cast<std::size_t>(layer)],
-                     0, layer),
-                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[static_cast<std::size_t>(layer)]), legend,
-                       MinorInk)},
+        key.Run({Tag(TItemRole::Legend, GridEmpty, TagText(layer, 0), tag,
+                     LayerColours[static_cast<std::size_t>(layer)], 0, layer),
+                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[static_cast<std::size_t>(layer)]), legend, MinorInk)},
                 5 * U);
     }
     const double height = key.Bottom();

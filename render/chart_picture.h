@@ -20,42 +20,42 @@ namespace ziwei {
 
 // What a text item of the drawn chart shows.
 enum class TItemRole {
-    Title,         // the chart's heading in the centre
-    Summary,       // a line of one of the two summaries
-    Legend,        // the key to the transformation tags
-    PalaceName,    // the natal palace name of a palace
-    BodyTag,       // "身宮" on the Body palace
-    StemBranch,    // the palace's stem and branch
-    DecadeAges,    // the ten years the palace rules, such as "6-15"
-    LayerTag,      // the one-character tag of a projected layer before its palace name
-    LayerName,     // the palace name in a projected layer
-    MainStar,      // list 1
-    Star,          // lists 2 and 3
-    MinorStar,     // lists 4 and 5
-    CycleStar,     // list 6
-    LayerStar,     // lists 7 to 12
-    Mark,          // a star's brightness mark
-    TransTag,      // a four-transformation tag behind its star, such as "祿" or "大權"
+    Title,       // the chart's heading in the centre
+    Summary,     // a line of one of the two summaries
+    Legend,      // the key to the transformation tags
+    PalaceName,  // the natal palace name of a palace
+    BodyTag,     // "身宮" on the Body palace
+    StemBranch,  // the palace's stem and branch
+    DecadeAges,  // the ten years the palace rules, such as "6-15"
+    LayerTag,    // the one-character tag of a projected layer before its palace name
+    LayerName,   // the palace name in a projected layer
+    MainStar,    // list 1
+    Star,        // lists 2 and 3
+    MinorStar,   // lists 4 and 5
+    CycleStar,   // list 6
+    LayerStar,   // lists 7 to 12
+    Mark,        // a star's brightness mark
+    TransTag,    // a four-transformation tag behind its star, such as "祿" or "大權"
 };
 
 // One text on the chart. Rectangles are in chart units (ChartUnitsPerPoint to
 // the typographic point), measured from the chart's top left corner.
 struct TPictureItem {
     TItemRole Role;
-    int Cell;           // a branch 1..12 for a palace, GridInfo1/GridInfo2 for the summaries, GridEmpty else
+    int Cell;  // a branch 1..12 for a palace, GridInfo1/GridInfo2 for the summaries, GridEmpty else
     QString Text;
-    QRectF Rect;        // the text's box: its advance and its font's ascent plus descent
-    double Baseline;    // y of the text's baseline
-    int Slot = 0;       // the star slot drawn (a marker slot for a tag), 0 for other texts
-    int Layer = 0;      // layer 1..7 of a tag or a layer name, 0 otherwise
+    QRectF Rect;      // the text's box: its advance and its font's ascent plus descent
+    double Baseline;  // y of the text's baseline
+    int Slot = 0;     // the star slot drawn (a marker slot for a tag), 0 for other texts
+    int Layer = 0;    // layer 1..7 of a tag or a layer name, 0 otherwise
     QFont Font;
     QColor Ink;
-    QColor Fill;        // a tag's box colour; invalid when the text stands on the page
+    QColor Fill;  // a tag's box colour; invalid when the text stands on the page
 };
 
 // One cell frame of the chart.
 struct TPictureCell {
-    int Content;        // what the grid cell holds: a branch, GridInfo1 or GridInfo2 (the centre is one frame)
+    int Content;  // what the grid cell holds: a branch, GridInfo1 or GridInfo2 (the centre is one frame)
     QRectF Rect;
     QColor Background;  // invalid: white
     bool Life = false;  // the natal Life palace
@@ -63,9 +63,9 @@ struct TPictureCell {
 };
 
 struct TChartPicture {
-    QSizeF Size;                         // the chart's size in chart units
-    std::vector<TPictureCell> Cells;     // the twelve palaces and the centre
-    std::vector<TPictureItem> Items;     // every text, in drawing order
+    QSizeF Size;                      // the chart's size in chart units
+    std::vector<TPictureCell> Cells;  // the twelve palaces and the centre
+    std::vector<TPictureItem> Items;  // every text, in drawing order
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so

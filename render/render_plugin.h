@@ -19,10 +19,10 @@ struct TRenderCall {
     const TChart* Chart;
     const TChartRequest* Req;
     const TChartTexts* Texts;
-    int Format;           // RenderPng, RenderSvg or RenderPdf
-    int Dpi;              // resolution of a PNG picture
-    std::string* Bytes;   // receives the file's bytes
-    std::string* Error;   // receives the reason when the call fails
+    int Format;          // RenderPng, RenderSvg or RenderPdf
+    int Dpi;             // resolution of a PNG picture
+    std::string* Bytes;  // receives the file's bytes
+    std::string* Error;  // receives the reason when the call fails
 };
 
 // The resolution of a PNG picture unless one is asked for, and the range

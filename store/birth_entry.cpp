@@ -18,10 +18,10 @@ std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 std::optional<TDateAnswer> CompleteEntered(const TBirthEntry& b)
 {
     if (b.Lunar)
-        return CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
-                                         b.Leap, static_cast<std::uint8_t>(b.Day)});
-    return CompleteGregorianDate(
-        TGCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), static_cast<std::uint8_t>(b.Day)});
+        return CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), b.Leap,
+                                         static_cast<std::uint8_t>(b.Day)});
+    return CompleteGregorianDate(TGCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
+                                         static_cast<std::uint8_t>(b.Day)});
 }
 
 std::string DateProblem(const TBirthEntry& b)
@@ -123,7 +123,7 @@ TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::op
             b.Year = a->LC.Yr, b.Month = a->LC.Mth, b.Day = a->LC.Day, b.Leap = a->LC.Leap;
         }
         b.Clock = TClockBirth{clock->Entry.Clock.Hour, clock->Entry.Clock.Minute, clock->Entry.Place, clock->Zone,
-                              clock->Longitude, clock->Entry.Solar, clock->Entry.Dst};
+                              clock->Longitude,        clock->Entry.Solar,        clock->Entry.Dst};
         return b;
     }
     if (gregorian) {

@@ -23,11 +23,11 @@ using ziwei::SolarTime;
 // the town chosen, or given directly), so that a later chart does not depend
 // on the list of towns.
 struct TClockBirth {
-    int Hour = 0;     // 0..23
-    int Minute = 0;   // 0..59
-    std::string Place;       // the town chosen; empty when zone and longitude were given directly
-    std::string Zone;        // IANA zone of the clock
-    double Longitude = 0;    // degrees east
+    int Hour = 0;          // 0..23
+    int Minute = 0;        // 0..59
+    std::string Place;     // the town chosen; empty when zone and longitude were given directly
+    std::string Zone;      // IANA zone of the clock
+    double Longitude = 0;  // degrees east
     SolarTime Solar = SolarTime::None;
     DstChoice Dst = DstChoice::Unset;
 
@@ -35,9 +35,9 @@ struct TClockBirth {
 };
 
 struct TBirthEntry {
-    bool Lunar = false;    // the date is a lunar date (Year is the lunar year number)
+    bool Lunar = false;  // the date is a lunar date (Year is the lunar year number)
     int Year = 0, Month = 0, Day = 0;
-    bool Leap = false;     // the lunar month is the leap month
+    bool Leap = false;  // the lunar month is the leap month
     // The two-hour period as the hour dialog numbers it (1 early 子, 2 丑 ..
     // 12 亥, 13 late 子); 0 when the birth was given as a clock time.
     int HourItem = 0;

@@ -4,16 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <locale.h>
+#include <wctype.h>
 #include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
-#include <locale.h>
 #include <unordered_map>
 #include <utility>
-#include <wctype.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -107,6 +107,7 @@ locale_t Utf8Locale()
 
 // The schema steps: entry i brings a book of version i to version i + 1.
 // A step never changes once released; later versions add steps.
+// clang-format off
 constexpr std::array<std::string_view, 2> SchemaSteps{
     // 1: persons with a birth given as a date and a two-hour period.
     R"sql(
@@ -164,6 +165,7 @@ CREATE TABLE clock_time (
 );
 )sql",
 };
+// clang-format on
 static_assert(SchemaSteps.size() == PeopleBook::SchemaVersion);
 
 constexpr std::string_view Now = "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')";
@@ -177,7 +179,10 @@ constexpr std::string_view SolarWord(SolarTime s)
     }
 }
 
-SolarTime SolarOf(const std::string& w) { return w == "mean" ? SolarTime::Mean : w == "true" ? SolarTime::True : SolarTime::None; }
+SolarTime SolarOf(const std::string& w)
+{
+    return w == "mean" ? SolarTime::Mean : w == "true" ? SolarTime::True : SolarTime::None;
+}
 
 // The columns a person is read with (persons aliased p), then the notes.
 constexpr std::string_view PersonColumns =
@@ -229,10 +234,8 @@ void BindPerson(SQLite::Statement& q, const TPersonEntry& p)
     q.bind(":month", b.Month);
     q.bind(":day", b.Day);
     q.bind(":leap", b.Leap ? 1 : 0);
-    if (b.Clock)
-        q.bind(":hour_item");   // NULL
-    else
-        q.bind(":hour_item", b.HourItem);
+    if (b.Clock) q.bind(":hour_item");  // NULL
+    else q.bind(":hour_item", b.HourItem);
     q.bind(":notes", p.Notes);
 }
 
@@ -252,10 +255,8 @@ void WriteClock(SQLite::Database& db, std::int64_t id, const std::optional<TCloc
     q.bind(5, clock->Zone);
     q.bind(6, clock->Longitude);
     q.bind(7, std::string(SolarWord(clock->Solar)));
-    if (clock->Dst == DstChoice::Unset)
-        q.bind(8);
-    else
-        q.bind(8, clock->Dst == DstChoice::On ? "on" : "off");
+    if (clock->Dst == DstChoice::Unset) q.bind(8);
+    else q.bind(8, clock->Dst == DstChoice::On ? "on" : "off");
     q.exec();
 }
 
@@ -358,8 +359,9 @@ TBookLocation LocateBook(const std::optional<std::string>& given)
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         base = fs::path(home) / ".local" / "share";
     } else {
-        throw StoreError("cannot find the people book: neither XDG_DATA_HOME nor HOME is set (give --db FILE or set "
-                         "ZIWEI_DB)");
+        throw StoreError(
+            "cannot find the people book: neither XDG_DATA_HOME nor HOME is set (give --db FILE or set "
+            "ZIWEI_DB)");
     }
     return {base / "ziwei" / "people.sqlite", true};
 }
@@ -375,7 +377,9 @@ auto PeopleBook::Guarded(std::string_view doing, Work&& work)
         std::string why;
         switch (e.getErrorCode() & 0xFF) {
         case SQLITE_NOTADB: why = "it is not a ziwei people book (not an SQLite database); it was left as it is"; break;
-        case SQLITE_CORRUPT: why = "the file is damaged (" + std::string(e.getErrorStr()) + "); it was left as it is"; break;
+        case SQLITE_CORRUPT:
+            why = "the file is damaged (" + std::string(e.getErrorStr()) + "); it was left as it is";
+            break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             why = "another program kept it locked for more than " + std::to_string(BusyTimeoutMs / 1000) + " seconds";
@@ -444,9 +448,11 @@ std::int64_t PeopleBook::Add(const TPersonEntry& p)
     return Guarded("add a person", [&] {
         SQLite::Database& db = *db_;
         SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
-        SQLite::Statement q(db, "INSERT INTO person (name, name_key, female, lunar, year, month, day, leap, hour_item, "
-                                "notes, created, changed) VALUES (:name, :key, :female, :lunar, :year, :month, :day, "
-                                ":leap, :hour_item, :notes, " + std::string(Now) + ", " + std::string(Now) + ")");
+        SQLite::Statement q(db,
+                            "INSERT INTO person (name, name_key, female, lunar, year, month, day, leap, hour_item, "
+                            "notes, created, changed) VALUES (:name, :key, :female, :lunar, :year, :month, :day, "
+                            ":leap, :hour_item, :notes, " +
+                                std::string(Now) + ", " + std::string(Now) + ")");
         BindPerson(q, p);
         q.exec();
         const std::int64_t id = db.getLastInsertRowid();
@@ -481,7 +487,8 @@ std::vector<TPerson> PeopleBook::ReadPersons(const std::string& sql, std::string
     while (q.executeStep()) {
         persons.push_back(ReadPerson(q, withNotes));
         if (!clocks.empty())
-            if (const auto it = clocks.find(persons.back().Id); it != clocks.end()) persons.back().Birth.Clock = it->second;
+            if (const auto it = clocks.find(persons.back().Id); it != clocks.end())
+                persons.back().Birth.Clock = it->second;
     }
     return persons;
 }
@@ -529,9 +536,11 @@ bool PeopleBook::Update(std::int64_t id, const TPersonEntry& p)
     return Guarded("change a person", [&] {
         SQLite::Database& db = *db_;
         SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
-        SQLite::Statement q(db, "UPDATE person SET name = :name, name_key = :key, female = :female, lunar = :lunar, "
-                                "year = :year, month = :month, day = :day, leap = :leap, hour_item = :hour_item, "
-                                "notes = :notes, changed = " + std::string(Now) + " WHERE id = :id");
+        SQLite::Statement q(db,
+                            "UPDATE person SET name = :name, name_key = :key, female = :female, lunar = :lunar, "
+                            "year = :year, month = :month, day = :day, leap = :leap, hour_item = :hour_item, "
+                            "notes = :notes, changed = " +
+                                std::string(Now) + " WHERE id = :id");
         BindPerson(q, p);
         q.bind(":id", id);
         if (q.exec() == 0) return false;
@@ -561,10 +570,11 @@ std::vector<std::int64_t> PeopleBook::Import(const std::vector<TPerson>& persons
         SQLite::Database& db = *db_;
         SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
         SQLite::Statement taken(db, "SELECT 1 FROM person WHERE id = ?");
-        SQLite::Statement q(db, "INSERT INTO person (id, name, name_key, female, lunar, year, month, day, leap, "
-                                "hour_item, notes, created, changed) VALUES (:id, :name, :key, :female, :lunar, "
-                                ":year, :month, :day, :leap, :hour_item, :notes, coalesce(:created, " +
-                                    std::string(Now) + "), coalesce(:changed, " + std::string(Now) + "))");
+        SQLite::Statement q(db,
+                            "INSERT INTO person (id, name, name_key, female, lunar, year, month, day, leap, "
+                            "hour_item, notes, created, changed) VALUES (:id, :name, :key, :female, :lunar, "
+                            ":year, :month, :day, :leap, :hour_item, :notes, coalesce(:created, " +
+                                std::string(Now) + "), coalesce(:changed, " + std::string(Now) + "))");
         std::vector<std::int64_t> ids;
         ids.reserve(persons.size());
         for (const TPerson& p : persons) {

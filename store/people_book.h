@@ -35,7 +35,7 @@ public:
 
 // A person as the user describes them: the parts a change may set.
 struct TPersonEntry {
-    std::string Name;   // required; any Unicode text
+    std::string Name;  // required; any Unicode text
     bool IsFemale = false;
     TBirthEntry Birth;
     std::string Notes;
@@ -68,7 +68,7 @@ std::string FoldedName(std::string_view name);
 // defaulting to ~/.local/share). Throws StoreError when none can be found.
 struct TBookLocation {
     std::filesystem::path File;
-    bool IsDefault = false;   // the per-user default: its folders are created when missing
+    bool IsDefault = false;  // the per-user default: its folders are created when missing
 };
 TBookLocation LocateBook(const std::optional<std::string>& given = std::nullopt);
 

@@ -96,8 +96,8 @@ std::string DescribeBirthTime(const TBirthTime& t)
 {
     const TClockEntry& e = t.Entry;
     std::string s = "時鐘時間：" + DateText(e.Date) + " " + ClockTimeText(e.Clock) + "\n";
-    s += "地點：" + (t.PlaceLabel.empty() ? std::string("（以時區及經度指定）") : t.PlaceName + "（" + t.PlaceLabel + "）") +
-         "\n";
+    s += "地點：" +
+         (t.PlaceLabel.empty() ? std::string("（以時區及經度指定）") : t.PlaceName + "（" + t.PlaceLabel + "）") + "\n";
     s += "時區：" + t.Zone + "，" + OffsetText(t.UtcOffsetSeconds) + "\n";
     s += t.DstInForce ? "夏令時間：實施中，撥快 " + DurationText(t.DstSeconds) + "\n" : "夏令時間：未實施\n";
     s += "標準時間：" + DateText(t.Standard.Date) + " " + TimeText(t.Standard.Seconds, false) + "\n";
@@ -145,7 +145,7 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     DateLabel = MakeChild<TLabel>(*this, "DateLabel", "");
     form->addWidget(DateLabel);
 
-    auto* grid = new QGridLayout;   // owned by the form's layout once added
+    auto* grid = new QGridLayout;  // owned by the form's layout once added
     form->addLayout(grid);
     ClockEdit = MakeEdit(*this, "ClockEdit", "時鐘時間", "HH:MM");
     PlaceEdit = MakeEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
@@ -227,7 +227,7 @@ std::optional<TClockEntry> TClockInForm::Entry() const
         e.Longitude = ReadLongitude(lon);
         if (!e.Longitude) return std::nullopt;
     }
-    e.Solar = SolarRGroup->ItemIndex() == 2 ? SolarTime::True
+    e.Solar = SolarRGroup->ItemIndex() == 2   ? SolarTime::True
               : SolarRGroup->ItemIndex() == 1 ? SolarTime::Mean
                                               : SolarTime::None;
     if (DstRGroup->ItemIndex() >= 0) e.Dst = DstRGroup->ItemIndex() == 0 ? DstChoice::On : DstChoice::Off;

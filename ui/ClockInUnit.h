@@ -18,9 +18,9 @@
 namespace ziwei {
 
 // Input and answer; they outlive the window.
-extern std::int32_t ClockInResult;   // -1 no answer, 0 "確定", 1 "取消"
-extern TGCDate ClockInDate;          // input: the Gregorian date the clock time is read on
-extern std::optional<TBirthTime> ClockInAnswer;   // on 0: the derivation
+extern std::int32_t ClockInResult;               // -1 no answer, 0 "確定", 1 "取消"
+extern TGCDate ClockInDate;                      // input: the Gregorian date the clock time is read on
+extern std::optional<TBirthTime> ClockInAnswer;  // on 0: the derivation
 
 // How many matching towns the list shows at most.
 inline constexpr int ClockInMaxListedPlaces = 50;
@@ -40,8 +40,8 @@ public:
     QListWidget* PlaceList{};
     QLineEdit* ZoneEdit{};
     QLineEdit* LongitudeEdit{};
-    TRadioGroup* SolarRGroup{};    // 0 standard time, 1 mean, 2 true solar time
-    TRadioGroup* DstRGroup{};      // for a repeated clock time: 0 summer time, 1 standard time
+    TRadioGroup* SolarRGroup{};  // 0 standard time, 1 mean, 2 true solar time
+    TRadioGroup* DstRGroup{};    // for a repeated clock time: 0 summer time, 1 standard time
     TMemo* DerivationMemo{};
     TButton* OKButton{};
     TButton* CancelButton{};

@@ -124,11 +124,10 @@ void TDayInForm::CompleteDate()
 {
     // The lunar month given means the date was entered in the lunar calendar.
     const std::optional<TDateAnswer> a =
-        DayInLCMth != 0
-            ? CompleteLunarDate(TLCDate{DayInLCYr, static_cast<std::uint8_t>(DayInLCMth), DayInLeap != 0,
-                                        static_cast<std::uint8_t>(DayInLCDay)})
-            : CompleteGregorianDate(
-                  TGCDate{DayInGCYr, static_cast<std::uint8_t>(DayInGCMth), static_cast<std::uint8_t>(DayInGCDay)});
+        DayInLCMth != 0 ? CompleteLunarDate(TLCDate{DayInLCYr, static_cast<std::uint8_t>(DayInLCMth), DayInLeap != 0,
+                                                    static_cast<std::uint8_t>(DayInLCDay)})
+                        : CompleteGregorianDate(TGCDate{DayInGCYr, static_cast<std::uint8_t>(DayInGCMth),
+                                                        static_cast<std::uint8_t>(DayInGCDay)});
     if (!a) {
         DayInResult = -1;
         return;

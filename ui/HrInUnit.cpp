@@ -21,6 +21,7 @@ std::optional<TBirthTime> HrInClock;
 
 namespace {
 // The thirteen periods in item order; the first and the last are both 子.
+// clang-format off
 constexpr std::array<std::string_view, 13> HourItems{
     "早子 (00:00-01:00)", "丑 (01:00-03:00)", "寅 (03:00-05:00)", "卯 (05:00-07:00)", "辰 (07:00-09:00)",
     "巳 (09:00-11:00)",   "午 (11:00-13:00)", "未 (13:00-15:00)", "申 (15:00-17:00)", "酉 (17:00-19:00)",
@@ -55,6 +56,7 @@ THrInForm::THrInForm(QWidget* owner) : TForm(owner)
     ClockButton->OnClick = [this] { ClockButtonClick(); };
     CancelButton->OnClick = [this] { CancelButtonClick(); };
 }
+// clang-format on
 
 void THrInForm::HrRGroupClick()
 {

@@ -13,12 +13,12 @@ namespace ziwei {
 
 // Input and answer; they outlive the window, which the driver destroys as
 // soon as it closes.
-extern std::int32_t HrInResult;   // -1 no answer, 0 "下一步", 1 "退出"
-extern std::uint8_t HrInDayGon;   // input: stem of the day
-extern std::uint8_t HrInItem;     // the period chosen: 1 = early 子 .. 12 = 亥, 13 = late 子
-extern std::uint8_t HrInGon;      // stem of the period
-extern std::uint8_t HrInJi;       // branch of the period
-extern TGCDate HrInGCDate;        // input: the Gregorian date of the day, for clock times
+extern std::int32_t HrInResult;  // -1 no answer, 0 "下一步", 1 "退出"
+extern std::uint8_t HrInDayGon;  // input: stem of the day
+extern std::uint8_t HrInItem;    // the period chosen: 1 = early 子 .. 12 = 亥, 13 = late 子
+extern std::uint8_t HrInGon;     // stem of the period
+extern std::uint8_t HrInJi;      // branch of the period
+extern TGCDate HrInGCDate;       // input: the Gregorian date of the day, for clock times
 // Answer when the period came from a clock time: how it was derived. Its Date
 // may be the day before or after HrInGCDate; the period belongs to that day.
 extern std::optional<TBirthTime> HrInClock;
@@ -29,7 +29,7 @@ public:
 
     TRadioGroup* HrRGroup{};
     TButton* OKButton{};
-    TButton* ClockButton{};   // "依時鐘時間…": the clock-time dialog
+    TButton* ClockButton{};  // "依時鐘時間…": the clock-time dialog
     TButton* CancelButton{};
 
 private:

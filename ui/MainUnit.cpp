@@ -45,8 +45,8 @@ std::string Cat(std::initializer_list<std::string_view> parts)
 // "甲子年（主要參考年份=1984年）陰曆": the lunar year heading of the month and day captions.
 std::string LunarYearHeading(const TGJRec& yr)
 {
-    return Cat({NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "年（主要參考年份=", std::to_string(yr.Num),
-                "年）陰曆"});
+    return Cat(
+        {NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "年（主要參考年份=", std::to_string(yr.Num), "年）陰曆"});
 }
 
 // "正" for the first month, the numeral otherwise.
@@ -63,8 +63,7 @@ int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, st
     YrInResult = -1;
     form->ShowModal();
     form.reset();
-    if (YrInResult == 0)
-        StoreYear(YrInGon, YrInJi, YrInMainYr, static_cast<std::uint16_t>(YrInGCYr), yr, gcYr);
+    if (YrInResult == 0) StoreYear(YrInGon, YrInJi, YrInMainYr, static_cast<std::uint16_t>(YrInGCYr), yr, gcYr);
     else {
         yr = TGJRec{};
         gcYr = 0;
@@ -72,8 +71,8 @@ int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, st
     return YrInResult;
 }
 
-int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr,
-           TGJRec& mth, bool& leap, std::uint8_t& gcMth)
+int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr, TGJRec& mth,
+           bool& leap, std::uint8_t& gcMth)
 {
     form->LCMthGBox->SetCaption(Cat({LunarYearHeading(yr), word, "月份"}));
     form->GCMthRGroup->SetCaption(Cat({std::to_string(gcYr), "年陽曆", word, "月份"}));
@@ -91,8 +90,8 @@ int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec
     return MthInResult;
 }
 
-int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day,
-           bool& leap, TGCDate& gc, std::uint8_t& weekDay)
+int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day, bool& leap,
+           TGCDate& gc, std::uint8_t& weekDay)
 {
     const bool lunar = mth.Num != 0;
     if (lunar) {
@@ -112,8 +111,7 @@ int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, 
     DayInResult = -1;
     form->ShowModal();
     form.reset();
-    if (DayInResult == 0)
-        StoreDate(DayInAnswer(), yr, mth, day, leap, gc, weekDay);
+    if (DayInResult == 0) StoreDate(DayInAnswer(), yr, mth, day, leap, gc, weekDay);
     else {
         day = TGJRec{};
         gc.Day = 0;
@@ -131,17 +129,14 @@ int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& 
     HrInResult = -1;
     form->ShowModal();
     form.reset();
-    if (HrInResult == 0)
-        StoreHour(HrInDayGon, HrInItem, hr);
-    else
-        hr = TGJRec{};
+    if (HrInResult == 0) StoreHour(HrInDayGon, HrInItem, hr);
+    else hr = TGJRec{};
     return HrInResult;
 }
 
 // =====================================================================
 // Main window
 // =====================================================================
-
 
 namespace {
 
@@ -195,8 +190,7 @@ std::string YearPart(const TGJRec& yr)
 // "丙寅正月  ", with 潤 before the month name of a leap month.
 std::string MonthPart(const TGJRec& mth, bool leap)
 {
-    return Cat({NameAt(GonName, mth.Gon), NameAt(JiName, mth.Ji), leap ? "潤" : "",
-                LunarMonthName(mth.Num), "月  "});
+    return Cat({NameAt(GonName, mth.Gon), NameAt(JiName, mth.Ji), leap ? "潤" : "", LunarMonthName(mth.Num), "月  "});
 }
 
 // "丙寅初一日  "
@@ -247,10 +241,8 @@ struct TDateLabels {
 // "退出" empties the labels, anything else is a failed entry of that step.
 void EndWizard(int answer, const TDateLabels& labels, const TErrorPair& error)
 {
-    if (answer == AnswerQuit)
-        labels.Clear();
-    else
-        labels.Write(error);
+    if (answer == AnswerQuit) labels.Clear();
+    else labels.Write(error);
 }
 
 std::filesystem::path PathFromUtf8(const std::string& utf8)
@@ -270,8 +262,8 @@ QStringList FilterPatterns(const QString& filter)
 
 bool AskReplace(QWidget& owner, const QString& fileName)
 {
-    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                             .arg(QFileInfo(fileName).fileName());
+    const QString text =
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName());
     return QMessageBox::warning(&owner, ToQString(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
@@ -368,8 +360,8 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");
     PersonLabel->SetBounds(200, 344, 321, 17);
 
-    for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton,
-                                                        ComputeButton, DisplayPButton, SavePButton})
+    for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton, ComputeButton,
+                                                        DisplayPButton, SavePButton})
         off->setEnabled(false);
 
     // Tab order as the controls are listed; a radio group is entered at its items.
@@ -625,10 +617,8 @@ void TMainForm::PeopleButtonClick()
         } catch (const store::StoreError&) {
             return;
         }
-        if (shown)
-            ShowPerson(shown->Id, shown->Name);
-        else
-            ShowPerson(0, "");
+        if (shown) ShowPerson(shown->Id, shown->Name);
+        else ShowPerson(0, "");
     }
 }
 
@@ -711,8 +701,7 @@ void TMainForm::RunTargetWizard()
         case Step::Month: {
             auto form = MakeForm<TMthInForm>(this);
             form->GCInRButton->SetEnabled(r.PType != PTypeMonth);
-            const int answer =
-                GetMth(std::move(form), TargetWord, r.C_Yr, r.C_GC.Yr, r.C_Mth, r.C_Leap, r.C_GC.Mth);
+            const int answer = GetMth(std::move(form), TargetWord, r.C_Yr, r.C_GC.Yr, r.C_Mth, r.C_Leap, r.C_GC.Mth);
             if (answer == AnswerBack) {
                 step = Step::Year;
                 break;

@@ -50,15 +50,15 @@ int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, st
 // month) and Gregorian year `gcYr`: on 0 the month pillar, leap flag and
 // Gregorian month (exactly one of month Num and gcMth is non-zero);
 // otherwise the pillar zeroed, leap false, gcMth 0.
-int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr,
-           TGJRec& mth, bool& leap, std::uint8_t& gcMth);
+int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr, TGJRec& mth,
+           bool& leap, std::uint8_t& gcMth);
 
 // Day step, for the month entered as a lunar month (mth.Num non-zero) or as
 // the Gregorian month gc.Mth: on 0 the completed date replaces the year,
 // month and day pillars, leap flag, Gregorian date and weekday; otherwise
 // only the day pillar and gc.Day are zeroed.
-int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day,
-           bool& leap, TGCDate& gc, std::uint8_t& weekDay);
+int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, TGJRec& mth, TGJRec& day, bool& leap,
+           TGCDate& gc, std::uint8_t& weekDay);
 
 // Hour step on the day `day` (its stem gives the hour stem): on 0 the hour
 // pillar; otherwise the pillar zeroed. With the day's Gregorian date `gc` the
@@ -123,7 +123,7 @@ public:
     TLabel* SaveResultLabel{};
     // The people book, in the free space below the specified controls.
     TButton* PeopleButton{};
-    TLabel* PersonLabel{};   // whose birth entry this is: "命例：王小明"
+    TLabel* PersonLabel{};  // whose birth entry this is: "命例：王小明"
 
     // The chart window while it is shown, nullptr otherwise.
     TStarChartForm* StarChartForm = nullptr;

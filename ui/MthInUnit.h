@@ -11,11 +11,11 @@ namespace ziwei {
 
 // Input and answer; they outlive the window, which the driver destroys as
 // soon as it closes.
-extern std::int32_t MthInResult;   // -1 no answer, 0 "下一步", 1 "退出", 2 "修改年份"
-extern std::uint16_t MthInYr;      // input: lunar year whose leap month is asked about
-extern std::uint16_t MthInLCMth;   // lunar month 1..12, 0 when a Gregorian month was given
-extern std::uint16_t MthInGCMth;   // Gregorian month 1..12, 0 when a lunar month was given
-extern std::uint8_t MthInLeap;     // 1 when the lunar month is the leap month
+extern std::int32_t MthInResult;  // -1 no answer, 0 "下一步", 1 "退出", 2 "修改年份"
+extern std::uint16_t MthInYr;     // input: lunar year whose leap month is asked about
+extern std::uint16_t MthInLCMth;  // lunar month 1..12, 0 when a Gregorian month was given
+extern std::uint16_t MthInGCMth;  // Gregorian month 1..12, 0 when a lunar month was given
+extern std::uint8_t MthInLeap;    // 1 when the lunar month is the leap month
 
 class TMthInForm : public TForm {
 public:

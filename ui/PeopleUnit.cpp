@@ -39,8 +39,8 @@ std::optional<std::string> AskLineWithDialog(QWidget& owner, std::string_view ti
                                              std::string_view initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(&owner, ToQString(title), ToQString(prompt), QLineEdit::Normal,
-                                               ToQString(initial), &ok);
+    const QString text =
+        QInputDialog::getText(&owner, ToQString(title), ToQString(prompt), QLineEdit::Normal, ToQString(initial), &ok);
     if (!ok) return std::nullopt;
     return ToUtf8(text);
 }
@@ -168,8 +168,10 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     PersonList->verticalHeader()->setDefaultSectionSize(PersonList->fontMetrics().height() + 6);
     QHeaderView* columns = PersonList->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    for (const auto& [column, width] : {std::pair{TPersonTableModel::IdColumn, 56}, {TPersonTableModel::NameColumn, 140},
-                                        {TPersonTableModel::GenderColumn, 44}, {TPersonTableModel::BirthColumn, 220}})
+    for (const auto& [column, width] : {std::pair{TPersonTableModel::IdColumn, 56},
+                                        {TPersonTableModel::NameColumn, 140},
+                                        {TPersonTableModel::GenderColumn, 44},
+                                        {TPersonTableModel::BirthColumn, 220}})
         columns->resizeSection(column, width);
     columns->setStretchLastSection(true);
     layout->addWidget(PersonList, 1);
@@ -192,8 +194,7 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);
     SaveCurrentButton->SetEnabled(current_.has_value());
-    if (!current_)
-        SaveCurrentButton->setAccessibleDescription(ToQString("主視窗尚未輸入完整的出生日期與性別"));
+    if (!current_) SaveCurrentButton->setAccessibleDescription(ToQString("主視窗尚未輸入完整的出生日期與性別"));
 
     QWidget::setTabOrder(SearchEdit, SortRGroup->Item(0));
     QWidget::setTabOrder(SortRGroup->Item(1), PersonList);
@@ -223,7 +224,8 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
 
 void TPeopleForm::Reload(std::optional<std::int64_t> keep)
 {
-    const store::PersonOrder order = SortRGroup->ItemIndex() == 1 ? store::PersonOrder::ByChange : store::PersonOrder::ByName;
+    const store::PersonOrder order =
+        SortRGroup->ItemIndex() == 1 ? store::PersonOrder::ByChange : store::PersonOrder::ByName;
     std::vector<std::int64_t> ids;
     try {
         ids = book_.Ids(ToUtf8(SearchEdit->text()), order);
@@ -242,8 +244,8 @@ bool TPeopleForm::SelectId(std::int64_t id)
     for (std::size_t row = 0; row < ids.size(); ++row) {
         if (ids[row] != id) continue;
         const QModelIndex index = model_.index(static_cast<int>(row), TPersonTableModel::NameColumn);
-        PersonList->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        PersonList->selectionModel()->setCurrentIndex(index,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         PersonList->scrollTo(index);
         return true;
     }
@@ -327,7 +329,8 @@ void TPeopleForm::NotesButtonClick()
     std::optional<TPerson> full;
     Change([&] { full = book_.Find(p->Id); });
     if (!full) return;
-    const std::optional<std::string> notes = dialogs_.AskNotes(*this, "編輯備註", PersonWords(*full) + " 的備註：", full->Notes);
+    const std::optional<std::string> notes =
+        dialogs_.AskNotes(*this, "編輯備註", PersonWords(*full) + " 的備註：", full->Notes);
     if (!notes) return;
     Change([&] {
         full->Notes = *notes;

@@ -87,7 +87,7 @@ public:
                 TPeopleDialogs dialogs = {});
 
     QLineEdit* SearchEdit{};
-    TRadioGroup* SortRGroup{};   // 0 by name, 1 latest change first
+    TRadioGroup* SortRGroup{};  // 0 by name, 1 latest change first
     QTableView* PersonList{};
     TLabel* CountLabel{};
     TMemo* NotesMemo{};

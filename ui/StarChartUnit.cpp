@@ -194,7 +194,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     PrintButton->SetEnabled(false);
     ExportButton->SetEnabled(false);
 
-    std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo, &Ji09Memo,
+    std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo,  &Ji09Memo,
                                       &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
     int info = 0;
     for (std::size_t i = 0; i < memoSlots.size(); ++i) {
@@ -227,7 +227,7 @@ TMemo* TStarChartForm::PalaceMemo(int branch) const
 
 std::array<TMemo*, 14> TStarChartForm::Memos() const
 {
-    return {Ji06Memo, Ji05Memo, Ji04Memo, Ji03Memo, Ji07Memo, Ji08Memo, Ji09Memo,
+    return {Ji06Memo, Ji05Memo, Ji04Memo, Ji03Memo, Ji07Memo, Ji08Memo,  Ji09Memo,
             Ji10Memo, Ji11Memo, Ji12Memo, Ji02Memo, Ji01Memo, Info1Memo, Info2Memo};
 }
 
@@ -289,9 +289,9 @@ void TStarChartForm::FitToScreen()
     const QSize buttonRow = ExportButton->sizeHint();
     const QMargins m = layout()->contentsMargins();
     const int spacing = std::max(0, layout()->spacing());
-    const QSize want(ChartCanvas->width() + frame + m.left() + m.right(),
-                     ChartCanvas->height() + frame + tabBar.height() + buttonRow.height() + spacing + m.top() +
-                         m.bottom() + 4);
+    const QSize want(
+        ChartCanvas->width() + frame + m.left() + m.right(),
+        ChartCanvas->height() + frame + tabBar.height() + buttonRow.height() + spacing + m.top() + m.bottom() + 4);
     QScreen* shown = screen();
     const QRect area = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, want.width(), want.height());
     // Room for the window's own frame and title bar, which the platform adds.
@@ -323,7 +323,8 @@ void TStarChartForm::ExportButtonClick()
     if (!choice) return;
     const QByteArray bytes = PictureBytes(choice->Format);
     try {
-        WriteExport(LocalPath(choice->FileName), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        WriteExport(LocalPath(choice->FileName),
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const std::exception& failure) {
         // The earlier file is intact; the message holds the system's reason.
         QMessageBox::critical(this, ToQString(ExportDialogTitle), ToQString(failure.what()));

@@ -22,9 +22,9 @@ std::int32_t YrInCycleNum = 0;
 namespace {
 
 // Object names of the twelve branch buttons, 子 .. 亥.
-constexpr std::array<std::string_view, 12> JiRButtonNames{
-    "J1RButton", "J2RButton", "J3RButton", "J4RButton", "J5RButton", "J6RButton",
-    "J7RButton", "J8RButton", "J9RButton", "JARButton", "JBRButton", "JCRButton"};
+constexpr std::array<std::string_view, 12> JiRButtonNames{"J1RButton", "J2RButton", "J3RButton", "J4RButton",
+                                                          "J5RButton", "J6RButton", "J7RButton", "J8RButton",
+                                                          "J9RButton", "JARButton", "JBRButton", "JCRButton"};
 constexpr std::array<std::string_view, 4> MYrRButtonNames{"MYr1RButton", "MYr2RButton", "MYr3RButton", "MYr4RButton"};
 constexpr std::array<std::string_view, 4> NYrRButtonNames{"NYr1RButton", "NYr2RButton", "NYr3RButton", "NYr4RButton"};
 
@@ -177,15 +177,11 @@ void TYrInForm::GonRGroupClick()
         const std::uint8_t ji = static_cast<std::uint8_t>(i + 1);
         const bool sameParity = ji % 2 == YrInGon % 2;
         JiRButtons[i]->SetEnabled(sameParity);
-        if (!sameParity)
-            JiRButtons[i]->SetChecked(false);
-        else if (JiRButtons[i]->Checked())
-            branchKept = true;
+        if (!sameParity) JiRButtons[i]->SetChecked(false);
+        else if (JiRButtons[i]->Checked()) branchKept = true;
     }
-    if (branchKept)
-        ShowYears();
-    else
-        ClearYears();
+    if (branchKept) ShowYears();
+    else ClearYears();
 }
 
 void TYrInForm::JiRButtonClick(std::uint8_t ji)

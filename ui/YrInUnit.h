@@ -12,13 +12,13 @@ namespace ziwei {
 
 // The dialog's answer; it outlives the window, which the driver destroys as
 // soon as it closes.
-extern std::int32_t YrInResult;     // -1 no answer, 0 "下一步", 1 "退出"
-extern std::uint8_t YrInGon;        // stem of the lunar year, 0 = none
-extern std::uint8_t YrInJi;         // branch of the lunar year, 0 = none
-extern std::uint16_t YrInMainYr;    // main reference year (the lunar year number), 0 = none
-extern std::uint32_t YrInGCYr;      // Gregorian year of the date, 0 = none
-extern std::uint32_t YrInFirstYr;   // first year 1864..1923 of the chosen stem and branch
-extern std::int32_t YrInCycleNum;   // cycle number of the lunar year beginning in the picked Gregorian year
+extern std::int32_t YrInResult;    // -1 no answer, 0 "下一步", 1 "退出"
+extern std::uint8_t YrInGon;       // stem of the lunar year, 0 = none
+extern std::uint8_t YrInJi;        // branch of the lunar year, 0 = none
+extern std::uint16_t YrInMainYr;   // main reference year (the lunar year number), 0 = none
+extern std::uint32_t YrInGCYr;     // Gregorian year of the date, 0 = none
+extern std::uint32_t YrInFirstYr;  // first year 1864..1923 of the chosen stem and branch
+extern std::int32_t YrInCycleNum;  // cycle number of the lunar year beginning in the picked Gregorian year
 
 // The combo box lists the years 1864..2103 and starts at this one.
 inline constexpr int DefaultGCYrItem = 1950 - 1864;

@@ -12,12 +12,12 @@ namespace {
 
 // Sans-serif faces with traditional Chinese glyphs, best first.
 constexpr std::array<std::string_view, 7> PreferredUiFamilies{
-    "Noto Sans CJK TC", "Noto Sans CJK HK", "Source Han Sans TC", "Microsoft JhengHei",
+    "Noto Sans CJK TC", "Noto Sans CJK HK",  "Source Han Sans TC", "Microsoft JhengHei",
     "PingFang TC",      "WenQuanYi Zen Hei", "Noto Sans CJK SC"};
 // Monospaced faces with CJK glyphs for the chart texts, best first.
-constexpr std::array<std::string_view, 5> PreferredMemoFamilies{
-    "Noto Sans Mono CJK TC", "Noto Sans Mono CJK HK", "Sarasa Mono TC", "WenQuanYi Zen Hei Mono",
-    "Noto Sans Mono CJK SC"};
+constexpr std::array<std::string_view, 5> PreferredMemoFamilies{"Noto Sans Mono CJK TC", "Noto Sans Mono CJK HK",
+                                                                "Sarasa Mono TC", "WenQuanYi Zen Hei Mono",
+                                                                "Noto Sans Mono CJK SC"};
 
 template <std::size_t N>
 QStringList InstalledAmong(const std::array<std::string_view, N>& preferred)

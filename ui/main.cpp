@@ -83,9 +83,10 @@ int main(int argc, char* argv[])
 {
     if (AnswerHelpOrVersion(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     if (!DisplayAvailable()) {
-        std::fputs("ziwei: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                   "ziwei-cli computes the same charts without one: ziwei-cli chart --help\n",
-                   stderr);
+        std::fputs(
+            "ziwei: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "ziwei-cli computes the same charts without one: ziwei-cli chart --help\n",
+            stderr);
         return 1;
     }
     QApplication app(argc, argv);

@@ -16,8 +16,7 @@ namespace {
 QString StripMnemonic(QString text)
 {
     // "&&" stands for a literal ampersand; a single "&" marks a shortcut key.
-    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i < text.size(); i = text.indexOf(u'&', i + 1))
-        text.remove(i, 1);
+    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i < text.size(); i = text.indexOf(u'&', i + 1)) text.remove(i, 1);
     return text;
 }
 
@@ -87,8 +86,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Value:
-            return Edit()->text();
+        case QAccessible::Value: return Edit()->text();
         case QAccessible::Name: {
             // The field is named by the label of its box.
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
@@ -98,8 +96,7 @@ public:
                 if (label != nullptr) return label->text(QAccessible::Name);
             return {};
         }
-        default:
-            return QAccessibleWidget::text(t);
+        default: return QAccessibleWidget::text(t);
         }
     }
 

@@ -14,10 +14,7 @@
 
 namespace ziwei {
 
-QString ToQString(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
@@ -93,8 +90,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 
@@ -122,7 +118,7 @@ QButtonGroup& SiblingSet(QWidget& parent)
 {
     const QString name = QStringLiteral("RadioSiblings");
     if (auto* set = parent.findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly)) return *set;
-    auto* set = new QButtonGroup(&parent);   // owned by parent
+    auto* set = new QButtonGroup(&parent);  // owned by parent
     set->setObjectName(name);
     set->setExclusive(true);
     return *set;
@@ -289,11 +285,8 @@ bool TRadioGroup::event(QEvent* event)
     case QEvent::ContentsRectChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
-    case QEvent::Polish:
-        Arrange();
-        break;
-    default:
-        break;
+    case QEvent::Polish: Arrange(); break;
+    default: break;
     }
     return handled;
 }
@@ -357,8 +350,7 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent)
     setCompleter(nullptr);
     connect(this, &QComboBox::activated, this, [this](int) { RunHandler(*this, OnChange); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { RunHandler(*this, OnChange); });
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ListSelectionChanged(); });
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListSelectionChanged(); });
     UseWidgetAccessibility(*lineEdit());
 }
 
@@ -403,9 +395,7 @@ void TComboBox::focusInEvent(QFocusEvent* event)
     case Qt::MouseFocusReason:
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        RunHandler(*this, OnEnter);
-        break;
+    case Qt::ShortcutFocusReason: RunHandler(*this, OnEnter); break;
     default:
         // The focus coming back from the item list or from another window,
         // or set by the program, is no entering.

@@ -49,7 +49,7 @@ using THandler = std::function<void()>;
 template <class T, class... Args>
 T* MakeChild(QWidget& parent, std::string_view name, Args&&... args)
 {
-    T* child = new T(std::forward<Args>(args)..., &parent);   // owned by parent
+    T* child = new T(std::forward<Args>(args)..., &parent);  // owned by parent
     child->setObjectName(ToQString(name));
     return child;
 }
@@ -67,7 +67,7 @@ std::unique_ptr<T> MakeForm(QWidget* owner, Args&&... args)
 template <class T>
 T* MakeLayout(QWidget& widget)
 {
-    return new T(&widget);   // owned by widget
+    return new T(&widget);  // owned by widget
 }
 
 // Adds a nested layout to `outer`, which owns it.
@@ -76,7 +76,7 @@ T* AddLayout(QBoxLayout& outer)
 {
     auto inner = std::make_unique<T>();
     T* result = inner.get();
-    outer.addLayout(inner.release());   // owned by outer from here on
+    outer.addLayout(inner.release());  // owned by outer from here on
     return result;
 }
 
@@ -208,7 +208,7 @@ private:
 
     int columns_;
     QString accessibleName_;
-    std::vector<TRadioButton*> items_;   // owned by this group (Qt parent)
+    std::vector<TRadioButton*> items_;  // owned by this group (Qt parent)
 };
 
 // A label showing plain text.

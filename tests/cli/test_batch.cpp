@@ -18,18 +18,18 @@ namespace {
 
 // Line numbers are those of the input, comments and blank lines included.
 const std::string MixedInput =
-    "# charts for the test\n"                                                             // 1
-    "--birth '1984-2-2' --hour \"子\" --gender male\n"                                   // 2
-    "\n"                                                                                  // 3
-    "--birth 1984-2-2 --hour 子 --gender male --type year\n"                               // 4
+    "# charts for the test\n"                                                                   // 1
+    "--birth '1984-2-2' --hour \"子\" --gender male\n"                                          // 2
+    "\n"                                                                                        // 3
+    "--birth 1984-2-2 --hour 子 --gender male --type year\n"                                    // 4
     "  --birth 1984\\-2-2 --hour-item 13 --gender 女 --type year --target 2013   # a note\r\n"  // 5
-    "--birth \"1984-2-2 --hour 子 --gender male\n"                                         // 6
-    "--birth 1984-2-2 --hour '夜 子' --gender male\n"                                     // 7
-    "   # indented comment\n"                                                             // 8
-    "--birth 1984-2-2 --hour 子 --gender male --output chart.txt\n"                        // 9
-    "--birth 1984-2-2 --hour 子 --gender male --format text\n"                             // 10
-    "--birth \"2000-1-1\" --hour 辰 --gender f --plate earth --format json\n"              // 11
-    "--birth 1984-2-2 --hour 子 --gender male --type year --target 2105";                  // 12, no final LF
+    "--birth \"1984-2-2 --hour 子 --gender male\n"                                              // 6
+    "--birth 1984-2-2 --hour '夜 子' --gender male\n"                                           // 7
+    "   # indented comment\n"                                                                   // 8
+    "--birth 1984-2-2 --hour 子 --gender male --output chart.txt\n"                             // 9
+    "--birth 1984-2-2 --hour 子 --gender male --format text\n"                                  // 10
+    "--birth \"2000-1-1\" --hour 辰 --gender f --plate earth --format json\n"                   // 11
+    "--birth 1984-2-2 --hour 子 --gender male --type year --target 2105";                       // 12, no final LF
 
 void ExpectMixedOutput(const ziwei::testing::ProcessResult& r)
 {
@@ -43,19 +43,19 @@ void ExpectMixedOutput(const ziwei::testing::ProcessResult& r)
     for (const std::string& line : lines) docs.push_back(json::parse(line));
 
     // Good lines, in input order, each the document a single call prints.
-    EXPECT_EQ(lines[0] + "\n", RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format",
-                                       "json"})
-                                   .Out);
+    EXPECT_EQ(lines[0] + "\n",
+              RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format", "json"}).Out);
     EXPECT_EQ(docs[2].at("request").at("birth").at("hour"), 13);
     EXPECT_EQ(docs[2].at("request").at("gender"), "female");
     EXPECT_EQ(docs[2].at("request").at("target").at("yearPillar"), "癸巳");
     EXPECT_EQ(docs[7].at("request").at("plate"), "earth");
 
     struct Failure {
-        std::size_t output;   // index of the output line
-        int line;             // input line number
+        std::size_t output;  // index of the output line
+        int line;            // input line number
         std::string phrase;
     };
+    // clang-format off
     const Failure failures[] = {
         {1, 4, "missing --target"},
         {3, 6, "double quote is not closed"},
@@ -64,6 +64,7 @@ void ExpectMixedOutput(const ziwei::testing::ProcessResult& r)
         {6, 10, "--format text is not available in a batch line"},
         {8, 12, "lunar year 2105 is out of range"},
     };
+    // clang-format on
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.line);
         const json& e = docs[f.output];
@@ -109,6 +110,7 @@ TEST(BatchMode, ChartsDoNotCarryOverFromLineToLine)
 {
     // A flow-hour chart fills every layer; the natal and earth-plate charts
     // after it must come out as they do on their own.
+    // clang-format off
     const std::vector<std::vector<std::string>> requests{
         {"--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--type", "hour", "--target", "2013-5-1",
          "--target-hour", "午"},
@@ -117,6 +119,7 @@ TEST(BatchMode, ChartsDoNotCarryOverFromLineToLine)
          "2023-2", "--target-lunar", "--target-leap"},
         {"--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--plate", "earth"},
     };
+    // clang-format on
     std::string input;
     std::string expected;
     for (const auto& words : requests) {
@@ -144,7 +147,7 @@ TEST(BatchMode, MemoryStaysFlatForLongInput)
         "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1 --target-hour 午\n"
         "--birth 1990-8-8 --lunar --hour 亥 --gender female --type year --target 2024\n"
         "--birth 1950-3-3 --hour 辰 --gender m --plate earth\n"
-        "--birth 1950-3-3 --hour 辰 --gender m --type day\n";   // an error line
+        "--birth 1950-3-3 --hour 辰 --gender m --type day\n";  // an error line
     std::string shortInput, longInput;
     for (int i = 0; i < 500; ++i) shortInput += requests;
     for (int i = 0; i < 10000; ++i) longInput += requests;

@@ -27,11 +27,11 @@ const char* const RequestKinds[] = {
     "# a comment",
     "--birth 1950-3-3 --hour-item 5 --gender m --plate earth",
     "--birth 1984-2-2 --hour-item 13 --gender 女 --type hour --target 2013-5-1 --target-hour-item 7",
-    "--birth 1984-2-2 --hour-item 1 --gender male --type week",   // bad: no such chart type
+    "--birth 1984-2-2 --hour-item 1 --gender male --type week",  // bad: no such chart type
     "",
     "--birth 1977-11-30 --hour-item 3 --gender f --type decade --target 2001",
     "--birth 1990-8-8 --lunar --hour-item 12 --gender f --type month --target 2023-2 --target-lunar --target-leap",
-    "--birth 1950-3-3 --hour-item 5 --gender m --type day",   // bad: no target
+    "--birth 1950-3-3 --hour-item 5 --gender m --type day",  // bad: no target
     "--birth 2001-6-15 --hour 08:30 --gender male --type day --target 2030-1-1",
 };
 
@@ -52,6 +52,7 @@ std::string MixedRequests(int count)
 TEST(BatchJobs, EveryJobCountGivesTheBytesOfOneJob)
 {
     std::string longLine = "--birth 1984-2-2 --hour-item 1 --gender " + std::string(1100 * 1024, 'x') + "\n";
+    // clang-format off
     const struct {
         const char* name;
         std::string input;
@@ -61,6 +62,7 @@ TEST(BatchJobs, EveryJobCountGivesTheBytesOfOneJob)
         {"one line without a line feed", "--birth 1984-2-2 --hour-item 1 --gender male"},
         {"a line longer than 1 MB among others", MixedRequests(70) + longLine + MixedRequests(20)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult one = RunCli({"chart", "--batch", "-", "--jobs", "1"}, c.input);
@@ -69,8 +71,8 @@ TEST(BatchJobs, EveryJobCountGivesTheBytesOfOneJob)
             const ProcessResult many = RunCli({"chart", "--batch", "-", "--jobs", jobs}, c.input);
             EXPECT_EQ(many.Status, one.Status);
             EXPECT_EQ(many.Err, one.Err);
-            EXPECT_TRUE(many.Out == one.Out) << "outputs of " << many.Out.size() << " and " << one.Out.size()
-                                             << " bytes differ";
+            EXPECT_TRUE(many.Out == one.Out)
+                << "outputs of " << many.Out.size() << " and " << one.Out.size() << " bytes differ";
         }
     }
     // The mixed batch itself: bad lines reported in place, exit status 2.
@@ -90,11 +92,14 @@ TEST(BatchJobs, RefusesABadJobCount)
 {
     for (const char* bad : {"0", "x", "257", "-1", "2.5", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_TRUE(IsUsageError(RunCli({"chart", "--batch", "-", "--jobs", bad}), "give a whole number from 1 to 256"));
+        EXPECT_TRUE(
+            IsUsageError(RunCli({"chart", "--batch", "-", "--jobs", bad}), "give a whole number from 1 to 256"));
     }
-    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "m", "--jobs", "2"}),
-                             "--jobs goes with --batch"));
-    const ProcessResult inLine = RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour-item 1 --gender m --jobs 2\n");
+    EXPECT_TRUE(
+        IsUsageError(RunCli({"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "m", "--jobs", "2"}),
+                     "--jobs goes with --batch"));
+    const ProcessResult inLine =
+        RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour-item 1 --gender m --jobs 2\n");
     EXPECT_EQ(inLine.Status, 2);
     EXPECT_NE(inLine.Out.find("--jobs cannot be given inside a batch line"), std::string::npos) << inLine.Out;
 }
@@ -133,7 +138,7 @@ TEST(BatchJobs, AClosedPipeEndsTheRunWithAPrefix)
                                    "' --jobs " + jobs + " | head -c 100; echo ${PIPESTATUS[0]} >&2";
         const ProcessResult r = RunProcess("/bin/bash", {"-c", script});
         EXPECT_EQ(r.Out, full.substr(0, 100));
-        EXPECT_EQ(r.Err, "141\n");   // killed by SIGPIPE, as a Unix filter is
+        EXPECT_EQ(r.Err, "141\n");  // killed by SIGPIPE, as a Unix filter is
     }
 }
 
@@ -269,7 +274,8 @@ TEST(BatchJobs, GnuParallelSplitsABatchAcrossProcesses)
     ASSERT_EQ(one.Status, 0) << one.Err;
     const ProcessResult split = RunProcess(
         "/usr/bin/parallel",
-        {"--will-cite", "--pipe", "-k", "--block", "4k", ZIWEI_CLI_PATH, "chart", "--batch", "-", "--jobs", "1"}, input);
+        {"--will-cite", "--pipe", "-k", "--block", "4k", ZIWEI_CLI_PATH, "chart", "--batch", "-", "--jobs", "1"},
+        input);
     EXPECT_EQ(split.Status, 0) << split.Err;
     EXPECT_TRUE(split.Out == one.Out) << "outputs of " << split.Out.size() << " and " << one.Out.size()
                                       << " bytes differ";

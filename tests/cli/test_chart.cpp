@@ -80,9 +80,9 @@ TEST(ChartCommand, TextOutputIsTheTextFile)
     // The summary, the empty second summary of a natal chart, then the palaces.
     ASSERT_EQ(r.Out.rfind(Info1 + "\r\n\r\n", 0), 0u) << r.Out.substr(0, 200);
     // Twelve palace headers in branch order, each opening its own line.
-    const char* headers[] = {"丙子 夫妻 106-115", "丁丑 兄弟 116-125", "丙寅 本命 6-15",   "丁卯 父母 16-25",
-                             "戊辰 福德 26-35",   "己巳 田宅 36-45",   "庚午 事業 46-55",  "辛未 朋友 56-65",
-                             "壬申 遷移 66-75",   "癸酉 疾厄 76-85",   "甲戌 財帛 86-95",  "乙亥 子女 96-105"};
+    const char* headers[] = {"丙子 夫妻 106-115", "丁丑 兄弟 116-125", "丙寅 本命 6-15",  "丁卯 父母 16-25",
+                             "戊辰 福德 26-35",   "己巳 田宅 36-45",   "庚午 事業 46-55", "辛未 朋友 56-65",
+                             "壬申 遷移 66-75",   "癸酉 疾厄 76-85",   "甲戌 財帛 86-95", "乙亥 子女 96-105"};
     std::size_t at = 0;
     for (const char* header : headers) {
         const std::size_t found = r.Out.find(std::string("\r\n") + header + "\r\n", at);
@@ -204,9 +204,10 @@ TEST(ChartCommand, EachChartTypeTakesItsTargetForms)
 {
     struct Case {
         Args extra;
-        std::string target;     // the request's target, as JSON
-        std::string info2Has;   // a line of the second summary
+        std::string target;    // the request's target, as JSON
+        std::string info2Has;  // a line of the second summary
     };
+    // clang-format off
     const Case cases[] = {
         // A year alone: the year dialog's main-year answer.
         {{"--type", "decade", "--target", "2013"},
@@ -243,6 +244,7 @@ TEST(ChartCommand, EachChartTypeTakesItsTargetForms)
              "yearPillar":"癸巳","monthPillar":"丙辰","dayPillar":"丁卯","hour":7,"hourPillar":"丙午"})",
          "    流時 = 丙午 時\r\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.extra));
         const json doc = ChartJson(c.extra);
@@ -252,8 +254,9 @@ TEST(ChartCommand, EachChartTypeTakesItsTargetForms)
         EXPECT_NE(info2.find(c.info2Has), std::string::npos) << info2;
         // Layer names for every layer the chart type computes, and no others;
         // star lists of uncomputed layers do not appear.
-        const std::size_t layers = std::map<std::string, std::size_t>{
-            {"decade", 2}, {"year", 4}, {"month", 5}, {"day", 6}, {"hour", 7}}.at(c.extra.at(1));
+        const std::size_t layers =
+            std::map<std::string, std::size_t>{{"decade", 2}, {"year", 4}, {"month", 5}, {"day", 6}, {"hour", 7}}.at(
+                c.extra.at(1));
         for (const json& palace : doc.at("palaces")) {
             EXPECT_EQ(palace.at("names").size(), layers);
             for (const auto& [list, stars] : palace.at("stars").items()) {
@@ -285,9 +288,9 @@ TEST(ChartCommand, TargetSpanAndBirthOrderLimits)
     const Args bornInLeapMonth{"--birth", "2023-2-15", "--lunar", "--leap", "--hour", "寅", "--gender", "m"};
     ChartJson({"--type", "month", "--target", "2023-2", "--target-lunar", "--target-leap"}, bornInLeapMonth);
     ChartJson({"--type", "day", "--target", "2023-2-15", "--target-lunar", "--target-leap"}, bornInLeapMonth);
-    EXPECT_TRUE(IsUsageError(RunCli(ChartArgs({"--type", "month", "--target", "2023-2", "--target-lunar"},
-                                              bornInLeapMonth)),
-                             "before the birth month"));
+    EXPECT_TRUE(
+        IsUsageError(RunCli(ChartArgs({"--type", "month", "--target", "2023-2", "--target-lunar"}, bornInLeapMonth)),
+                     "before the birth month"));
     EXPECT_TRUE(IsUsageError(RunCli(ChartArgs({"--type", "hour", "--target", "2023-2-14", "--target-lunar",
                                                "--target-leap", "--target-hour", "子"},
                                               bornInLeapMonth)),
@@ -297,10 +300,11 @@ TEST(ChartCommand, TargetSpanAndBirthOrderLimits)
 TEST(ChartCommand, HourAndGenderGrammars)
 {
     struct Case {
-        Args hour;   // the hour options
+        Args hour;  // the hour options
         int item;
-        std::string pillar;   // on a 丙 day
+        std::string pillar;  // on a 丙 day
     };
+    // clang-format off
     const Case cases[] = {
         {{"--hour", "子"}, 1, "戊子"},      {{"--hour", "早子"}, 1, "戊子"},   {{"--hour", "子時"}, 1, "戊子"},
         {{"--hour", "早子時"}, 1, "戊子"},  {{"--hour", "00:00"}, 1, "戊子"},  {{"--hour", "0:59"}, 1, "戊子"},
@@ -312,6 +316,7 @@ TEST(ChartCommand, HourAndGenderGrammars)
         {{"--hour-item", "12"}, 12, "己亥"}, {{"--hour", "夜子"}, 13, "庚子"}, {{"--hour", "夜子時"}, 13, "庚子"},
         {{"--hour", "23:00"}, 13, "庚子"},  {{"--hour", "23:59"}, 13, "庚子"}, {{"--hour-item", "13"}, 13, "庚子"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.hour));
         Args birth{"--birth", "1984-2-2", "--gender", "m"};
@@ -333,6 +338,7 @@ TEST(ChartCommand, HourAndGenderGrammars)
         Args hour;
         std::string phrase;
     };
+    // clang-format off
     const Refusal refusals[] = {
         {{"--hour", "8"},
          "--hour '8' is ambiguous: for the clock time write 08:00 (the 辰 period); for the 8th period write 未 or "
@@ -353,6 +359,7 @@ TEST(ChartCommand, HourAndGenderGrammars)
         {{"--hour-item", "辰"}, "is not a period number"},
         {{"--hour", "辰", "--hour-item", "5"}, "give --hour or --hour-item, not both"},
     };
+    // clang-format on
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(::testing::PrintToString(r.hour));
         Args args{"chart", "--birth", "1984-2-2", "--gender", "m"};
@@ -363,9 +370,13 @@ TEST(ChartCommand, HourAndGenderGrammars)
                              "--target-hour '7' is ambiguous: for the clock time write 07:00 (the 辰 period); for "
                              "the 7th period write 午 or --target-hour-item 7"));
 
-    for (const auto& [word, gender] : std::vector<std::pair<std::string, std::string>>{
-             {"m", "male"}, {"M", "male"}, {"male", "male"}, {"男", "male"},
-             {"f", "female"}, {"female", "female"}, {"女", "female"}}) {
+    for (const auto& [word, gender] : std::vector<std::pair<std::string, std::string>>{{"m", "male"},
+                                                                                       {"M", "male"},
+                                                                                       {"male", "male"},
+                                                                                       {"男", "male"},
+                                                                                       {"f", "female"},
+                                                                                       {"female", "female"},
+                                                                                       {"女", "female"}}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(ChartJson({}, {"--birth", "1984-2-2", "--hour", "子", "--gender", word}).at("request").at("gender"),
                   gender);
@@ -395,7 +406,7 @@ TEST(ChartCommand, EarthPlateHasNoLordsDecadesOrTarget)
 TEST(ChartCommand, RefusesWrongRequests)
 {
     struct Case {
-        Args args;   // after "chart"
+        Args args;  // after "chart"
         std::string phrase;
     };
     const Args b = Birth;
@@ -404,6 +415,7 @@ TEST(ChartCommand, RefusesWrongRequests)
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--birth", "1984-2-2", "--gender", "male"}, "missing --hour"},
         {{"--birth", "1984-2-2", "--hour", "子"}, "missing --gender"},
@@ -456,6 +468,7 @@ TEST(ChartCommand, RefusesWrongRequests)
         {with({"--type"}), "--type needs a value"},
         {with({"--batch", "-"}), "--batch takes no other options"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Args args{"chart"};
         args.insert(args.end(), c.args.begin(), c.args.end());

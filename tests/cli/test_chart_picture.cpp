@@ -20,8 +20,8 @@ using Args = std::vector<std::string>;
 
 Args HourChart(const Args& extra)
 {
-    Args args{"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "male", "--type", "hour",
-              "--target", "2024-5-12", "--target-hour-item", "9"};
+    Args args{"chart", "--birth",  "1984-2-2",  "--hour-item",        "1", "--gender", "male", "--type",
+              "hour",  "--target", "2024-5-12", "--target-hour-item", "9"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -75,6 +75,7 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
         Args args;
         std::string phrase;
     };
+    // clang-format off
     const Case cases[] = {
         {HourChart({"--format", "png"}), "writes binary data: give the file to write with --output FILE"},
         {HourChart({"--format", "pdf", "--dpi", "300", "--output", out}), "--dpi sets the resolution of --format png only"},
@@ -84,6 +85,7 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
         {HourChart({"--format", "svg", "--encoding", "big5", "--output", out}), "--encoding applies to text and html"},
         {{"chart", "--batch", "-", "--format", "png"}, "--batch takes no other options"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_TRUE(IsUsageError(RunCli(c.args), c.phrase));
@@ -91,8 +93,9 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
     EXPECT_FALSE(std::filesystem::exists(out));
 
     // A batch line asking for a picture fails on its own, as a JSON error line.
-    const auto r = RunCli({"chart", "--batch", "-"},
-                          "--birth 1984-2-2 --hour-item 1 --gender m --format png\n--birth 1984-2-2 --hour-item 1 --gender m\n");
+    const auto r =
+        RunCli({"chart", "--batch", "-"},
+               "--birth 1984-2-2 --hour-item 1 --gender m --format png\n--birth 1984-2-2 --hour-item 1 --gender m\n");
     EXPECT_EQ(r.Status, 2);
     const auto lines = ziwei::testing::Lines(r.Out);
     ASSERT_EQ(lines.size(), 2u) << r.Out;
@@ -115,7 +118,8 @@ TEST(ChartPicture, QtIsLoadedOnlyToDraw)
     const auto text = RunProcess(alone.string(), HourChart({}));
     EXPECT_EQ(text.Status, 0) << text.Err;
     EXPECT_NE(text.Out.find("流時"), std::string::npos);
-    const auto picture = RunProcess(alone.string(), HourChart({"--format", "svg", "--output", (dir / "c.svg").string()}));
+    const auto picture =
+        RunProcess(alone.string(), HourChart({"--format", "svg", "--output", (dir / "c.svg").string()}));
     EXPECT_EQ(picture.Status, 1);
     EXPECT_NE(picture.Err.find("render plugin ziwei-render.so is not installed"), std::string::npos) << picture.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "c.svg"));

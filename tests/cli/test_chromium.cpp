@@ -33,8 +33,8 @@ TEST(ChromiumEndToEnd, Big5ChartRendersReadableChinese)
 {
     TempDir dir;
     const auto page = dir / "f.htm";
-    const auto written = RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format",
-                                 "html", "--output", page.string()});
+    const auto written = RunCli({"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format", "html",
+                                 "--output", page.string()});
     ASSERT_EQ(written.Status, 0) << written.Err;
 
     // The browser is part of the test set-up; without it the test cannot say
@@ -44,10 +44,10 @@ TEST(ChromiumEndToEnd, Big5ChartRendersReadableChinese)
         << "(run: bash scripts/setup.sh)";
 
     TempDir profile;
-    const auto browser = RunProcess(
-        Chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                   "--user-data-dir=" + profile.path().string(), "--dump-dom", "file://" + page.string()});
+    const auto browser =
+        RunProcess(Chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                              "--user-data-dir=" + profile.path().string(), "--dump-dom", "file://" + page.string()});
     ASSERT_EQ(browser.Status, 0) << "chromium failed: " << browser.Err;
     const std::string& dom = browser.Out;
 

@@ -73,7 +73,8 @@ TEST(CliClock, SummerTimeTrueSolarTimeAndLunarDates)
     EXPECT_EQ(greg.at("request").at("birth").at("hour"), 7);
 
     // Taipei, true solar time, 23:45 on 3 November 1990: 00:07:29 of the 4th.
-    const json taipei = Chart({"--birth", "1990-11-3", "--clock", "23:45", "--place", "Taipei", "--solar-time", "true"});
+    const json taipei =
+        Chart({"--birth", "1990-11-3", "--clock", "23:45", "--place", "Taipei", "--solar-time", "true"});
     EXPECT_EQ(ChartPart(taipei), ChartPart(Chart({"--birth", "1990-11-4", "--hour-item", "1"})));
     EXPECT_EQ(taipei.at("birthTime").at("localTime"), "00:07:29");
     EXPECT_NEAR(taipei.at("birthTime").at("equationOfTimeMinutes").get<double>(), 16.362, 1e-3);
@@ -83,8 +84,9 @@ TEST(CliClock, RepeatedHourNeedsAChoiceAndEachChoiceCounts)
 {
     const Args base{"chart", "--birth", "1986-9-14", "--clock", "01:30", "--place", "Beijing", "--gender", "m"};
     const auto refused = RunCli(base);
-    EXPECT_TRUE(IsUsageError(refused, "occurred twice, first in summer time (UTC+09:00), then in standard time "
-                                      "(UTC+08:00)"));
+    EXPECT_TRUE(IsUsageError(refused,
+                             "occurred twice, first in summer time (UTC+09:00), then in standard time "
+                             "(UTC+08:00)"));
     EXPECT_TRUE(IsUsageError(refused, "--dst on or --dst off"));
 
     const json on = Chart({"--birth", "1986-9-14", "--clock", "01:30", "--place", "Beijing", "--dst", "on"});
@@ -114,12 +116,13 @@ TEST(CliClock, BatchLinesTakeClockTimes)
     EXPECT_EQ(r.Status, 2);
     const auto lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(json::parse(lines[0]).at("birthTime").at("hour"), 5);   // 08:30 standard time: 辰
+    EXPECT_EQ(json::parse(lines[0]).at("birthTime").at("hour"), 5);  // 08:30 standard time: 辰
     EXPECT_NE(json::parse(lines[1]).at("error").get<std::string>().find("no town matches"), std::string::npos);
 }
 
 TEST(CliClock, BadClockInputIsOneLineAndStatus2)
 {
+    // clang-format off
     const std::pair<Args, std::string> cases[] = {
         {{"--clock", "12:30", "--tz", "Asia/Atlantis", "--longitude", "100"}, "--tz: the time zone 'Asia/Atlantis'"},
         {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "-180.5"}, "--longitude '-180.5' is out of range"},
@@ -135,14 +138,15 @@ TEST(CliClock, BadClockInputIsOneLineAndStatus2)
         {{"--hour-item", "3", "--clock", "12:30", "--place", "Beijing"}, "--hour-item and --clock both give the birth hour"},
         {{"--hour-item", "3", "--target-clock", "12:30"}, "--target-clock is only for hour charts, not for a natal chart"},
     };
+    // clang-format on
     for (const auto& [extra, phrase] : cases) {
         Args args{"chart", "--birth", "1986-5-4", "--gender", "m"};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_TRUE(IsUsageError(RunCli(args), phrase)) << phrase;
     }
-    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "1986-5-4", "--gender", "m", "--clock", "02:30", "--place",
-                                     "Beijing"}),
-                             "did not exist: the clocks went forward from 02:00 to 03:00"));
+    EXPECT_TRUE(IsUsageError(
+        RunCli({"chart", "--birth", "1986-5-4", "--gender", "m", "--clock", "02:30", "--place", "Beijing"}),
+        "did not exist: the clocks went forward from 02:00 to 03:00"));
 }
 
 TEST(CliClock, PlaceCommandListsTheTownsANameFinds)

@@ -12,14 +12,14 @@ namespace {
 
 struct DateCase {
     std::vector<std::string> args;
-    std::string line;   // the exact output line, without its "\n"
+    std::string line;  // the exact output line, without its "\n"
 };
 
 TEST(DateCommand, CompletesDatesInBothCalendars)
 {
-    const std::string leapMonthDay =
-        R"({"gregorian":"2023-03-22","lunar":{"year":2023,"month":2,"leap":true,"day":1},)"
-        R"("yearPillar":"癸卯","dayPillar":"己卯","weekday":3})";
+    const std::string leapMonthDay = R"({"gregorian":"2023-03-22","lunar":{"year":2023,"month":2,"leap":true,"day":1},)"
+                                     R"("yearPillar":"癸卯","dayPillar":"己卯","weekday":3})";
+    // clang-format off
     const DateCase cases[] = {
         {{"2023-03-22"}, leapMonthDay},
         {{"2023-2-1", "--lunar", "--leap"}, leapMonthDay},
@@ -39,6 +39,7 @@ TEST(DateCommand, CompletesDatesInBothCalendars)
          R"({"gregorian":"2000-01-01","lunar":{"year":1999,"month":11,"leap":false,"day":25},)"
          R"("yearPillar":"己卯","dayPillar":"戊午","weekday":6})"},
     };
+    // clang-format on
     for (const DateCase& c : cases) {
         std::vector<std::string> args{"date"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -56,12 +57,14 @@ TEST(DateCommand, ReachesTheLastLunarDayAndLeapMonths)
         std::vector<std::string> args;
         std::string gregorian;
     };
+    // clang-format off
     const Case cases[] = {
         {{"2103-12-3", "--lunar"}, "2103-12-31"},
         {{"1984-10-1", "--lunar", "--leap"}, "1984-11-23"},
         {{"1984-11-1", "--lunar"}, "1984-12-22"},
         {{"1933-12-30", "--lunar"}, "1934-02-13"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> args{"date"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -76,8 +79,9 @@ TEST(DateCommand, RefusesInvalidDatesAndOptions)
 {
     struct Case {
         std::vector<std::string> args;
-        std::string phrase;   // part of the one-line message
+        std::string phrase;  // part of the one-line message
     };
+    // clang-format off
     const Case cases[] = {
         {{"1864-02-07"}, "Gregorian dates run from 1864-02-08 to 2103-12-31"},
         {{"2104-01-01"}, "Gregorian dates run from 1864-02-08 to 2103-12-31"},
@@ -110,6 +114,7 @@ TEST(DateCommand, RefusesInvalidDatesAndOptions)
         {{"2023-03-22", "2023-03-23"}, "unexpected argument"},
         {{"2023-03-22", "--lunar=yes"}, "--lunar is a flag and takes no value"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> args{"date"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -143,7 +148,7 @@ TEST(DateCommand, RangeCoversTheWholeCalendar)
     std::string previous;
     for (const std::string& line : lines) {
         const std::string day = nlohmann::json::parse(line).at("gregorian");
-        ASSERT_LT(previous, day);   // strictly increasing, so no day repeats
+        ASSERT_LT(previous, day);  // strictly increasing, so no day repeats
         previous = day;
     }
     EXPECT_EQ(nlohmann::json::parse(lines.front()).at("gregorian"), "1864-02-08");

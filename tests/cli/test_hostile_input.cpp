@@ -147,6 +147,7 @@ TEST(HostileInput, EchoedValuesKeepAMessageOnOneLineAndWhole)
         Args args;
         std::string phrase;
     };
+    // clang-format off
     const Case cases[] = {
         {{"date", "x\ny"}, "date 'x\\ny' is not valid"},
         {Chart({"--type", "year\x1B[2J"}), "--type 'year\\x1B[2J' is not valid"},
@@ -162,6 +163,7 @@ TEST(HostileInput, EchoedValuesKeepAMessageOnOneLineAndWhole)
         // A folder is a wrong value like a missing file.
         {{"chart", "--batch", dir.path().string()}, "Is a directory"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_TRUE(IsUsageError(RunCli(c.args), c.phrase));
@@ -175,8 +177,9 @@ TEST(HostileInput, BatchErrorObjectsStayValidJsonForEveryControlByte)
         if (c != '\n' && c != '\r') allControls += c;
     struct Case {
         std::string line;
-        std::string phrase;   // in the decoded error text
+        std::string phrase;  // in the decoded error text
     };
+    // clang-format off
     const Case cases[] = {
         {BirthLine + " --type AB\x1C" "C", "--type 'AB\\x1CC' is not valid"},
         {BirthLine + " --type 'x" + allControls + "\x7Fy'", "\\x1A\\x1B\\x1C\\x1D\\x1E\\x1F\\x7Fy'"},
@@ -185,6 +188,7 @@ TEST(HostileInput, BatchErrorObjectsStayValidJsonForEveryControlByte)
         {BirthLine + " \\", "the line ends with a backslash"},
         {BirthLine + " \\\r", "the line ends with a backslash"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
         const auto r = RunCli({"chart", "--batch", "-"}, c.line + "\n" + BirthLine + "\n");
@@ -210,13 +214,15 @@ TEST(HostileInput, HugeAndEndlessBatchLinesStayInBoundedMemory)
     struct Case {
         const char* what;
         std::string input;
-        std::size_t length;   // of the first line
-        std::size_t lines;    // output lines
+        std::size_t length;  // of the first line
+        std::size_t lines;   // output lines
     };
+    // clang-format off
     const Case cases[] = {
         {"a line of one-letter words, then a request", words + "\n" + BirthLine + "\n", words.size(), 2},
         {"NUL bytes without a line feed, as from /dev/zero", std::string(huge, '\0'), huge, 1},
     };
+    // clang-format on
     const auto small = RunCli({"chart", "--batch", "-"}, BirthLine + "\n", OutputTo::Discard);
     ASSERT_EQ(small.Status, 0) << small.Err;
     ASSERT_GT(small.MaxResidentKb, 0) << "the peak could not be read";
@@ -286,7 +292,7 @@ TEST(HostileInput, PipesThatCloseEarlyOrDoNotBlock)
         EXPECT_EQ(cli.Wait(), 0) << cli.Err();
         const auto lines = Lines(out);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.size(), 87620u);   // every day of the calendar
+        EXPECT_EQ(lines.size(), 87620u);  // every day of the calendar
         EXPECT_EQ(lines.back().substr(0, 25), R"({"gregorian":"2103-12-31")");
     }
 }

@@ -24,7 +24,8 @@ TEST(JsonWriter, EscapesWhatJsonRequiresAndNothingElse)
 {
     EXPECT_EQ(StringLine("a\"b\\c/d"), "\"a\\\"b\\\\c/d\"\n");
     EXPECT_EQ(StringLine("\r\n\t\b\f"), "\"\\r\\n\\t\\b\\f\"\n");
-    EXPECT_EQ(StringLine(std::string("\x00\x01\x1a\x1c\x1f\x20\x7f", 7)), "\"\\u0000\\u0001\\u001A\\u001C\\u001F \x7f\"\n");
+    EXPECT_EQ(StringLine(std::string("\x00\x01\x1a\x1c\x1f\x20\x7f", 7)),
+              "\"\\u0000\\u0001\\u001A\\u001C\\u001F \x7f\"\n");
     EXPECT_EQ(StringLine("紫微 =>(化)祿"), "\"紫微 =>(化)祿\"\n");
 }
 
@@ -74,7 +75,9 @@ TEST(JsonWriter, WritesCompactDocuments)
         w.EndObject();
         w.EndObject();
     });
-    EXPECT_EQ(out, "before\n{\"n\":-12,\"b\":true,\"z\":null,\"list\":[1,{},[],\"kept\"],\"o\":{\"x\":1,\"y\":2,\"s\":\"t\"}}\n");
+    EXPECT_EQ(
+        out,
+        "before\n{\"n\":-12,\"b\":true,\"z\":null,\"list\":[1,{},[],\"kept\"],\"o\":{\"x\":1,\"y\":2,\"s\":\"t\"}}\n");
 }
 
 // Longitudes and other reals: the shortest text that reads back as the same
@@ -84,8 +87,8 @@ TEST(JsonWriter, WritesDoublesThatReadBackExactly)
     const struct {
         double Value;
         const char* Text;
-    } cases[] = {{121.0, "121.0"}, {-0.5, "-0.5"}, {121.4737, "121.4737"}, {0.1 + 0.2, "0.30000000000000004"},
-                 {1e21, "1e+21"}, {-180.0, "-180.0"}};
+    } cases[] = {{121.0, "121.0"}, {-0.5, "-0.5"},    {121.4737, "121.4737"}, {0.1 + 0.2, "0.30000000000000004"},
+                 {1e21, "1e+21"},  {-180.0, "-180.0"}};
     for (const auto& c : cases) {
         std::string out;
         AppendJsonLine(out, [&](JsonWriter& w) {

@@ -53,9 +53,10 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
 {
     const Book book;
     struct Case {
-        std::vector<std::string> Birth;   // the birth options, as add and chart both take them
-        std::vector<std::string> Chart;   // the other chart options
+        std::vector<std::string> Birth;  // the birth options, as add and chart both take them
+        std::vector<std::string> Chart;  // the other chart options
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {{"--birth", "1984-2-2", "--hour", "子", "--gender", "m"}, {}},
         {{"--birth", "2023-2-1", "--lunar", "--leap", "--hour", "夜子", "--gender", "female"},
@@ -70,6 +71,7 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
           "--solar-time", "true", "--gender", "f"},
          {"--type", "day", "--target", "2020-1-1", "--format", "json"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> add = c.Birth;
         add.insert(add.end(), {"--name", "王小明"});
@@ -100,7 +102,7 @@ TEST(PeopleCli, ExportImportRoundTrip)
     from.Add({"--name", "林美", "--birth", "2023-2-1", "--lunar", "--leap", "--hour", "夜子", "--gender", "f"});
     const std::string third = from.Add({"--name", "gone", "--birth", "2000-1-1", "--hour", "子", "--gender", "f"});
     from.Add({"--name", "WANG Da", "--birth", "1999-9-9", "--hour", "未", "--gender", "m"});
-    ASSERT_EQ(from.Run({"people", "remove", third}).Status, 0);   // a gap in the ids
+    ASSERT_EQ(from.Run({"people", "remove", third}).Status, 0);  // a gap in the ids
     const std::string exported = from.Export();
     EXPECT_EQ(Lines(exported).size(), 3u);
 
@@ -145,6 +147,7 @@ TEST(PeopleCli, RefusalsLeaveTheBookUnchanged)
         std::vector<std::string> Args;
         const char* Phrase;
     };
+    // clang-format off
     const std::vector<Case> usage = {
         {{"people", "import", "-"}, "line 1: not valid JSON"},
         {{"people", "show", "99"}, "no person with id 99"},
@@ -162,6 +165,7 @@ TEST(PeopleCli, RefusalsLeaveTheBookUnchanged)
         {{"people", "list", "--sort", "age"}, "--sort"},
         {{"chart", "--person", id, "--gender", "f"}, "--gender does not go with --person"},
     };
+    // clang-format on
     for (const Case& c : usage) {
         const ProcessResult r = book.Run(c.Args, "{not json\n");
         EXPECT_TRUE(IsUsageError(r, c.Phrase)) << c.Args[1];
@@ -170,9 +174,8 @@ TEST(PeopleCli, RefusalsLeaveTheBookUnchanged)
 
     // A file that is no book: status 1, and the file is untouched.
     WriteFileBytes(scratch / "text.txt", "just some text\n");
-    const ProcessResult foreign =
-        RunCli({"people", "add", "--name", "x", "--birth", "1984-2-2", "--hour", "子", "--gender", "m", "--db",
-                (scratch / "text.txt").string()});
+    const ProcessResult foreign = RunCli({"people", "add", "--name", "x", "--birth", "1984-2-2", "--hour", "子",
+                                          "--gender", "m", "--db", (scratch / "text.txt").string()});
     EXPECT_EQ(foreign.Status, 1);
     EXPECT_EQ(foreign.Out, "");
     EXPECT_NE(foreign.Err.find("not a ziwei people book"), std::string::npos) << foreign.Err;
@@ -196,7 +199,7 @@ TEST(PeopleCli, ExportFileIsOwnerOnly)
     ::umask(old);
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadFileBytes(out), book.Export());

@@ -50,8 +50,9 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
 {
     const Args man{"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--format", "json"};
     // A woman born in a leap month in the late 子 period.
-    const Args woman{"chart", "--birth", "1990-5-20", "--lunar", "--leap", "--hour", "夜子", "--gender", "女",
-                     "--format", "json"};
+    const Args woman{"chart", "--birth",  "1990-5-20", "--lunar",  "--leap", "--hour",
+                     "夜子",  "--gender", "女",        "--format", "json"};
+    // clang-format off
     const std::vector<Args> extras{
         {},
         {"--plate", "earth"},
@@ -64,9 +65,11 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
         {"--type", "hour", "--target", "2100-12-31", "--target-hour-item", "13", "--fields", "chart"},
         {"--type", "day", "--target", "2050-6-1", "--fields", "texts"},
     };
+    // clang-format on
     // Hours given as clock times: a town in summer time within minutes of a
     // period's end, true solar time, a zone and longitude without a town, and
     // the target hour of an hour chart.
+    // clang-format off
     const std::vector<Args> clocks{
         {"--birth", "1988-7-10", "--clock", "13:57", "--place", "Beijing"},
         {"--birth", "1990-11-3", "--clock", "23:45", "--place", "臺北", "--solar-time", "true"},
@@ -75,6 +78,7 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
         {"--birth", "1984-2-2", "--hour", "子", "--type", "hour", "--target", "1991-9-15", "--target-clock", "00:30",
          "--target-place", "Beijing"},
     };
+    // clang-format on
     std::string documents;
     for (const Args& birth : {man, woman})
         for (const Args& extra : extras) {
@@ -164,8 +168,8 @@ TEST(Schemas, PeopleRecordsFromTheProgram)
     for (const std::vector<std::string>& add :
          {std::vector<std::string>{"--name", "王小明", "--birth", "1984-2-2", "--hour", "子", "--gender", "m",
                                    "--notes", "初診"},
-          std::vector<std::string>{"--name", "Lin Mei", "--birth", "2023-2-1", "--lunar", "--leap", "--hour-item",
-                                   "13", "--gender", "f"}}) {
+          std::vector<std::string>{"--name", "Lin Mei", "--birth", "2023-2-1", "--lunar", "--leap", "--hour-item", "13",
+                                   "--gender", "f"}}) {
         std::vector<std::string> args{"people", "add", "--db", db};
         args.insert(args.end(), add.begin(), add.end());
         ASSERT_EQ(RunCli(args).Status, 0);

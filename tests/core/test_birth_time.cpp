@@ -19,7 +19,7 @@ constexpr int H = 3600;
 constexpr int M = 60;
 
 struct DerivationCase {
-    const char* Source;    // where the expected values come from
+    const char* Source;  // where the expected values come from
     TGCDate Date;
     TClockTime Clock;
     const char* Place;
@@ -32,12 +32,13 @@ struct DerivationCase {
     bool DstInForce;
     int DstSeconds;
     TLocalTime Standard;
-    TLocalTime Solar_;     // equals Standard without solar time
+    TLocalTime Solar_;  // equals Standard without solar time
     int Item;
-    double EotMinutes;     // true solar time only
-    int NearItem;          // 0: no boundary within 5 minutes
+    double EotMinutes;  // true solar time only
+    int NearItem;       // 0: no boundary within 5 minutes
 };
 
+// clang-format off
 const DerivationCase Cases[] = {
     // China, Rule PRC 1986 only May 4 2:00 (summer time begins: 02:00 -> 03:00).
     {"PRC 1986 May 4: before the start", {1986, 5, 4}, {1, 30}, "Beijing", "", {}, SolarTime::None, DstChoice::Unset,
@@ -122,6 +123,7 @@ const DerivationCase Cases[] = {
      SolarTime::None, DstChoice::Unset, 2 * H, true, 2 * H, {{1944, 6, 6}, 4 * H + 30 * M},
      {{1944, 6, 6}, 4 * H + 30 * M}, 3, 0, 0},
 };
+// clang-format on
 
 class Derivation : public ::testing::TestWithParam<DerivationCase> {};
 
@@ -181,6 +183,7 @@ TEST(BirthTime, RefusesWhatCannotGiveAPeriod)
         BirthTimeFault Fault;
         const char* MessagePart;
     };
+    // clang-format off
     const Bad bad[] = {
         {{{1986, 5, 4}, {2, 30}, "Beijing", "", {}, SolarTime::None, DstChoice::Unset}, BirthTimeFault::SkippedTime,
          "went forward from 02:00 to 03:00"},
@@ -205,6 +208,7 @@ TEST(BirthTime, RefusesWhatCannotGiveAPeriod)
         {{{1864, 2, 8}, {0, 10}, "", "Asia/Shanghai", 90.0, SolarTime::Mean, DstChoice::Unset},
          BirthTimeFault::DateOutOfRange, "falls on 1864-02-07"},
     };
+    // clang-format on
     for (const Bad& b : bad) {
         const auto r = DeriveBirthTime(b.Entry);
         ASSERT_TRUE(std::holds_alternative<TBirthTimeError>(r)) << b.MessagePart;
@@ -220,17 +224,16 @@ TEST(BirthTime, ClockTimeGrammar)
     EXPECT_EQ(ParseClockTime("00:00"), (TClockTime{0, 0}));
     EXPECT_EQ(ParseClockTime("7:05"), (TClockTime{7, 5}));
     EXPECT_EQ(ParseClockTime("23:59"), (TClockTime{23, 59}));
-    for (const char* bad : {"24:00", "12:60", "12:5", "123:00", ":30", "12:", "12-30", "1 2:30", "+1:30", "12:30 ",
-                            "", "１２:３０"})
+    for (const char* bad :
+         {"24:00", "12:60", "12:5", "123:00", ":30", "12:", "12-30", "1 2:30", "+1:30", "12:30 ", "", "１２:３０"})
         EXPECT_FALSE(ParseClockTime(bad)) << bad;
     EXPECT_EQ(ClockTimeText({7, 5}), "07:05");
 }
 
 TEST(BirthTime, HourItemsFollowTheHourDialog)
 {
-    const std::pair<int, int> cases[] = {{0, 1},           {3599, 1},         {3600, 2},         {3 * H - 1, 2},
-                                         {3 * H, 3},       {11 * H, 7},       {21 * H, 12},      {23 * H - 1, 12},
-                                         {23 * H, 13},     {24 * H - 1, 13}};
+    const std::pair<int, int> cases[] = {{0, 1},      {3599, 1},    {3600, 2},        {3 * H - 1, 2}, {3 * H, 3},
+                                         {11 * H, 7}, {21 * H, 12}, {23 * H - 1, 12}, {23 * H, 13},   {24 * H - 1, 13}};
     for (const auto& [secs, item] : cases) EXPECT_EQ(HourItemOfSeconds(secs), item) << secs;
 }
 
@@ -244,14 +247,14 @@ TEST(Places, ExactNamesTakeTheMostPopulousTown)
     };
     EXPECT_EQ(first("fuzhou"), "Fuzhou, Fujian, China");
     EXPECT_EQ(first("Haikou"), "Haikou, Hainan Province, China");
-    EXPECT_EQ(first("Fuzhou, Jiangxi, China"), "Fuzhou, Jiangxi, China");   // a label finds its own town
+    EXPECT_EQ(first("Fuzhou, Jiangxi, China"), "Fuzhou, Jiangxi, China");  // a label finds its own town
     EXPECT_EQ(first("廈門"), "Amoy, Fujian, China");
     EXPECT_EQ(first("厦门"), "Amoy, Fujian, China");
     EXPECT_EQ(first("Xiamen"), "Amoy, Fujian, China");
     EXPECT_EQ(first("xi an"), "Xi'an, Shaanxi, China");
     EXPECT_EQ(first("KUALA LUMPUR"), "Kuala Lumpur, Malaysia");
     EXPECT_EQ(first("新加坡"), "Singapore");
-    EXPECT_EQ(first("台北"), "Taipei, Taiwan");   // region and country alike: named once
+    EXPECT_EQ(first("台北"), "Taipei, Taiwan");  // region and country alike: named once
     EXPECT_EQ(first("澳門"), "Macau, Macao S.A.R.");
 }
 
@@ -259,11 +262,11 @@ TEST(Places, EveryChineseNameReachesATownOfThatCountry)
 {
     // The Chinese names are attached to the system gazetteer's towns by their
     // Latin name: a renamed or missing town would silently lose its Chinese name.
-    const char* names[] = {"北京", "上海", "天津", "重慶", "哈爾濱", "長春", "瀋陽", "呼和浩特", "石家莊", "太原",
-                           "濟南", "鄭州", "西安", "蘭州", "西寧", "銀川", "烏魯木齊", "拉薩", "成都", "昆明",
-                           "貴陽", "南寧", "廣州", "海口", "長沙", "武漢", "南昌", "福州", "杭州", "南京",
-                           "合肥", "喀什", "香港", "臺北", "高雄", "臺中", "臺南", "吉隆坡", "檳城", "古晉",
-                           "新加坡", "澳門", "嘉義", "臺東"};
+    const char* names[] = {"北京", "上海",   "天津", "重慶", "哈爾濱", "長春", "瀋陽", "呼和浩特", "石家莊",
+                           "太原", "濟南",   "鄭州", "西安", "蘭州",   "西寧", "銀川", "烏魯木齊", "拉薩",
+                           "成都", "昆明",   "貴陽", "南寧", "廣州",   "海口", "長沙", "武漢",     "南昌",
+                           "福州", "杭州",   "南京", "合肥", "喀什",   "香港", "臺北", "高雄",     "臺中",
+                           "臺南", "吉隆坡", "檳城", "古晉", "新加坡", "澳門", "嘉義", "臺東"};
     const auto& g = Gazetteer();
     for (const char* n : names) {
         const TPlaceSearch s = FindPlaces(n, g);
@@ -279,10 +282,10 @@ TEST(Places, PartialNamesListEveryTownThatFits)
     const TPlaceSearch s = FindPlaces("lumpu", g);
     EXPECT_FALSE(s.Exact);
     ASSERT_FALSE(s.Matches.empty());
-    EXPECT_EQ(g[s.Matches[0]].Name, "Kuala Lumpur");   // then the towns of the Kuala Lumpur territory
+    EXPECT_EQ(g[s.Matches[0]].Name, "Kuala Lumpur");  // then the towns of the Kuala Lumpur territory
     for (std::size_t i : s.Matches) EXPECT_NE(PlaceLabel(g[i]).find("Lumpur"), std::string::npos);
 
-    const TPlaceSearch t = FindPlaces("台", g);   // 台北, 台南, 台中, 台东
+    const TPlaceSearch t = FindPlaces("台", g);  // 台北, 台南, 台中, 台东
     EXPECT_FALSE(t.Exact);
     EXPECT_GE(t.Matches.size(), 4u);
     for (std::size_t i = 1; i < t.Matches.size(); ++i)

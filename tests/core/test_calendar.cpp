@@ -11,7 +11,7 @@ int GCDaysBetween1864And2103()
 {
     int n = 0;
     for (int y = 1864; y <= 2103; ++y) n += IsGCLeapYr(y) ? 366 : 365;
-    return n - 38;   // the range starts on 8 February 1864
+    return n - 38;  // the range starts on 8 February 1864
 }
 
 }  // namespace
@@ -24,6 +24,7 @@ TEST(Calendar, DecodesWorkedYearEntries)
         std::uint8_t leap;
         std::vector<int> sizes;
     };
+    // clang-format off
     const Case cases[] = {
         {1864, {2, 8}, 0, {29, 29, 30, 29, 30, 29, 30, 30, 29, 30, 30, 29}},
         {1900, {1, 31}, 8, {29, 30, 29, 29, 30, 29, 30, 30, 29, 30, 30, 29, 30}},
@@ -32,6 +33,7 @@ TEST(Calendar, DecodesWorkedYearEntries)
         {2000, {2, 5}, 0, {30, 30, 29, 29, 30, 29, 29, 30, 29, 30, 30, 29}},
         {2103, {2, 7}, 0, {29, 30, 29, 30, 29, 30, 29, 30, 30, 30, 29, 30}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yr);
         const TLCYrInfo info = GetLCYrInfo(c.yr);
@@ -73,7 +75,8 @@ TEST(Calendar, YearLengthsMeetTheNextNewYear)
         for (int k = 1; k <= (info.LeapMth ? 13 : 12); ++k) days += info.MthBig[k] ? 30 : 29;
         const TMonthDay next = NYDateOf(static_cast<std::uint16_t>(yr + 1));
         const TGCDate end = LCToGC({yr, 12, false, static_cast<std::uint8_t>(LCMthDays(yr, 12, false))});
-        EXPECT_EQ(NextGCDate(end), (TGCDate{static_cast<std::uint16_t>(yr + 1), next.Mth, next.Day})) << yr << " " << days;
+        EXPECT_EQ(NextGCDate(end), (TGCDate{static_cast<std::uint16_t>(yr + 1), next.Mth, next.Day}))
+            << yr << " " << days;
     }
 }
 
@@ -83,6 +86,7 @@ TEST(Calendar, ConvertsWorkedDates)
         TLCDate lc;
         TGCDate gc;
     };
+    // clang-format off
     const Case cases[] = {
         {{1864, 1, false, 1}, {1864, 2, 8}},
         {{2103, 12, false, 3}, {2103, 12, 31}},
@@ -100,8 +104,10 @@ TEST(Calendar, ConvertsWorkedDates)
         {{2033, 8, false, 1}, {2033, 8, 25}},
         {{2033, 11, true, 1}, {2033, 12, 22}},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lc.Yr << "-" << int(c.lc.Mth) << (c.lc.Leap ? "L-" : "-") << int(c.lc.Day));
+        SCOPED_TRACE(testing::Message() << c.lc.Yr << "-" << int(c.lc.Mth) << (c.lc.Leap ? "L-" : "-")
+                                        << int(c.lc.Day));
         EXPECT_EQ(LCToGC(c.lc), c.gc);
         EXPECT_EQ(GCToLC(c.gc), c.lc);
     }
@@ -202,10 +208,10 @@ TEST(Calendar, CycleNumbersAndWeekdays)
 
 TEST(Calendar, FirstCycleYear)
 {
-    EXPECT_EQ(FirstCycleYr(1, 1), 1864);     // 甲子
-    EXPECT_EQ(FirstCycleYr(10, 12), 1923);   // 癸亥
-    EXPECT_EQ(FirstCycleYr(1, 3), 1914);     // 甲寅
-    EXPECT_EQ(FirstCycleYr(1, 2), 0);        // mixed parity
+    EXPECT_EQ(FirstCycleYr(1, 1), 1864);    // 甲子
+    EXPECT_EQ(FirstCycleYr(10, 12), 1923);  // 癸亥
+    EXPECT_EQ(FirstCycleYr(1, 3), 1914);    // 甲寅
+    EXPECT_EQ(FirstCycleYr(1, 2), 0);       // mixed parity
     EXPECT_EQ(FirstCycleYr(0, 1), 0);
     for (int y = 1864; y <= 1923; ++y) EXPECT_EQ(FirstCycleYr(CycleGon(YrCycleNum(y)), CycleJi(YrCycleNum(y))), y);
 }
@@ -217,7 +223,8 @@ TEST(Calendar, HourStemsByDayStem)
     const int first[11] = {0, 1, 3, 5, 7, 9, 1, 3, 5, 7, 9};
     const int late[11] = {0, 3, 5, 7, 9, 1, 3, 5, 7, 9, 1};
     for (std::uint8_t g = 1; g <= 10; ++g) {
-        for (std::uint8_t h = 1; h <= 12; ++h) EXPECT_EQ(HrGon(g, h), Wrap10(static_cast<std::uint8_t>(first[g] + h - 1)));
+        for (std::uint8_t h = 1; h <= 12; ++h)
+            EXPECT_EQ(HrGon(g, h), Wrap10(static_cast<std::uint8_t>(first[g] + h - 1)));
         EXPECT_EQ(HrGon(g, 13), late[g]) << int(g);
     }
     EXPECT_EQ(HrJi(13), 1);
@@ -234,12 +241,12 @@ TEST(Request, WrapHelpersOnAnyByte)
 
 TEST(Request, MonthPillars)
 {
-    EXPECT_EQ(MonthPillar(1, 1), (TGJRec{3, 3, 1}));    // 甲 year: 丙寅
-    EXPECT_EQ(MonthPillar(6, 1), (TGJRec{3, 3, 1}));    // 己 year: 丙寅
-    EXPECT_EQ(MonthPillar(5, 1), (TGJRec{1, 3, 1}));    // 戊 year: 甲寅
-    EXPECT_EQ(MonthPillar(10, 1), (TGJRec{1, 3, 1}));   // 癸 year: 甲寅
-    EXPECT_EQ(MonthPillar(4, 1), (TGJRec{9, 3, 1}));    // 丁 year: 壬寅
-    EXPECT_EQ(MonthPillar(10, 12), (TGJRec{2, 2, 12})); // 癸 year, month 12: 乙丑
+    EXPECT_EQ(MonthPillar(1, 1), (TGJRec{3, 3, 1}));     // 甲 year: 丙寅
+    EXPECT_EQ(MonthPillar(6, 1), (TGJRec{3, 3, 1}));     // 己 year: 丙寅
+    EXPECT_EQ(MonthPillar(5, 1), (TGJRec{1, 3, 1}));     // 戊 year: 甲寅
+    EXPECT_EQ(MonthPillar(10, 1), (TGJRec{1, 3, 1}));    // 癸 year: 甲寅
+    EXPECT_EQ(MonthPillar(4, 1), (TGJRec{9, 3, 1}));     // 丁 year: 壬寅
+    EXPECT_EQ(MonthPillar(10, 12), (TGJRec{2, 2, 12}));  // 癸 year, month 12: 乙丑
     EXPECT_EQ(MonthPillar(3, 11).Ji, 1);
 }
 
@@ -250,7 +257,7 @@ TEST(DateEntry, CompletesDatesAsTheDayDialogDoes)
     EXPECT_EQ(a->LC, (TLCDate{1864, 1, false, 1}));
     EXPECT_EQ(a->YrGon, 1);
     EXPECT_EQ(a->YrJi, 1);
-    EXPECT_EQ(a->DayGon, 10);   // 癸卯
+    EXPECT_EQ(a->DayGon, 10);  // 癸卯
     EXPECT_EQ(a->DayJi, 4);
     EXPECT_EQ(a->WeekDay, 1);
     EXPECT_FALSE(CompleteGregorianDate({1864, 2, 7}));
@@ -260,18 +267,18 @@ TEST(DateEntry, CompletesDatesAsTheDayDialogDoes)
     a = CompleteLunarDate({2023, 2, true, 1});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->GC, (TGCDate{2023, 3, 22}));
-    EXPECT_EQ(a->DayGon, 6);   // 己卯
+    EXPECT_EQ(a->DayGon, 6);  // 己卯
     EXPECT_EQ(a->DayJi, 4);
 
     TChartRequest r;
     StoreDate(*a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-    EXPECT_EQ(r.B_Yr, (TGJRec{10, 4, 2023}));   // 癸卯
-    EXPECT_EQ(r.B_Mth, (TGJRec{2, 4, 2}));      // 乙卯, the pillar of the month it repeats
+    EXPECT_EQ(r.B_Yr, (TGJRec{10, 4, 2023}));  // 癸卯
+    EXPECT_EQ(r.B_Mth, (TGJRec{2, 4, 2}));     // 乙卯, the pillar of the month it repeats
     EXPECT_TRUE(r.B_Leap);
     EXPECT_EQ(r.B_Day, (TGJRec{6, 4, 1}));
     EXPECT_EQ(r.B_WkDay, 3);
     StoreHour(r.B_Day.Gon, 13, r.B_Hr);
-    EXPECT_EQ(r.B_Hr, (TGJRec{3, 1, 1}));       // late 子 of a 己 day: 丙子
+    EXPECT_EQ(r.B_Hr, (TGJRec{3, 1, 1}));  // late 子 of a 己 day: 丙子
 }
 
 TEST(DateEntry, TargetChecks)

@@ -15,7 +15,8 @@ namespace {
 TChartTexts SampleTexts(std::string info2)
 {
     TChartTexts texts;
-    for (int k = 1; k <= 12; ++k) texts.PalaceText[k] = std::string(JiName[k]) + "宮 " + std::to_string(k) + "\r\n=>\r\n";
+    for (int k = 1; k <= 12; ++k)
+        texts.PalaceText[k] = std::string(JiName[k]) + "宮 " + std::to_string(k) + "\r\n=>\r\n";
     texts.Info1Text = "\r\n      命宮在寅";
     texts.Info2Text = std::move(info2);
     return texts;
@@ -42,26 +43,30 @@ std::vector<std::string> SplitCrLf(const std::string& doc)
 }
 
 // The cell styles as the page writes them, assembled piece by piece.
-const std::string StyleA = "style='border-left: 1.5pt solid windowtext; "
-                           "border-right: 1.5pt solid windowtext; "
-                           "border-top: 1.5pt solid windowtext; "
-                           "border-bottom-style: none; "
-                           "border-bottom-width: medium'>";
-const std::string StyleB = "style='border-left-style: none; "
-                           "border-left-width: medium; "
-                           "border-right: 1.5pt solid windowtext; "
-                           "border-top: 1.5pt solid windowtext; "
-                           "border-bottom: 1.5pt solid windowtext'>";
-const std::string StyleC = "style='border-left: 1.5pt solid windowtext; "
-                           "border-right: 1.5pt solid windowtext; "
-                           "border-top-style: none; border-top-width: medium; "
-                           "border-bottom: 1.5pt solid windowtext'>";
+const std::string StyleA =
+    "style='border-left: 1.5pt solid windowtext; "
+    "border-right: 1.5pt solid windowtext; "
+    "border-top: 1.5pt solid windowtext; "
+    "border-bottom-style: none; "
+    "border-bottom-width: medium'>";
+const std::string StyleB =
+    "style='border-left-style: none; "
+    "border-left-width: medium; "
+    "border-right: 1.5pt solid windowtext; "
+    "border-top: 1.5pt solid windowtext; "
+    "border-bottom: 1.5pt solid windowtext'>";
+const std::string StyleC =
+    "style='border-left: 1.5pt solid windowtext; "
+    "border-right: 1.5pt solid windowtext; "
+    "border-top-style: none; border-top-width: medium; "
+    "border-bottom: 1.5pt solid windowtext'>";
 const std::string StyleD = "style='border: 1.5pt solid windowtext'>";
-const std::string StyleE = "style='border-left-style: none; "
-                           "border-left-width: medium; "
-                           "border-right: 1.5pt solid windowtext; "
-                           "border-top-style: none; border-top-width: medium; "
-                           "border-bottom: 1.5pt solid windowtext'>";
+const std::string StyleE =
+    "style='border-left-style: none; "
+    "border-left-width: medium; "
+    "border-right: 1.5pt solid windowtext; "
+    "border-top-style: none; border-top-width: medium; "
+    "border-bottom: 1.5pt solid windowtext'>";
 
 }  // namespace
 
@@ -70,6 +75,7 @@ TEST(TextToHtml, ByteRules)
     struct Case {
         std::string text, html;
     };
+    // clang-format off
     const Case cases[] = {
         {"", ""},
         {"a b", "a&nbsp;&nbsp;b"},
@@ -82,6 +88,7 @@ TEST(TextToHtml, ByteRules)
         // A lone CR is a break too, and the character after it is kept whole.
         {"a\r紫", "a\r\n  <br>紫"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextToHtml(c.text), c.html);
@@ -92,9 +99,7 @@ TEST(ChartHtml, NatalPageLineByLine)
 {
     const TChartTexts texts = SampleTexts("");
     const std::string cell = "  <td width=275 valign=top";
-    const auto palace = [](int k) {
-        return "  " + std::string(JiName[k]) + "宮&nbsp;&nbsp;" + std::to_string(k);
-    };
+    const auto palace = [](int k) { return "  " + std::string(JiName[k]) + "宮&nbsp;&nbsp;" + std::to_string(k); };
     std::vector<std::string> expected{
         "<HTML><HEAD><TITLE>紫微斗數(ver.2002.0002) 命盤</TITLE>",
         "<META http-equiv=Content-Type content=\"text/html; charset=big5\"></HEAD>",
@@ -116,10 +121,11 @@ TEST(ChartHtml, NatalPageLineByLine)
     expected.push_back(" </tr>");
     expected.push_back(" <tr>");
     add(cell + " " + StyleA, 5);
-    expected.insert(expected.end(), {cell + ">", "  ", "  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
-                                                       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;命宮在寅",
+    expected.insert(expected.end(), {cell + ">", "  ",
+                                     "  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+                                     "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;命宮在寅",
                                      "  </td>"});
-    expected.insert(expected.end(), {cell + ">", "  ", "  </td>"});   // empty Info2Text: the line "  " only
+    expected.insert(expected.end(), {cell + ">", "  ", "  </td>"});  // empty Info2Text: the line "  " only
     add(cell + " " + StyleC, 10);
     expected.push_back(" </tr>");
     expected.push_back(" <tr>");
@@ -146,17 +152,20 @@ TEST(ChartHtml, WidthsTitleAndCellsByChartType)
         std::string word;
         int tableWidth;
     };
+    // clang-format off
     const Case cases[] = {
         {PTypeEarth, true, "地盤", 900},  {PTypeEarth, false, "", 900},  {PTypeNatal, false, "命盤", 1100},
         {PTypeDecade, false, "運盤", 1100}, {PTypeYear, false, "年盤", 1350}, {PTypeMonth, false, "月盤", 1650},
         {PTypeDay, false, "日盤", 1650},   {PTypeHour, false, "時盤", 1950}, {9, false, "", 900},
     };
-    const std::string styles[16] = {StyleA, StyleB, StyleB, StyleB, StyleA, "", "", StyleC,
-                                    StyleA, "", "", StyleC, StyleD, StyleB, StyleB, StyleE};
+    // clang-format on
+    const std::string styles[16] = {StyleA, StyleB, StyleB, StyleB, StyleA, "",     "",     StyleC,
+                                    StyleA, "",     "",     StyleC, StyleD, StyleB, StyleB, StyleE};
     const TChartTexts texts = SampleTexts("\r\n\r\n\r\n    34-43  大限在辰\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ptype);
-        const std::vector<std::string> lines = SplitCrLf(ChartHtml(texts, Request(c.ptype, c.diPan), FileEncoding::Big5));
+        const std::vector<std::string> lines =
+            SplitCrLf(ChartHtml(texts, Request(c.ptype, c.diPan), FileEncoding::Big5));
         ASSERT_GT(lines.size(), 4u);
         EXPECT_EQ(lines[0], "<HTML><HEAD><TITLE>紫微斗數(ver.2002.0002) " + c.word + "</TITLE>");
         EXPECT_EQ(lines[3], "<TABLE border=0 cellspacing=0 cellpadding=0 style='border-collapse: collapse' width=\"" +
@@ -178,8 +187,9 @@ TEST(ChartHtml, WidthsTitleAndCellsByChartType)
         EXPECT_EQ(lines[openings[6] + 1], "  ");
         EXPECT_EQ(lines[openings[6] + 2], "  <br>");
         EXPECT_EQ(lines[openings[6] + 3], "  <br>");
-        EXPECT_EQ(lines[openings[6] + 4], "  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;34-43&nbsp;&nbsp;"
-                                          "&nbsp;&nbsp;大限在辰");
+        EXPECT_EQ(lines[openings[6] + 4],
+                  "  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;34-43&nbsp;&nbsp;"
+                  "&nbsp;&nbsp;大限在辰");
     }
 }
 
@@ -201,9 +211,10 @@ TEST(ChartTextFile, SummariesThenPalacesInBranchOrder)
         texts.PalaceText[k] = std::string(JiName[k]) + "\r\n";
         palaces += std::string(JiName[k]) + "\r\n\r\n";
     }
-    EXPECT_EQ(ChartTextFile(texts), "\r\n      命宮在寅\r\n"
-                                    "\r\n    34-43  大限在辰\r\n\r\n" +
-                                        palaces);
+    EXPECT_EQ(ChartTextFile(texts),
+              "\r\n      命宮在寅\r\n"
+              "\r\n    34-43  大限在辰\r\n\r\n" +
+                  palaces);
 }
 
 TEST(ChartFileBytes, EncodesTheDocument)
@@ -227,7 +238,7 @@ TEST(ChartFileBytes, EncodesTheDocument)
 TEST(ChartFileBytes, RefusesTextThatBig5CannotHold)
 {
     TChartTexts texts = SampleTexts("");
-    texts.PalaceText[4] = "\xF0\x9F\x98\x80\r\n";   // an emoji
+    texts.PalaceText[4] = "\xF0\x9F\x98\x80\r\n";  // an emoji
     EXPECT_THROW(ChartFileBytes(texts, Request(PTypeNatal), ChartFormat::Text, FileEncoding::Big5), Big5Error);
     EXPECT_NO_THROW(ChartFileBytes(texts, Request(PTypeNatal), ChartFormat::Text, FileEncoding::Utf8));
 }
@@ -239,6 +250,7 @@ TEST(ChartFileName, ExtensionByFormat)
         ChartFormat format;
         const char* saved;
     };
+    // clang-format off
     const Case cases[] = {
         {"chart", ChartFormat::Html, "chart.htm"},
         {"chart", ChartFormat::Text, "chart.txt"},
@@ -261,6 +273,7 @@ TEST(ChartFileName, ExtensionByFormat)
         {"dir/.notes.txt", ChartFormat::Text, "dir/.notes.txt"},
         {"dir/.notes.htm", ChartFormat::Text, "dir/.notes.txt"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         EXPECT_EQ(ChartFileName(c.chosen, c.format), c.saved);

@@ -127,6 +127,7 @@ TEST(PalaceText, MainStarListLines)
         std::vector<std::pair<std::string, char>> items;
         std::string lines;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", {}, "\r\n\r\n"},
         {"one star", {{"天機", '-'}}, "天機-\r\n\r\n"},
@@ -139,6 +140,7 @@ TEST(PalaceText, MainStarListLines)
          {{"武曲", '*'}, {"七殺", '*'}, {"=>(化)權", ' '}},
          "武曲*\r\n七殺* =>(化)權 \r\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChartFixture f;
@@ -184,7 +186,7 @@ TEST(PalaceText, ShownListsAndLayerHeadingsByChartType)
     for (int n = 1; n <= ListCount; ++n) f.Add(7, n, "L" + std::to_string(n), ' ');
 
     const auto lists = [](int shown) {
-        std::string s = "L1 \r\n\r\n";   // one main star: extra empty line
+        std::string s = "L1 \r\n\r\n";  // one main star: extra empty line
         for (int n = 2; n <= shown; ++n) {
             const std::string indent = (n == 2 || n == 3) ? "  " : "";
             s += indent + "L" + std::to_string(n) + " \r\n";
@@ -196,6 +198,7 @@ TEST(PalaceText, ShownListsAndLayerHeadingsByChartType)
         int shown;
         std::string layers;
     };
+    // clang-format off
     const Case cases[] = {
         {PTypeNatal, 6, ""},
         {PTypeDecade, 7, "(大)兄弟"},
@@ -206,6 +209,7 @@ TEST(PalaceText, ShownListsAndLayerHeadingsByChartType)
         {7, 6, ""},    // unknown chart types count as natal
         {-1, 6, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ptype);
         const TChartTexts texts = Compose(f.chart, Request(c.ptype));
@@ -308,6 +312,7 @@ TEST(SummaryText, Info2LinesByChartType)
         bool targetLeap;
         std::string info2;
     };
+    // clang-format off
     const Case cases[] = {
         {PTypeEarth, false, ""},
         {PTypeNatal, false, ""},
@@ -327,6 +332,7 @@ TEST(SummaryText, Info2LinesByChartType)
              "    流日 = 甲子 十五日  ==> 26日\r\n"
              "    流時 = 丙寅 時\r\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ptype);
         SummaryFixture f;
@@ -388,7 +394,7 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(text.substr(start, pos - start));
         start = pos + 2;
     }
-    lines.push_back(text.substr(start));   // after the last break: empty for a text ending in CR LF
+    lines.push_back(text.substr(start));  // after the last break: empty for a text ending in CR LF
     return lines;
 }
 
@@ -406,10 +412,11 @@ TEST(ComputedChartTexts, StructureByChartType)
     struct Case {
         int ptype;
         std::size_t shownLists;
-        std::string layerTags;            // the tags of the second line, in order
-        std::size_t markerLayers;         // transformation layers whose markers are shown
-        std::vector<std::string> info2;   // the Info2Text lines after the three empty lines
+        std::string layerTags;           // the tags of the second line, in order
+        std::size_t markerLayers;        // transformation layers whose markers are shown
+        std::vector<std::string> info2;  // the Info2Text lines after the three empty lines
     };
+    // clang-format off
     const std::vector<Case> cases{
         {PTypeEarth, 6, "", 0, {}},
         {PTypeNatal, 6, "", 1, {}},
@@ -421,6 +428,7 @@ TEST(ComputedChartTexts, StructureByChartType)
         {PTypeHour, 12, "(大) (小) (年) (月) (日) (時)", 7,
          {"大限在", "小限在", "流年 = ", "流月 = ", "流日 = ", "流時 = "}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ptype);
         const TChartRequest req = ComputedRequest(c.ptype);
@@ -437,8 +445,8 @@ TEST(ComputedChartTexts, StructureByChartType)
             allPalaces += text;
             const std::vector<std::string> lines = Lines(text);
             const TPalace& p = chart.Palaces[k];
-            const std::string head = std::string(GonName[p.Gon]) + std::string(JiName[k]) + " " +
-                                     std::string(PalaceName[p.PIdx[1]]);
+            const std::string head =
+                std::string(GonName[p.Gon]) + std::string(JiName[k]) + " " + std::string(PalaceName[p.PIdx[1]]);
             // Header, layer line (heaven plate), two lines of main stars, then
             // one line per further list, and the empty rest after the last break.
             const std::size_t headerLines = req.IsDiPan ? 1 : 2;
@@ -489,8 +497,7 @@ TEST(ComputedChartTexts, FlowHourCompositionTime)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < Rounds; ++i) ComposeChartTexts(chart, req, texts);
     const long long perChartNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() /
-        Rounds;
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() / Rounds;
     RecordProperty("compose_ns", static_cast<int>(perChartNs));
     std::printf("flow-hour composition: %lld ns per chart\n", perChartNs);
     EXPECT_LT(perChartNs, 200'000);

@@ -50,7 +50,7 @@ TEST(EngineLayers, DecadePalaceHoldsTheAge)
 {
     // 甲子 man, Life palace 寅, bureau 6: decades 寅 6-15, 卯 16-25, 辰 26-35 …
     TChartRequest r = Birth(1984, 1, 1, 1);
-    SetTarget(r, PTypeDecade, 2013);   // age 30
+    SetTarget(r, PTypeDecade, 2013);  // age 30
     auto chart = Compute(r);
     ASSERT_EQ(chart->Bureau, 6);
     EXPECT_EQ(chart->PalacePos[2][1], Br("辰"));
@@ -77,7 +77,7 @@ TEST(EngineLayers, DecadePalaceHoldsTheAge)
     chart = Compute(water);
     ASSERT_EQ(chart->Bureau, 2);
     ASSERT_EQ(chart->PalacePos[1][1], Br("子"));
-    EXPECT_EQ(chart->PalacePos[2][1], Br("子"));   // age 1 from the table
+    EXPECT_EQ(chart->PalacePos[2][1], Br("子"));  // age 1 from the table
     for (int age : {2, 11, 12, 111, 112, 121}) {
         SetTarget(water, PTypeDecade, 1983 + age);
         chart = Compute(water);
@@ -85,15 +85,15 @@ TEST(EngineLayers, DecadePalaceHoldsTheAge)
         EXPECT_LE(chart->Palaces[p].DecAge, age) << age;
         EXPECT_GE(chart->Palaces[p].DecAge + 9, age) << age;
     }
-    EXPECT_EQ(chart->PalacePos[2][1], Br("亥"));   // age 121: the last decade, eleven steps forward
+    EXPECT_EQ(chart->PalacePos[2][1], Br("亥"));  // age 121: the last decade, eleven steps forward
 }
 
 TEST(EngineLayers, TwoTargetsInOneDecadeShareTheDecadeLayer)
 {
     TChartRequest a = Birth(1984, 1, 1, 1);
     TChartRequest b = a;
-    SetTarget(a, PTypeDecade, 2009);   // age 26
-    SetTarget(b, PTypeDecade, 2018);   // age 35
+    SetTarget(a, PTypeDecade, 2009);  // age 26
+    SetTarget(b, PTypeDecade, 2018);  // age 35
     const auto ca = Compute(a);
     const auto cb = Compute(b);
     EXPECT_EQ(LayerNames(*ca, 2), LayerNames(*cb, 2));
@@ -109,25 +109,27 @@ TEST(EngineLayers, MinorLimitRunsByGenderFromTheTriadStart)
         bool female;
         const char* palace;
     };
+    // clang-format off
     const Case cases[] = {
         {"子", 30, false, "卯"}, {"子", 30, true, "巳"}, {"子", 1, false, "戌"}, {"子", 1, true, "戌"},
         {"申", 13, false, "戌"}, {"丑", 1, false, "未"}, {"酉", 2, true, "午"},  {"寅", 1, true, "辰"},
         {"午", 121, false, "辰"}, {"卯", 1, false, "丑"}, {"亥", 3, false, "卯"}, {"未", 3, true, "亥"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(MinorLimitPalace(Br(c.yearBranch), static_cast<std::uint8_t>(c.age), c.female), Br(c.palace))
             << c.yearBranch << " " << c.age << (c.female ? " woman" : " man");
 
     // Polarity plays no part: a yin-year man runs forward from 未 like a yang-year man.
-    TChartRequest r = Birth(1985, 3, 3, 3);   // 乙丑, man
-    SetTarget(r, PTypeYear, 2014);            // age 30: 29 steps from 未
+    TChartRequest r = Birth(1985, 3, 3, 3);  // 乙丑, man
+    SetTarget(r, PTypeYear, 2014);           // age 30: 29 steps from 未
     EXPECT_EQ(Compute(r)->PalacePos[3][1], Br("子"));
 }
 
 TEST(EngineLayers, FlowYearLayerAndItsCycles)
 {
     TChartRequest r = Birth(1984, 1, 1, 1);
-    SetTarget(r, PTypeYear, 2013);   // 癸巳
+    SetTarget(r, PTypeYear, 2013);  // 癸巳
     const auto chart = Compute(r);
     EXPECT_EQ(chart->PalacePos[4][1], Br("巳"));
     EXPECT_EQ(chart->Stars[187].Name, "年太歲");
@@ -141,7 +143,7 @@ TEST(EngineLayers, FlowYearLayerAndItsCycles)
     EXPECT_EQ(chart->Stars[184].Name, "(年)祿存");
     EXPECT_EQ(PosOf(*chart, 184), Br("子"));
     EXPECT_EQ(chart->Trans[13].Name, "=>(年)祿");
-    EXPECT_EQ(chart->Trans[13].Pos, 14);   // 破軍
+    EXPECT_EQ(chart->Trans[13].Pos, 14);  // 破軍
     // List 9 holds the layer stars and the cycle stars together, in slot order.
     int inList9 = 0;
     for (int b = 1; b <= 12; ++b) inList9 += static_cast<int>(ListOf(*chart, b, 9).size());
@@ -168,12 +170,14 @@ TEST(EngineLayers, LeapMonthsShiftTheFlowMonth)
         int birthDay;
         bool targetLeap;
         int targetDay;
-        int shift;   // branches relative to the regular months
+        int shift;  // branches relative to the regular months
     };
+    // clang-format off
     const Case cases[] = {
         {false, 20, false, 20, 0}, {true, 20, false, 20, -1}, {true, 15, false, 20, 0},
         {false, 20, true, 16, 1},  {false, 20, true, 15, 0},  {true, 16, true, 16, 0},
     };
+    // clang-format on
     const std::uint8_t regular = [] {
         TChartRequest r = Birth(1984, 4, 20, 5);
         SetTarget(r, PTypeDay, 2013, 6, 20);
@@ -215,7 +219,7 @@ TEST(EngineLayers, LayerStarsFromTheLayerStem)
 {
     TChart chart;
     InitChart(chart);
-    SetLayerStars(chart, 9, "(大)", 160, 5);   // 壬: 祿存 亥
+    SetLayerStars(chart, 9, "(大)", 160, 5);  // 壬: 祿存 亥
     EXPECT_EQ(chart.Stars[165].Name, "(大)祿存");
     EXPECT_EQ(PosOf(chart, 165), Br("亥"));
     EXPECT_EQ(chart.Stars[166].Name, "(大)擎羊");
@@ -231,7 +235,7 @@ TEST(EngineLayers, LayerStarsFromTheLayerStem)
         EXPECT_EQ(chart.Trans[5 + k].Name, kinds[k]);
         EXPECT_EQ(chart.Trans[5 + k].Pos, GetSiHua(9)[k]);
     }
-    SetLayerStars(chart, 10, "(時)", 230, 25);   // 癸: 祿存 子
+    SetLayerStars(chart, 10, "(時)", 230, 25);  // 癸: 祿存 子
     EXPECT_EQ(chart.Stars[236].Name, "(時)擎羊");
     EXPECT_EQ(PosOf(chart, 236), Br("丑"));
     EXPECT_EQ(PosOf(chart, 237), Br("亥"));
@@ -267,7 +271,7 @@ TEST(EngineLayers, NatalThenDecadeMarkerBehindOneStarInListOne)
     // 甲 year man, Life palace 寅, bureau 6: the 戌 palace (stem 甲) rules ages
     // 86-95, so the decade 化祿 falls on 簾貞 like the natal one.
     TChartRequest r = Birth(1984, 1, 14, 1);
-    SetTarget(r, PTypeHour, 2070, 1, 1, 1);   // age 87
+    SetTarget(r, PTypeHour, 2070, 1, 1, 1);  // age 87
     const auto chart = Compute(r);
     ASSERT_EQ(chart->PalacePos[2][1], Br("戌"));
     ASSERT_EQ(chart->Trans[5].Pos, 6);

@@ -53,6 +53,7 @@ TEST(EngineNatal, LifeAndBodyPalacesAndNatalNames)
         const char* life;
         const char* body;
     };
+    // clang-format off
     const Case cases[] = {
         {1, false, 1, 1, "寅", "寅"},
         {12, false, 1, 12, "寅", "子"},
@@ -60,8 +61,10 @@ TEST(EngineNatal, LifeAndBodyPalacesAndNatalNames)
         {4, true, 16, 3, "辰", "申"},   // second half of a leap month counts as month 5
         {4, true, 15, 3, "卯", "未"},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.month << (c.leap ? " leap" : "") << " day " << c.day << " hour " << c.hour);
+        SCOPED_TRACE(testing::Message() << c.month << (c.leap ? " leap" : "") << " day " << c.day << " hour "
+                                        << c.hour);
         const auto chart = Compute(Birth(1984, c.month, c.day, c.hour, false, c.leap));
         EXPECT_EQ(chart->PalacePos[1][1], Br(c.life));
         EXPECT_EQ(chart->BodyPos, Br(c.body));
@@ -71,17 +74,18 @@ TEST(EngineNatal, LifeAndBodyPalacesAndNatalNames)
     const auto chart = Compute(Birth(1984, 1, 1, 1));
     const char* names[13] = {"", "寅", "丑", "子", "亥", "戌", "酉", "申", "未", "午", "巳", "辰", "卯"};
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_EQ(chart->PalacePos[1][static_cast<std::size_t>(k)], Br(names[k])) << PalaceName[static_cast<std::size_t>(k)];
+        EXPECT_EQ(chart->PalacePos[1][static_cast<std::size_t>(k)], Br(names[k]))
+            << PalaceName[static_cast<std::size_t>(k)];
         EXPECT_EQ(chart->Palaces[Br(names[k])].PIdx[1], k);
     }
 }
 
 TEST(EngineNatal, PalaceStemsStartFromTheYinPalace)
 {
-    EXPECT_EQ(StemsOf(*Compute(Birth(1984, 1, 1, 1))), "丙丁丙丁戊己庚辛壬癸甲乙");   // 甲 year
-    EXPECT_EQ(StemsOf(*Compute(Birth(1989, 1, 1, 1))), "丙丁丙丁戊己庚辛壬癸甲乙");   // 己 year
-    EXPECT_EQ(StemsOf(*Compute(Birth(1988, 1, 1, 1))), "甲乙甲乙丙丁戊己庚辛壬癸");   // 戊 year
-    EXPECT_EQ(StemsOf(*Compute(Birth(1985, 1, 1, 1))), "戊己戊己庚辛壬癸甲乙丙丁");   // 乙 year
+    EXPECT_EQ(StemsOf(*Compute(Birth(1984, 1, 1, 1))), "丙丁丙丁戊己庚辛壬癸甲乙");  // 甲 year
+    EXPECT_EQ(StemsOf(*Compute(Birth(1989, 1, 1, 1))), "丙丁丙丁戊己庚辛壬癸甲乙");  // 己 year
+    EXPECT_EQ(StemsOf(*Compute(Birth(1988, 1, 1, 1))), "甲乙甲乙丙丁戊己庚辛壬癸");  // 戊 year
+    EXPECT_EQ(StemsOf(*Compute(Birth(1985, 1, 1, 1))), "戊己戊己庚辛壬癸甲乙丙丁");  // 乙 year
 }
 
 TEST(EngineNatal, BureauComesFromTheLifePalaceOnTheHeavenPlateAndTheBodyPalaceOnTheEarthPlate)
@@ -102,6 +106,7 @@ TEST(EngineNatal, AuxiliaryStars)
         int year, month, day, hour;
         std::initializer_list<StarAt> stars;
     };
+    // clang-format off
     const Case cases[] = {
         {1984, 1, 1, 1,
          {{"左輔", "辰"}, {"右弼", "戌"}, {"文昌", "戌"}, {"文曲", "辰"}, {"地空", "亥"}, {"地劫", "亥"},
@@ -113,6 +118,7 @@ TEST(EngineNatal, AuxiliaryStars)
           {"陀羅", "亥"}}},
         {1986, 1, 1, 12, {{"火星", "子"}, {"鈴星", "寅"}, {"天馬", "申"}}},   // 丙寅, hour 亥
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         ExpectStars(*Compute(Birth(c.year, c.month, c.day, c.hour)), c.stars, 15, 28);
@@ -123,15 +129,16 @@ TEST(EngineNatal, MinorStarsOfAJiaZiBirth)
 {
     // 甲子 year, month 1, day 1, hour 子, man: Life and Body palace 寅.
     const auto chart = Compute(Birth(1984, 1, 1, 1));
-    ExpectStars(*chart,
-                {{"天傷", "未"},   {"天使", "酉"},   {"天刑", "酉"}, {"天姚", "丑"}, {"天哭", "午"},   {"天虛", "午"},
-                 {"紅鑾", "卯"},   {"天喜", "酉"},   {"三台", "辰"}, {"八座", "戌"}, {"龍池", "辰"},   {"鳳閣", "戌"},
-                 {"孤辰", "寅"},   {"寡宿", "戌"},   {"恩光", "酉"}, {"天貴", "卯"}, {"天才", "寅"},   {"天壽", "寅"},
-                 {"台輔", "午"},   {"封誥", "寅"},   {"天官", "未"}, {"天福", "酉"}, {"蜚廉", "申"},   {"破碎", "巳"},
-                 {"年解神", "戌"}, {"月解神", "申"}, {"天巫", "巳"}, {"天月", "戌"}, {"陰煞", "寅"},   {"華蓋", "辰"},
-                 {"咸池", "酉"},   {"大耗", "未"},   {"天空", "丑"}, {"正截空", "申"}, {"旁截空", "酉"}, {"正旬空", "戌"},
-                 {"旁旬空", "亥"}, {"天德", "酉"},   {"月德", "巳"}, {"龍德", "未"}, {"天廚", "巳"},   {"劫煞", "巳"}},
-                29, 70);
+    ExpectStars(
+        *chart,
+        {{"天傷", "未"},   {"天使", "酉"},   {"天刑", "酉"}, {"天姚", "丑"},   {"天哭", "午"},   {"天虛", "午"},
+         {"紅鑾", "卯"},   {"天喜", "酉"},   {"三台", "辰"}, {"八座", "戌"},   {"龍池", "辰"},   {"鳳閣", "戌"},
+         {"孤辰", "寅"},   {"寡宿", "戌"},   {"恩光", "酉"}, {"天貴", "卯"},   {"天才", "寅"},   {"天壽", "寅"},
+         {"台輔", "午"},   {"封誥", "寅"},   {"天官", "未"}, {"天福", "酉"},   {"蜚廉", "申"},   {"破碎", "巳"},
+         {"年解神", "戌"}, {"月解神", "申"}, {"天巫", "巳"}, {"天月", "戌"},   {"陰煞", "寅"},   {"華蓋", "辰"},
+         {"咸池", "酉"},   {"大耗", "未"},   {"天空", "丑"}, {"正截空", "申"}, {"旁截空", "酉"}, {"正旬空", "戌"},
+         {"旁旬空", "亥"}, {"天德", "酉"},   {"月德", "巳"}, {"龍德", "未"},   {"天廚", "巳"},   {"劫煞", "巳"}},
+        29, 70);
 }
 
 TEST(EngineNatal, MinorStarsOfYinYears)
@@ -140,7 +147,12 @@ TEST(EngineNatal, MinorStarsOfYinYears)
     const auto woman = Compute(Birth(1985, 6, 15, 7, true));
     ASSERT_EQ(woman->PalacePos[1][1], Br("丑"));
     ExpectStars(*woman,
-                {{"天傷", "午"}, {"天使", "申"}, {"正截空", "未"}, {"旁截空", "午"}, {"正旬空", "亥"}, {"旁旬空", "戌"},
+                {{"天傷", "午"},
+                 {"天使", "申"},
+                 {"正截空", "未"},
+                 {"旁截空", "午"},
+                 {"正旬空", "亥"},
+                 {"旁旬空", "戌"},
                  {"大耗", "午"}},
                 29, 70);
     ExpectStars(*Compute(Birth(1985, 6, 15, 7, false)), {{"天傷", "申"}, {"天使", "午"}}, 29, 70);
@@ -165,7 +177,7 @@ TEST(EngineNatal, StarCyclesAndDecadesFollowPolarityAndGender)
         const std::uint8_t b = Br(std::string_view(backward).substr(static_cast<std::size_t>(3 * k), 3));
         EXPECT_EQ(PosOf(*man, 71 + k), f) << CatalogueName(71 + k);
         EXPECT_EQ(PosOf(*woman, 71 + k), b) << CatalogueName(71 + k);
-        EXPECT_EQ(PosOf(*man, 83 + k), f) << CatalogueName(83 + k);   // 博士 starts with 祿存 寅
+        EXPECT_EQ(PosOf(*man, 83 + k), f) << CatalogueName(83 + k);  // 博士 starts with 祿存 寅
         EXPECT_EQ(PosOf(*woman, 83 + k), b) << CatalogueName(83 + k);
         EXPECT_EQ(man->Palaces[f].DecAge, 6 + 10 * k);
         EXPECT_EQ(woman->Palaces[b].DecAge, 6 + 10 * k);
@@ -248,7 +260,7 @@ TEST(EngineNatal, ListFourHoldsFiveStarsAndTheRestOverflowIntoListFive)
         chart.Stars[static_cast<std::size_t>(s)].Name = CatalogueName(s);
         chart.Stars[static_cast<std::size_t>(s)].Pos = s <= 35 ? Br("子") : Br("丑");
     }
-    chart.Stars[30].Pos = Br("寅");   // a gap: the next stars still fill 子 in slot order
+    chart.Stars[30].Pos = Br("寅");  // a gap: the next stars still fill 子 in slot order
     PlaceStarRange(chart, 29, 70, 4);
     EXPECT_EQ(ListOf(chart, Br("子"), 4), (std::vector<int>{29, 31, 32, 33, 34}));
     EXPECT_EQ(ListOf(chart, Br("子"), 5), (std::vector<int>{35}));
@@ -315,7 +327,7 @@ TEST(EngineNatal, ComputingAgainLeavesOnlyTheNewChart)
         }
     }
 
-    FreeStarLists(*Compute(hour));   // releasing an already computed chart
+    FreeStarLists(*Compute(hour));  // releasing an already computed chart
     TChart chart;
     ComputeChart(hour, chart);
     FreeStarLists(chart);

@@ -30,6 +30,7 @@ struct Case {
 
 TEST(EngineRequest, RejectsWhatCannotBeComputed)
 {
+    // clang-format off
     const Case rejected[] = {
         {"chart type 7", PTypeHour, [](TChartRequest& r) { r.PType = 7; }},
         {"chart type -1", PTypeNatal, [](TChartRequest& r) { r.PType = -1; }},
@@ -83,6 +84,7 @@ TEST(EngineRequest, RejectsWhatCannotBeComputed)
         {"target hour on a day before the birth", PTypeHour,
          [](TChartRequest& r) { SetTarget(r, PTypeHour, 1984, 3, 28, 12); }},
     };
+    // clang-format on
     TChart chart;
     ComputeChart(Valid(PTypeHour), chart);
     const std::vector<int> before = ListOf(chart, PosOf(chart, 1), 1);
@@ -108,6 +110,7 @@ TEST(EngineRequest, RejectsWhatCannotBeComputed)
 
 TEST(EngineRequest, AcceptsWhatTheChartTypeNeeds)
 {
+    // clang-format off
     const Case accepted[] = {
         {"earth plate", PTypeEarth, [](TChartRequest&) {}},
         {"natal", PTypeNatal, [](TChartRequest&) {}},
@@ -151,6 +154,7 @@ TEST(EngineRequest, AcceptsWhatTheChartTypeNeeds)
         {"target in the birth year", PTypeHour, [](TChartRequest& r) { r.C_Yr = YearPillar(1984); }},
         {"target 120 years on", PTypeYear, [](TChartRequest& r) { r.C_Yr = YearPillar(2104); }},
     };
+    // clang-format on
     for (const Case& c : accepted) {
         SCOPED_TRACE(c.what);
         TChartRequest r = Valid(c.ptype);

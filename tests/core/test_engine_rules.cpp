@@ -21,24 +21,25 @@ TEST(EngineRules, BureauByStemPairAndBranchGroup)
 {
     // Element number by stem (甲..癸) for the branches 子..亥.
     const char* rows[10] = {
-        "442266442266", "442266442266",   // 甲 乙
-        "226655226655", "226655226655",   // 丙 丁
-        "665533665533", "665533665533",   // 戊 己
-        "553344553344", "553344553344",   // 庚 辛
-        "334422334422", "334422334422",   // 壬 癸
+        "442266442266", "442266442266",  // 甲 乙
+        "226655226655", "226655226655",  // 丙 丁
+        "665533665533", "665533665533",  // 戊 己
+        "553344553344", "553344553344",  // 庚 辛
+        "334422334422", "334422334422",  // 壬 癸
     };
     for (std::uint8_t g = 1; g <= 10; ++g)
         for (std::uint8_t b = 1; b <= 12; ++b)
             EXPECT_EQ(GetBureau(g, b), rows[g - 1][b - 1] - '0') << GonName[g] << JiName[b];
-    EXPECT_EQ(GetBureau(3, Br("寅")), 6);    // 丙寅: 火
-    EXPECT_EQ(GetBureau(1, Br("子")), 4);    // 甲子: 金
-    EXPECT_EQ(GetBureau(9, Br("戌")), 2);    // 壬戌: 水
+    EXPECT_EQ(GetBureau(3, Br("寅")), 6);  // 丙寅: 火
+    EXPECT_EQ(GetBureau(1, Br("子")), 4);  // 甲子: 金
+    EXPECT_EQ(GetBureau(9, Br("戌")), 2);  // 壬戌: 水
 }
 
 TEST(EngineRules, ZiWeiPositionForEveryBureauAndDay)
 {
     const char* table[7] = {
-        nullptr, nullptr,
+        nullptr,
+        nullptr,
         "丑寅寅卯卯辰辰巳巳午午未未申申酉酉戌戌亥亥子子丑丑寅寅卯卯辰",
         "辰丑寅巳寅卯午卯辰未辰巳申巳午酉午未戌未申亥申酉子酉戌丑戌亥",
         "亥辰丑寅子巳寅卯丑午卯辰寅未辰巳卯申巳午辰酉午未巳戌未申午亥",
@@ -48,17 +49,18 @@ TEST(EngineRules, ZiWeiPositionForEveryBureauAndDay)
     for (std::uint8_t n = 2; n <= 6; ++n) {
         const std::vector<int> expected = Branches(table[n]);
         ASSERT_EQ(expected.size(), 30u);
-        for (std::uint8_t d = 1; d <= 30; ++d) EXPECT_EQ(GetZiWeiPos(n, d), expected[d - 1]) << "bureau " << +n << " day " << +d;
+        for (std::uint8_t d = 1; d <= 30; ++d)
+            EXPECT_EQ(GetZiWeiPos(n, d), expected[d - 1]) << "bureau " << +n << " day " << +d;
     }
-    EXPECT_EQ(GetZiWeiPos(3, 3), Br("寅"));   // a day that the bureau divides
+    EXPECT_EQ(GetZiWeiPos(3, 3), Br("寅"));  // a day that the bureau divides
 }
 
 TEST(EngineRules, MainStarsKeepTheirOffsetsFromZiWeiAndTianFu)
 {
     // Every 紫微 branch occurs among these births; each star is checked against
     // its offset from 紫微 (Z) or 天府 (F), modulo 12.
-    const int zOffsets[] = {0, 0, -1, -3, -4, -5, 4};            // slots 1..6
-    const int fOffsets[] = {0, 1, 2, 3, 4, 5, 6, 10};            // slots 7..14
+    const int zOffsets[] = {0, 0, -1, -3, -4, -5, 4};  // slots 1..6
+    const int fOffsets[] = {0, 1, 2, 3, 4, 5, 6, 10};  // slots 7..14
     unsigned zSeen = 0;
     TChart chart;
     for (int day = 1; day <= 30; ++day)
@@ -85,7 +87,7 @@ TEST(EngineRules, MainStarWorkedPositions)
     // 紫微 -> 天府.
     for (const Case& c : {Case{"寅", "寅"}, Case{"申", "申"}, Case{"子", "辰"}, Case{"巳", "亥"}, Case{"午", "戌"}}) {
         // Find a day that puts 紫微 in the wanted branch.
-        TChartRequest r = Birth(1984, 1, 1, 1);   // Life palace 丙寅: bureau 6
+        TChartRequest r = Birth(1984, 1, 1, 1);  // Life palace 丙寅: bureau 6
         TChart chart;
         bool found = false;
         for (int d = 1; d <= 30 && !found; ++d) {
@@ -116,12 +118,14 @@ TEST(EngineRules, StemRules)
         const char* chang;
         const char* qu;
     };
+    // clang-format off
     const Case cases[] = {
         {"甲", "丑", "未", "寅", "巳", "酉"}, {"乙", "子", "申", "卯", "午", "申"}, {"丙", "亥", "酉", "巳", "申", "午"},
         {"丁", "亥", "酉", "午", "酉", "巳"}, {"戊", "丑", "未", "巳", "申", "午"}, {"己", "子", "申", "午", "酉", "巳"},
         {"庚", "丑", "未", "申", "亥", "卯"}, {"辛", "午", "寅", "酉", "子", "寅"}, {"壬", "卯", "巳", "亥", "寅", "子"},
         {"癸", "卯", "巳", "子", "卯", "亥"},
     };
+    // clang-format on
     for (std::uint8_t g = 1; g <= 10; ++g) {
         const Case& c = cases[g - 1];
         ASSERT_EQ(GonName[g], c.stem);
@@ -149,9 +153,9 @@ TEST(EngineRules, StemRules)
 
 TEST(EngineRules, FourTransformationsNameMainStarsOrChangQu)
 {
-    const TSiHua expected[11] = {{},
-                                 {6, 14, 4, 3},  {2, 12, 1, 8}, {5, 2, 25, 6},  {8, 5, 2, 10}, {9, 8, 3, 2},
-                                 {4, 9, 12, 26}, {3, 4, 7, 5},  {10, 3, 26, 25}, {12, 1, 7, 4}, {14, 10, 8, 9}};
+    const TSiHua expected[11] = {
+        {},           {6, 14, 4, 3},   {2, 12, 1, 8}, {5, 2, 25, 6}, {8, 5, 2, 10}, {9, 8, 3, 2}, {4, 9, 12, 26},
+        {3, 4, 7, 5}, {10, 3, 26, 25}, {12, 1, 7, 4}, {14, 10, 8, 9}};
     for (std::uint8_t g = 1; g <= 10; ++g) {
         EXPECT_EQ(GetSiHua(g), expected[g]) << GonName[g];
         for (std::uint8_t s : GetSiHua(g)) EXPECT_TRUE(s <= 14 || s == SlotWenChang || s == SlotWenQu) << +s;
@@ -165,6 +169,7 @@ TEST(EngineRules, BrightnessMarks)
         const char* branch;
         char mark;
     };
+    // clang-format off
     const Case cases[] = {
         {1, "子", '+'}, {1, "亥", '*'}, {1, "戌", ' '}, {5, "寅", ' '}, {9, "卯", '!'}, {12, "酉", '!'},
         {6, "卯", ' '}, {17, "午", '+'}, {18, "子", ' '}, {28, "巳", '+'}, {70, "亥", '-'}, {51, "子", ' '},
@@ -172,12 +177,14 @@ TEST(EngineRules, BrightnessMarks)
         {161, "子", '*'}, {232, "酉", '#'}, {182, "辰", '*'}, {214, "午", '-'}, {225, "卯", '*'}, {176, "午", '+'},
         {167, "丑", '#'},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(BrightnessMark(c.star, Br(c.branch)), c.mark) << c.star << c.branch;
     for (int b = 1; b <= 12; ++b) {
         for (int s : {0, 71, 94, 118, 131, 158, 168, 187, 210, 238}) EXPECT_EQ(BrightnessMark(s, b), ' ') << s;
         for (int base : {160, 170, 179, 210, 220, 230}) {
             const int rows[] = {23, 24, 25, 26, 27, 17, 18};
-            for (int k = 1; k <= 7; ++k) EXPECT_EQ(BrightnessMark(base + k, b), BrightnessMark(rows[k - 1], b)) << base + k;
+            for (int k = 1; k <= 7; ++k)
+                EXPECT_EQ(BrightnessMark(base + k, b), BrightnessMark(rows[k - 1], b)) << base + k;
         }
     }
 }

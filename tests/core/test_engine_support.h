@@ -117,7 +117,7 @@ inline bool SlotInUse(const TChartRequest& r, int s)
     if (home <= 6) return true;
     if (home == 7) return top >= 2;
     if (home == 8 || home == 9) return top >= 4;
-    return home - 5 <= top;   // 10 month, 11 day, 12 hour
+    return home - 5 <= top;  // 10 month, 11 day, 12 hour
 }
 
 // Structural checks of a computed chart; returns the first fault found, empty
@@ -174,7 +174,8 @@ inline std::string ChartFault(const TChart& c, const TChartRequest& r)
         if (inUse != !c.Stars[static_cast<std::size_t>(s)].Name.empty())
             return "slot " + std::to_string(s) + (inUse ? " not named" : " named but not in use");
         if (seen[static_cast<std::size_t>(s)] != (inUse ? 1 : 0))
-            return "slot " + std::to_string(s) + " listed " + std::to_string(seen[static_cast<std::size_t>(s)]) + " times";
+            return "slot " + std::to_string(s) + " listed " + std::to_string(seen[static_cast<std::size_t>(s)]) +
+                   " times";
     }
     const int expectedMarkers = r.IsDiPan ? 0 : TransMarkerCount(r.PType);
     if (linkedMarkers != expectedMarkers) return "linked markers: " + std::to_string(linkedMarkers);

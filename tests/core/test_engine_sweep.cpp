@@ -16,7 +16,8 @@ std::vector<TDateAnswer> LunarDates(int first, int last)
         for (std::uint8_t m = 1; m <= 12; ++m)
             for (bool leap : {false, true})
                 for (std::uint8_t d = 1; d <= 30; ++d)
-                    if (auto a = CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(y), m, leap, d})) out.push_back(*a);
+                    if (auto a = CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(y), m, leap, d}))
+                        out.push_back(*a);
     return out;
 }
 
@@ -68,9 +69,10 @@ TEST(EngineSweep, EveryBirthMomentOfASixtyYearCycle)
                     std::string fault = ChartFault(chart, r);
                     if (fault.empty() && (chart.Bureau < 2 || chart.Bureau > 6)) fault = "bureau out of range";
                     if (!fault.empty() && firstFault.empty())
-                        firstFault = std::to_string(a.LC.Yr) + "-" + std::to_string(a.LC.Mth) + (a.LC.Leap ? "L-" : "-") +
-                                     std::to_string(a.LC.Day) + " hour " + std::to_string(hour) +
-                                     (female ? " woman" : " man") + (earth ? " earth: " : " heaven: ") + fault;
+                        firstFault = std::to_string(a.LC.Yr) + "-" + std::to_string(a.LC.Mth) +
+                                     (a.LC.Leap ? "L-" : "-") + std::to_string(a.LC.Day) + " hour " +
+                                     std::to_string(hour) + (female ? " woman" : " man") +
+                                     (earth ? " earth: " : " heaven: ") + fault;
                 }
     }
     EXPECT_EQ(firstFault, "");
@@ -83,7 +85,7 @@ TEST(EngineSweep, ProjectedChartsWithTargetsUpTo120YearsOn)
     const std::vector<TDateAnswer> dates = LunarDates(1984, 2043);
     Lcg rng{12345};
     std::string firstFault;
-    unsigned spansSeen = 0;   // bit per decade of span, plus the extremes 0 and 120
+    unsigned spansSeen = 0;  // bit per decade of span, plus the extremes 0 and 120
     bool sawSpan0 = false, sawSpan120 = false;
     int charts = 0;
     TChart chart;

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "core/safe_write.h"
 #include "core/safe_write_testing.h"
@@ -57,7 +57,7 @@ protected:
     }
     static unsigned Mode(const fs::path& p)
     {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(::stat(p.c_str(), &st), 0);
         return st.st_mode & 07777;
     }
@@ -98,7 +98,7 @@ TEST_F(SafeWrite, ReplacesAnExistingFileAndLeavesNothingElse)
     EXPECT_EQ(Read(target), bytes);
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"chart.htm"});
 
-    WriteFileSafely(target, "");   // an empty file is a valid save too
+    WriteFileSafely(target, "");  // an empty file is a valid save too
     EXPECT_EQ(Read(target), "");
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"chart.htm"});
 }
@@ -114,7 +114,7 @@ TEST_F(SafeWrite, KeepsPermissionsOfTheReplacedFileAndGivesNewFilesTheUmask)
     const mode_t saved = ::umask(027);
     WriteFileSafely(dir_ / "new.txt", "new");
     ::umask(saved);
-    EXPECT_EQ(Mode(dir_ / "new.txt"), 0640u);   // 0666 & ~027, not a private 0600
+    EXPECT_EQ(Mode(dir_ / "new.txt"), 0640u);  // 0666 & ~027, not a private 0600
 }
 
 TEST_F(SafeWrite, WritesThroughASymbolicLink)
@@ -182,6 +182,7 @@ TEST_F(SafeWrite, AFailureAtAnyStepKeepsTheEarlierFile)
         int err;
         std::function<void(detail::TFileOps&)> breakStep;
     };
+    // clang-format off
     const Case cases[] = {
         {"write fails midway", ENOSPC,
          [](detail::TFileOps& ops) {
@@ -213,6 +214,7 @@ TEST_F(SafeWrite, AFailureAtAnyStepKeepsTheEarlierFile)
              };
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         Put(target, Earlier);
@@ -318,21 +320,21 @@ TEST_F(SafeWrite, ASavedSignalActionIsKeptAndPutBack)
 {
     // A program that ignores SIGHUP (started by nohup) keeps ignoring it, and
     // the default actions are back once the save is over.
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before{};
+    struct sigaction before {};
     ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
     detail::TFileOps ops = detail::SystemFileOps();
-    struct sigaction during{};
-    struct sigaction termDuring{};
+    struct sigaction during {};
+    struct sigaction termDuring {};
     ops.Sync = [&](int fd) {
         sigaction(SIGHUP, nullptr, &during);
         sigaction(SIGTERM, nullptr, &termDuring);
         return ::fsync(fd);
     };
     detail::WriteFileSafely(dir_ / "chart.txt", "x", ops);
-    struct sigaction hupAfter{};
-    struct sigaction termAfter{};
+    struct sigaction hupAfter {};
+    struct sigaction termAfter {};
     sigaction(SIGHUP, &before, &hupAfter);
     sigaction(SIGTERM, nullptr, &termAfter);
     EXPECT_EQ(during.sa_handler, SIG_IGN);
@@ -359,7 +361,8 @@ TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
     std::string fromFifo;
     std::thread reader([&] {
         char chunk[4096];
-        for (ssize_t n; (n = ::read(readFd, chunk, sizeof chunk)) > 0;) fromFifo.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(readFd, chunk, sizeof chunk)) > 0;)
+            fromFifo.append(chunk, static_cast<std::size_t>(n));
         ::close(readFd);
     });
     const std::string bytes = LargeChart();
@@ -386,10 +389,12 @@ TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
     fs::create_symlink(dir_ / "nowhere" / "chart.txt", dir_ / "dangling");
     fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
     fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
+    // clang-format off
     const std::pair<const char*, const char*> refused[] = {
         {"dangling", "symbolic link to a file that does not exist"},
         {"loop-a", "symbolic link that leads round in a loop"},
     };
+    // clang-format on
     for (const auto& [name, phrase] : refused) {
         SCOPED_TRACE(name);
         try {

@@ -14,12 +14,14 @@ TEST(StarNames, CommonSpellingOfTheChartsOwnSpellings)
 {
     struct Case {
         const char* name;
-        const char* common;   // nullptr: the name is already the common spelling
+        const char* common;  // nullptr: the name is already the common spelling
     };
+    // clang-format off
     const Case cases[] = {
         {"簾貞", "廉貞"},     {"紅鑾", "紅鸞"},   {"冠戴", "冠帶"},         {"潤二月", "閏二月"},
         {"潤簾貞潤", "閏廉貞閏"}, {"紫微", nullptr}, {"(大)天魁", nullptr}, {"", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out = "untouched";

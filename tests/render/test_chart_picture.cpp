@@ -44,7 +44,8 @@ std::vector<std::pair<int, int>> ShownSlots(const TChart& chart, const TChartReq
     std::vector<std::pair<int, int>> shown;
     for (int b = 1; b <= 12; ++b)
         for (int n = 1; n <= ChartTypeOf(req.PType).ShownLists; ++n)
-            for (const std::uint8_t slot : chart.Palaces[static_cast<std::size_t>(b)].Lists[static_cast<std::size_t>(n)])
+            for (const std::uint8_t slot :
+                 chart.Palaces[static_cast<std::size_t>(b)].Lists[static_cast<std::size_t>(n)])
                 shown.emplace_back(b, slot);
     return shown;
 }
@@ -175,7 +176,8 @@ TEST_P(EveryChartType, PdfIsOnePageWithEveryNameAsText)
     text.start("pdftotext", {path, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
-    for (const QString& name : ShownNames(picture, *s.Chart, s.Req)) EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
+    for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
+        EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, EveryChartType, ::testing::ValuesIn(AllTypes));
@@ -190,7 +192,7 @@ TEST(ChartPicture, TransformationTagsDifferByText)
     std::map<QString, int> markerOfTag;
     for (const TPictureItem& item : picture.Items) {
         if (item.Role != TItemRole::TransTag) continue;
-        const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name);   // "=>(大)祿"
+        const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name);  // "=>(大)祿"
         EXPECT_TRUE(item.Text.endsWith(name.right(1))) << item.Text.toStdString();
         if (!name.contains("(化)")) {
             EXPECT_TRUE(item.Text.startsWith(name.mid(3, 1))) << item.Text.toStdString();
@@ -213,7 +215,8 @@ TEST(ChartPicture, SvgHoldsEveryNameAsText)
         QString title;
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("text")) texts.insert(xml.readElementText().trimmed());
+            if (xml.isStartElement() && xml.name() == QLatin1String("text"))
+                texts.insert(xml.readElementText().trimmed());
             if (xml.isStartElement() && xml.name() == QLatin1String("title")) title = xml.readElementText();
         }
         ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();

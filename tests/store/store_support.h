@@ -53,7 +53,7 @@ inline void PutBytes(const std::filesystem::path& p, std::string_view bytes)
 // The permission bits of a file or folder.
 inline unsigned Mode(const std::filesystem::path& p)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0) return 0xFFFF;
     return st.st_mode & 07777;
 }

@@ -54,6 +54,7 @@ TEST(BirthEntry, RefusesWhatIsNoBirth)
     TBirthEntry nowhere = Entry(false, 1984, 2, 2, false, 0);
     nowhere.Clock = Clock(8, 0);
     nowhere.Clock->Zone.clear();
+    // clang-format off
     const Case cases[] = {
         {"30 February", Entry(false, 1984, 2, 30, false, 1), "does not exist"},
         {"before the calendar", Entry(false, 1864, 2, 7, false, 1), "out of range"},
@@ -71,6 +72,7 @@ TEST(BirthEntry, RefusesWhatIsNoBirth)
         {"longitude 181", farEast, "-180 to 180"},
         {"clock without its zone", nowhere, "time zone"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string problem = BirthProblem(c.Birth);
         EXPECT_NE(problem.find(c.Phrase), std::string::npos) << c.What << ": " << problem;
@@ -93,7 +95,7 @@ TEST(BirthEntry, NameAndTextProblems)
     p.Name = "bad \xff byte";
     EXPECT_NE(PersonProblem(p).find("not UTF-8"), std::string::npos);
     p.Name = "王小明";
-    p.Notes = "\xc0\x80";   // an overlong form of NUL
+    p.Notes = "\xc0\x80";  // an overlong form of NUL
     EXPECT_NE(PersonProblem(p).find("notes are not UTF-8"), std::string::npos);
     p.Notes = "看診 ✓ 😀";
     EXPECT_EQ(PersonProblem(p), "");
@@ -104,14 +106,11 @@ TEST(BirthEntry, NameAndTextProblems)
 TEST(BirthEntry, RequestRoundTrip)
 {
     const TBirthEntry entries[] = {
-        Entry(false, 1984, 2, 2, false, 1),    // early 子
-        Entry(false, 1984, 2, 2, false, 13),   // late 子: next day's stem
-        Entry(false, 1864, 2, 8, false, 7),    // the calendar's first day
-        Entry(false, 2103, 12, 31, false, 12),
-        Entry(true, 2023, 2, 1, true, 5),      // the leap second month
-        Entry(true, 2023, 2, 1, false, 5),
-        Entry(true, 1864, 1, 1, false, 2),
-        Entry(true, 2103, 12, 3, false, 13),
+        Entry(false, 1984, 2, 2, false, 1),                                       // early 子
+        Entry(false, 1984, 2, 2, false, 13),                                      // late 子: next day's stem
+        Entry(false, 1864, 2, 8, false, 7),                                       // the calendar's first day
+        Entry(false, 2103, 12, 31, false, 12), Entry(true, 2023, 2, 1, true, 5),  // the leap second month
+        Entry(true, 2023, 2, 1, false, 5),     Entry(true, 1864, 1, 1, false, 2), Entry(true, 2103, 12, 3, false, 13),
     };
     for (const TBirthEntry& b : entries) {
         SCOPED_TRACE(EnteredDateText(b) + (b.Lunar ? " lunar" : "") + (b.Leap ? " leap" : "") + " item " +
@@ -121,12 +120,12 @@ TEST(BirthEntry, RequestRoundTrip)
         EXPECT_EQ(FillBirth(b, filled).HourItem, b.HourItem);
 
         // What the day and hour steps store for the same date and period.
-        const auto answer = b.Lunar ? CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year),
-                                                               static_cast<std::uint8_t>(b.Month), b.Leap,
-                                                               static_cast<std::uint8_t>(b.Day)})
-                                    : CompleteGregorianDate(TGCDate{static_cast<std::uint16_t>(b.Year),
-                                                                    static_cast<std::uint8_t>(b.Month),
-                                                                    static_cast<std::uint8_t>(b.Day)});
+        const auto answer =
+            b.Lunar
+                ? CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
+                                            b.Leap, static_cast<std::uint8_t>(b.Day)})
+                : CompleteGregorianDate(TGCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
+                                                static_cast<std::uint8_t>(b.Day)});
         ASSERT_TRUE(answer);
         TChartRequest wizard;
         StoreDate(*answer, wizard.B_Yr, wizard.B_Mth, wizard.B_Day, wizard.B_Leap, wizard.B_GC, wizard.B_WkDay);

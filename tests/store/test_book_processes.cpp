@@ -58,7 +58,9 @@ TEST(BookProcesses, TwoWritersAtOnce)
 {
     const ScratchDir dir;
     const fs::path file = dir / "b.sqlite";
-    { PeopleBook created(file); }
+    {
+        PeopleBook created(file);
+    }
     const auto writer = [&file](const char* who) {
         return Spawn([&file, who] {
             PeopleBook book(file);
@@ -82,7 +84,10 @@ TEST(BookProcesses, KilledImportLeavesNoneOrAll)
 {
     const ScratchDir dir;
     const fs::path file = dir / "b.sqlite";
-    { PeopleBook created(file); created.Add(SamplePerson("before")); }
+    {
+        PeopleBook created(file);
+        created.Add(SamplePerson("before"));
+    }
 
     std::vector<TPerson> persons(60000);
     for (std::size_t i = 0; i < persons.size(); ++i) {

@@ -26,17 +26,13 @@ public:
     EnvScope(const char* name, const std::optional<std::string>& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
     }
     ~EnvScope()
     {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
     }
     EnvScope(const EnvScope&) = delete;
     EnvScope& operator=(const EnvScope&) = delete;
@@ -119,7 +115,9 @@ TEST(PeopleBookFiles, OwnerOnlyWhateverTheUmask)
 TEST(PeopleBookFiles, SetsWalForeignKeysAndItsMarks)
 {
     const ScratchDir dir;
-    { PeopleBook book(dir / "b.sqlite"); }
+    {
+        PeopleBook book(dir / "b.sqlite");
+    }
     SQLite::Database raw((dir / "b.sqlite").string());
     EXPECT_EQ(raw.execAndGet("PRAGMA journal_mode").getString(), "wal");
     EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), PeopleBook::SchemaVersion);
@@ -135,7 +133,7 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
 
     std::vector<TPersonEntry> entries;
     entries.push_back(SamplePerson("王小明", 1984, 2, 2, 1));
-    entries.push_back(SamplePerson("王小明", 1990, 7, 15, 13));   // a second client of the same name
+    entries.push_back(SamplePerson("王小明", 1990, 7, 15, 13));  // a second client of the same name
     TPersonEntry lunarLeap = SamplePerson("Lin Mei", 2023, 2, 1, 5);
     lunarLeap.Birth.Lunar = true;
     lunarLeap.Birth.Leap = true;
@@ -206,6 +204,7 @@ TEST(PeopleBookRecords, SearchesNamesByPieceIgnoringCase)
         const char* Search;
         std::vector<std::string> Found;
     };
+    // clang-format off
     const Case cases[] = {
         {"wang", {"Wang Xiaoming"}},
         {"WAN", {"wanda", "Wang Xiaoming"}},
@@ -216,6 +215,7 @@ TEST(PeopleBookRecords, SearchesNamesByPieceIgnoringCase)
         {"_", {}},
         {"nobody", {}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Names(book.List(c.Search)), c.Found) << c.Search;
     EXPECT_EQ(book.List().size(), 7u);
 }
@@ -265,7 +265,7 @@ TEST(PeopleBookRecords, ImportKeepsFreeIdsAndIsAllOrNothing)
 
     TPerson bad = keeps;
     bad.Id = 0;
-    bad.Birth.Day = 31;   // 31 February
+    bad.Birth.Day = 31;  // 31 February
     bad.Birth.Month = 2;
     EXPECT_THROW(book.Import({clashes, bad}), std::invalid_argument);
     EXPECT_EQ(book.Count(), 3);
@@ -328,7 +328,10 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
 
     cases.push_back({"a newer book", dir / "newer.sqlite", "newer version"});
     {
-        { PeopleBook book(cases.back().File); book.Add(SamplePerson("Someone")); }
+        {
+            PeopleBook book(cases.back().File);
+            book.Add(SamplePerson("Someone"));
+        }
         SQLite::Database raw(cases.back().File.string(), SQLite::OPEN_READWRITE);
         raw.exec("PRAGMA user_version = " + std::to_string(PeopleBook::SchemaVersion + 1));
         raw.exec("PRAGMA journal_mode = DELETE");
@@ -336,7 +339,10 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
 
     cases.push_back({"a damaged book", dir / "damaged.sqlite", "damaged"});
     {
-        { PeopleBook book(cases.back().File); for (int i = 0; i < 50; ++i) book.Add(SamplePerson("P" + std::to_string(i))); }
+        {
+            PeopleBook book(cases.back().File);
+            for (int i = 0; i < 50; ++i) book.Add(SamplePerson("P" + std::to_string(i)));
+        }
         SQLite::Database raw(cases.back().File.string(), SQLite::OPEN_READWRITE);
         raw.exec("PRAGMA journal_mode = DELETE");
     }

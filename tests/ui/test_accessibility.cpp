@@ -2,9 +2,9 @@
 // accessibility interfaces alone (the Toggle and Press actions, the year box's
 // editable text and its list), the names of every group and question, and
 // where the keyboard focus starts.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QElapsedTimer>
-#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QtTest>
@@ -96,9 +96,7 @@ TStep BirthYearByText()
     return [](QWidget& dialog) {
         auto* f = As<TYrInForm>(dialog);
         if (f == nullptr) return;
-        CheckGroupNames(dialog, {{"MainGBox", "輸入出生年"},
-                                 {"GonRGroup", "出生年天干"},
-                                 {"JiGBox", "出生年地支"}});
+        CheckGroupNames(dialog, {{"MainGBox", "輸入出生年"}, {"GonRGroup", "出生年天干"}, {"JiGBox", "出生年地支"}});
         // The stem group is a pick away: toggling the mode enables it.
         Toggle(f->GJRButton);
         QVERIFY(f->GonRGroup->isEnabled());
@@ -121,7 +119,7 @@ TStep BirthLeapMonth()
         auto* f = As<TMthInForm>(dialog);
         if (f == nullptr) return;
         Toggle(f->LCInRButton);
-        Toggle(f->LCMthRGroup->Item(9));   // 十月, the month 1984 repeats
+        Toggle(f->LCMthRGroup->Item(9));  // 十月, the month 1984 repeats
         QVERIFY(f->LeapMthRGroup->isEnabled());
         QVERIFY(!f->OKButton->isEnabled());
         CheckGroupNames(dialog, {{"LeapMthRGroup", "是潤月嗎?"}, {"GCMthRGroup", "1984年陽曆出生月份"}});
@@ -160,9 +158,7 @@ TStep TargetYearFromList()
     return [](QWidget& dialog) {
         auto* f = As<TYrInForm>(dialog);
         if (f == nullptr) return;
-        CheckGroupNames(dialog, {{"MainGBox", "輸入推算年"},
-                                 {"GonRGroup", "推算年天干"},
-                                 {"JiGBox", "推算年地支"}});
+        CheckGroupNames(dialog, {{"MainGBox", "輸入推算年"}, {"GonRGroup", "推算年天干"}, {"JiGBox", "推算年地支"}});
         QCOMPARE(NameOf(f->GCYrNumComboBox->lineEdit()), QString("陽曆推算年份"));
         Toggle(f->GCRButton);
         PickFromListByAccess(f->GCYrNumComboBox, "2024");
@@ -215,8 +211,8 @@ void AccessibilityTest::birthAndTargetByAccessibilityAlone()
     f.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
-    QVERIFY(RunByAccess({BirthYearByText(), BirthLeapMonth(), LunarDayByAccess(10), HourByAccess(1)},
-                        f.GetBDateButton));
+    QVERIFY(
+        RunByAccess({BirthYearByText(), BirthLeapMonth(), LunarDayByAccess(10), HourByAccess(1)}, f.GetBDateButton));
     QCOMPARE(f.B_LCLabel->Caption(), std::string("陰曆:  甲子(1984)年  乙亥潤十月  庚午初十日  丙子時"));
     QCOMPARE(f.Request.B_Leap, true);
 
@@ -225,7 +221,7 @@ void AccessibilityTest::birthAndTargetByAccessibilityAlone()
     QVERIFY(f.TDRGroup->isEnabled());
     Toggle(f.TDRGroup->Item(0));
     QVERIFY(f.PTypeRGroup->isEnabled());
-    Toggle(f.PTypeRGroup->Item(4));   // 流日
+    Toggle(f.PTypeRGroup->Item(4));  // 流日
     QCOMPARE(f.Request.PType, PTypeDay);
     QVERIFY(f.GetCDateButton->isEnabled());
 

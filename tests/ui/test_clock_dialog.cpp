@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(f.B_GCLabel->Caption(), std::string("陽曆:  1988年 7月 10日  星期日  時鐘 12:30 北京"));
         QVERIFY(f.B_LCLabel->Caption().ends_with("甲午時"));
         QVERIFY(f.BirthClock.has_value());
-        QVERIFY(f.MFRGroup->Enabled());   // the wizard went on as after a picked period
+        QVERIFY(f.MFRGroup->Enabled());  // the wizard went on as after a picked period
     }
 
     // 00:30 on 15 September 1991 in Beijing was summer time, 23:30 of the
@@ -96,9 +96,10 @@ private slots:
     {
         TMainForm f;
         std::string memo;
-        const bool ran = RunScript({YearStep(1991), GregorianMonthStep(9), DayStep(15, true), ClockButtonStep(),
-                                    ClockStep("00:30", "Beijing", [&](TClockInForm& c) { memo = c.DerivationMemo->Text(); })},
-                                   [&] { Press(f.GetBDateButton); });
+        const bool ran =
+            RunScript({YearStep(1991), GregorianMonthStep(9), DayStep(15, true), ClockButtonStep(),
+                       ClockStep("00:30", "Beijing", [&](TClockInForm& c) { memo = c.DerivationMemo->Text(); })},
+                      [&] { Press(f.GetBDateButton); });
         QVERIFY(ran);
         QVERIFY2(memo.find("時辰：夜子時，日期改為 1991年9月14日") != std::string::npos, memo.c_str());
         const TGCDate moved{1991, 9, 14};
@@ -118,7 +119,7 @@ private slots:
         const TStep hour = [&](QWidget& d) {
             auto* h = As<THrInForm>(d);
             if (h == nullptr) return;
-            Press(h->ClockButton);   // returns once the clock dialog has closed
+            Press(h->ClockButton);  // returns once the clock dialog has closed
             stillOpen = h->isVisible() && HrInResult == -1;
             Press(h->HrRGroup->Item(2));
             Press(h->OKButton);
@@ -148,16 +149,16 @@ private slots:
         QVERIFY(c.DerivationMemo->Text().find("出現兩次") != std::string::npos);
 
         c.PlaceList->setFocus();
-        QTest::keyClick(c.PlaceList, Qt::Key_Down);   // first row: Fuzhou, Fujian
-        QTest::keyClick(c.PlaceList, Qt::Key_Down);   // second row: Fuzhou, Jiangxi
+        QTest::keyClick(c.PlaceList, Qt::Key_Down);  // first row: Fuzhou, Fujian
+        QTest::keyClick(c.PlaceList, Qt::Key_Down);  // second row: Fuzhou, Jiangxi
         QCOMPARE(Utf8(c.PlaceEdit->text()), std::string("Fuzhou, Jiangxi, China"));
 
         c.DstRGroup->Item(1)->setFocus();
-        QTest::keyClick(c.DstRGroup->Item(1), Qt::Key_Space);   // 標準時間
+        QTest::keyClick(c.DstRGroup->Item(1), Qt::Key_Space);  // 標準時間
         QVERIFY(c.OKButton->Enabled());
         QVERIFY(c.Derivation().has_value());
         QCOMPARE(c.Derivation()->PlaceLabel, std::string("Fuzhou, Jiangxi, China"));
-        QCOMPARE(c.Derivation()->Item, 2);   // 01:30 standard time: 丑
+        QCOMPARE(c.Derivation()->Item, 2);  // 01:30 standard time: 丑
         QCOMPARE(c.Derivation()->Entry.Dst, DstChoice::Off);
 
         // Another clock time that is not repeated closes the choice again.
@@ -183,10 +184,10 @@ private slots:
         c.show();
         QTest::keyClicks(c.ClockEdit, QStringLiteral("09:05"));
         QTest::keyClicks(c.ZoneEdit, QStringLiteral("Asia/Taipei"));
-        QVERIFY(!c.OKButton->Enabled());   // a longitude is still missing
+        QVERIFY(!c.OKButton->Enabled());  // a longitude is still missing
         QTest::keyClicks(c.LongitudeEdit, QStringLiteral("121.5319"));
         QVERIFY(c.OKButton->Enabled());
-        c.SolarRGroup->Item(2)->click();   // 真太陽時
+        c.SolarRGroup->Item(2)->click();  // 真太陽時
         const std::string memo = c.DerivationMemo->Text();
         QVERIFY2(memo.find("真太陽時：1990年2月11日 08:56:57") != std::string::npos, memo.c_str());
         QVERIFY2(memo.find("時辰：辰時") != std::string::npos, memo.c_str());
@@ -199,17 +200,16 @@ private slots:
         TClockInForm c(nullptr);
         c.show();
         for (QWidget* w : std::initializer_list<QWidget*>{c.ClockEdit, c.PlaceEdit, c.PlaceList, c.ZoneEdit,
-                                                          c.LongitudeEdit, c.SolarRGroup, c.DstRGroup,
-                                                          c.DerivationMemo, c.OKButton, c.CancelButton}) {
+                                                          c.LongitudeEdit, c.SolarRGroup, c.DstRGroup, c.DerivationMemo,
+                                                          c.OKButton, c.CancelButton}) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY(a != nullptr);
             QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
         }
         // Reached by Tab: the edits, the list, each choice, the memo and the buttons.
         for (QWidget* w : std::initializer_list<QWidget*>{c.ClockEdit, c.PlaceEdit, c.PlaceList, c.ZoneEdit,
-                                                          c.LongitudeEdit, c.SolarRGroup->Item(0),
-                                                          c.DstRGroup->Item(0), c.DerivationMemo, c.OKButton,
-                                                          c.CancelButton})
+                                                          c.LongitudeEdit, c.SolarRGroup->Item(0), c.DstRGroup->Item(0),
+                                                          c.DerivationMemo, c.OKButton, c.CancelButton})
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
 
         THrInForm h(nullptr);

@@ -30,8 +30,8 @@ struct DayRun {
 DayRun RunDayDialog(DayRun run, std::function<void(TDayInForm&)> script)
 {
     WhileModal<TDayInForm>(std::move(script));
-    run.result = GetDay(MakeForm<TDayInForm>(nullptr), BirthWord, run.yr, run.mth, run.day, run.leap, run.gc,
-                        run.weekDay);
+    run.result =
+        GetDay(MakeForm<TDayInForm>(nullptr), BirthWord, run.yr, run.mth, run.day, run.leap, run.gc, run.weekDay);
     return run;
 }
 
@@ -121,15 +121,15 @@ private slots:
         QFETCH(QString, lastItem);
         const std::uint8_t n = YrCycleNum(year);
         const TGJRec yr{CycleGon(n), CycleJi(n), static_cast<std::uint16_t>(year)};
-        const DayRun entry = lunar ? LunarEntry(yr, static_cast<std::uint16_t>(month), leap)
-                                   : GregorianEntry(yr, static_cast<std::uint16_t>(year),
-                                                    static_cast<std::uint8_t>(month));
+        const DayRun entry =
+            lunar ? LunarEntry(yr, static_cast<std::uint16_t>(month), leap)
+                  : GregorianEntry(yr, static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month));
         RunDayDialog(entry, [&](TDayInForm& f) {
             Click(lunar ? f.LCInRButton : f.GCInRButton);
             TRadioGroup* list = lunar ? f.DayRGroup : f.GCDayRGroup;
             QCOMPARE(list->Count(), days);
             QCOMPARE(Q(list->ItemCaption(days - 1)), lastItem);
-            Click(list->Item(days - 1));   // the last day offered can be chosen
+            Click(list->Item(days - 1));  // the last day offered can be chosen
             QCOMPARE(list->ItemIndex(), days - 1);
         });
     }
@@ -138,7 +138,7 @@ private slots:
     {
         QTest::addColumn<bool>("lunar");
         QTest::addColumn<TGJRec>("entryYr");
-        QTest::addColumn<int>("entryMonth");   // lunar month, or Gregorian month
+        QTest::addColumn<int>("entryMonth");  // lunar month, or Gregorian month
         QTest::addColumn<bool>("entryLeap");
         QTest::addColumn<int>("entryGCYr");
         QTest::addColumn<int>("day");
@@ -151,20 +151,20 @@ private slots:
         QTest::addColumn<int>("weekDay");
 
         QTest::newRow("Gregorian 1864-02-08, the first day")
-            << false << TGJRec{10, 12, 1863} << 2 << false << 1864 << 8 << 0 << TGJRec{1, 1, 1864}
-            << TGJRec{3, 3, 1} << false << TGJRec{10, 4, 1} << TGCDate{1864, 2, 8} << 1;
+            << false << TGJRec{10, 12, 1863} << 2 << false << 1864 << 8 << 0 << TGJRec{1, 1, 1864} << TGJRec{3, 3, 1}
+            << false << TGJRec{10, 4, 1} << TGCDate{1864, 2, 8} << 1;
         QTest::newRow("Gregorian 1949-10-01")
-            << false << TGJRec{6, 2, 1949} << 10 << false << 1949 << 1 << 0 << TGJRec{6, 2, 1949}
-            << TGJRec{10, 10, 8} << false << TGJRec{1, 1, 10} << TGCDate{1949, 10, 1} << 6;
+            << false << TGJRec{6, 2, 1949} << 10 << false << 1949 << 1 << 0 << TGJRec{6, 2, 1949} << TGJRec{10, 10, 8}
+            << false << TGJRec{1, 1, 10} << TGCDate{1949, 10, 1} << 6;
         QTest::newRow("Gregorian 2000-01-01 after main year 2000: lunar 1999")
-            << false << TGJRec{7, 5, 2000} << 1 << false << 2000 << 1 << 0 << TGJRec{6, 4, 1999}
-            << TGJRec{3, 1, 11} << false << TGJRec{5, 7, 25} << TGCDate{2000, 1, 1} << 6;
+            << false << TGJRec{7, 5, 2000} << 1 << false << 2000 << 1 << 0 << TGJRec{6, 4, 1999} << TGJRec{3, 1, 11}
+            << false << TGJRec{5, 7, 25} << TGCDate{2000, 1, 1} << 6;
         QTest::newRow("lunar 2023 leap month 2, day 1")
-            << true << TGJRec{10, 4, 2023} << 2 << true << 2023 << 1 << 0 << TGJRec{10, 4, 2023}
-            << TGJRec{2, 4, 2} << true << TGJRec{6, 4, 1} << TGCDate{2023, 3, 22} << 3;
+            << true << TGJRec{10, 4, 2023} << 2 << true << 2023 << 1 << 0 << TGJRec{10, 4, 2023} << TGJRec{2, 4, 2}
+            << true << TGJRec{6, 4, 1} << TGCDate{2023, 3, 22} << 3;
         QTest::newRow("lunar 2103-12-3, the last day")
-            << true << TGJRec{10, 12, 2103} << 12 << false << 2103 << 3 << 0 << TGJRec{10, 12, 2103}
-            << TGJRec{2, 2, 12} << false << TGJRec{9, 11, 3} << TGCDate{2103, 12, 31} << 1;
+            << true << TGJRec{10, 12, 2103} << 12 << false << 2103 << 3 << 0 << TGJRec{10, 12, 2103} << TGJRec{2, 2, 12}
+            << false << TGJRec{9, 11, 3} << TGCDate{2103, 12, 31} << 1;
     }
 
     void completingTheDate()
@@ -266,10 +266,8 @@ private slots:
         const DayRun run = RunDayDialog(GregorianEntry({1, 1, 1984}, 1984, 3), [&](TDayInForm& f) {
             Click(f.GCInRButton);
             Click(f.GCDayRGroup->Item(9));
-            if (how.isEmpty())
-                f.close();
-            else
-                Click(f.findChild<QWidget*>(how));
+            if (how.isEmpty()) f.close();
+            else Click(f.findChild<QWidget*>(how));
         });
         QCOMPARE(run.result, result);
         QCOMPARE(DayInResult, result);

@@ -77,7 +77,7 @@ private slots:
             QCOMPARE(MthInResult, -1);
             QCOMPARE(MthInYr, 1984);
             QCOMPARE(Q(f.LCMthGBox->Caption()), "甲子年（主要參考年份=1984年）陰曆" + word + "月份");
-            QCOMPARE(Q(f.GCMthRGroup->Caption()), "1985年陽曆" + word + "月份");   // the Gregorian year given
+            QCOMPARE(Q(f.GCMthRGroup->Caption()), "1985年陽曆" + word + "月份");  // the Gregorian year given
         });
         GetMth(NewDialog<TMthInForm>(), w, yr, 1985, mth, leap, gcMth);
         QVERIFY(NoDialogLeft());
@@ -127,8 +127,8 @@ private slots:
         std::uint16_t gcYr = 9;
         WhileModal<TYrInForm>([](TYrInForm& f) {
             Click(f.GJRButton);
-            Click(f.GonRGroup->Item(6));   // 庚
-            Click(f.JiRButtons[4]);        // 辰
+            Click(f.GonRGroup->Item(6));  // 庚
+            Click(f.JiRButtons[4]);       // 辰
             Click(f.NYrRButtons[2]);
             Click(f.OKButton);
         });
@@ -234,7 +234,7 @@ private slots:
             Click(f.OKButton);
         });
         QCOMPARE(GetHr(NewDialog<THrInForm>(), TargetWord, TGJRec{5, 1, 1}, hr), 0);
-        QCOMPARE(hr, (TGJRec{1, 1, 1}));   // late 子 of a 戊 day: 甲子
+        QCOMPARE(hr, (TGJRec{1, 1, 1}));  // late 子 of a 戊 day: 甲子
     }
 
     void exceptionWhileShowingDestroysTheDialogAndPassesOn()
@@ -248,7 +248,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, GetYr(std::move(form), BirthWord, yr, gcYr));
         QVERIFY(watch.isNull());
         QVERIFY(NoDialogLeft());
-        QCOMPARE(yr, (TGJRec{9, 9, 9}));   // nothing stored
+        QCOMPARE(yr, (TGJRec{9, 9, 9}));  // nothing stored
         QCOMPARE(gcYr, 9);
         QCOMPARE(YrInResult, -1);
     }

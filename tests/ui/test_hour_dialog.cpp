@@ -72,7 +72,7 @@ private slots:
         QFETCH(int, dayGon);
         QFETCH(int, item);
         const HourRun run = RunHourDialog(static_cast<std::uint8_t>(dayGon), [&](THrInForm& f) {
-            Click(f.HrRGroup->Item(item % 13));   // another period first: the last choice counts
+            Click(f.HrRGroup->Item(item % 13));  // another period first: the last choice counts
             Click(f.HrRGroup->Item(item - 1));
             QVERIFY(f.OKButton->Enabled());
             Click(f.OKButton);

@@ -16,7 +16,7 @@ using namespace ziwei::testing;
 
 namespace {
 
-constexpr TLunarMoment Birth1984{1984, 1, false, 1, 1};   // 1984-02-02, 丙寅 day, 戊子 hour
+constexpr TLunarMoment Birth1984{1984, 1, false, 1, 1};  // 1984-02-02, 丙寅 day, 戊子 hour
 constexpr std::string_view Birth1984GC = "陽曆:  1984年 2月 2日  星期四";
 constexpr std::string_view Birth1984LC = "陰曆:  甲子(1984)年  丙寅正月  丙寅初一日  戊子時";
 
@@ -27,10 +27,10 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 std::string Enabled(const TMainForm& f)
 {
     std::string s;
-    for (const QWidget* w : {static_cast<QWidget*>(f.MFRGroup), static_cast<QWidget*>(f.TDRGroup),
-                             static_cast<QWidget*>(f.PTypeRGroup), static_cast<QWidget*>(f.GetCDateButton),
-                             static_cast<QWidget*>(f.ComputeButton), static_cast<QWidget*>(f.DisplayPButton),
-                             static_cast<QWidget*>(f.SavePButton)})
+    for (const QWidget* w :
+         {static_cast<QWidget*>(f.MFRGroup), static_cast<QWidget*>(f.TDRGroup), static_cast<QWidget*>(f.PTypeRGroup),
+          static_cast<QWidget*>(f.GetCDateButton), static_cast<QWidget*>(f.ComputeButton),
+          static_cast<QWidget*>(f.DisplayPButton), static_cast<QWidget*>(f.SavePButton)})
         s += w->isEnabled() ? '1' : '0';
     return s;
 }
@@ -104,6 +104,7 @@ void MainWindowTest::startState()
         QRect bounds;
         bool enabled;
     };
+    // clang-format off
     const Row rows[] = {
         {f.GetBDateButton, "輸入出生日期", {24, 24, 97, 33}, true},
         {f.MFRGroup, "", {40, 72, 137, 41}, false},
@@ -121,6 +122,7 @@ void MainWindowTest::startState()
         {f.CmpResultLabel, "", {136, 248, 129, 25}, true},
         {f.SaveResultLabel, "", {24, 296, 497, 25}, true},
     };
+    // clang-format on
     for (const Row& r : rows) {
         QVERIFY(r.control != nullptr);
         std::string caption;
@@ -147,11 +149,13 @@ void MainWindowTest::startState()
 void MainWindowTest::dateLabelsFitTheirWidth()
 {
     TMainForm f;
+    // clang-format off
     const std::string longest[] = {
         "陰曆:  癸亥(2043)年  甲子潤十二月  甲子廿八日  甲子時",
         "陽曆:  2043年 12月 28日  星期六",
         "陽曆: 推算年月份輸入錯誤",
     };
+    // clang-format on
     for (const std::string& text : longest) {
         f.C_LCLabel->SetCaption(text);
         QVERIFY2(f.C_LCLabel->fontMetrics().horizontalAdvance(f.C_LCLabel->text()) <= f.C_LCLabel->width(),
@@ -170,16 +174,16 @@ void MainWindowTest::enableTableStepByStep()
     Pick(f.MFRGroup, 1);
     QVERIFY(f.Request.IsFemale);
     QCOMPARE(Enabled(f), std::string("1100000"));
-    Pick(f.TDRGroup, 1);   // 地盤
+    Pick(f.TDRGroup, 1);  // 地盤
     QVERIFY(f.Request.IsDiPan);
     QCOMPARE(f.Request.PType, 0);
     QCOMPARE(Enabled(f), std::string("1100100"));
-    Pick(f.TDRGroup, 0);   // 天盤
+    Pick(f.TDRGroup, 0);  // 天盤
     QCOMPARE(Enabled(f), std::string("1110000"));
-    Pick(f.PTypeRGroup, 0);   // 本命
+    Pick(f.PTypeRGroup, 0);  // 本命
     QCOMPARE(f.Request.PType, 1);
     QCOMPARE(Enabled(f), std::string("1110100"));
-    Pick(f.PTypeRGroup, 2);   // 流年, no target yet
+    Pick(f.PTypeRGroup, 2);  // 流年, no target yet
     QCOMPARE(Enabled(f), std::string("1111000"));
     QVERIFY(EnterTarget(f, {2024, 1, false, 1, 1}));
     QCOMPARE(Labels(f, true), std::string("|陰曆:  甲辰(2024)年  "));
@@ -212,8 +216,8 @@ void MainWindowTest::quitInFirstYearDialogLeavesStart()
 
 void MainWindowTest::birthWizardErrorsAndQuit_data()
 {
-    QTest::addColumn<int>("failingStep");   // 0 year .. 3 hour
-    QTest::addColumn<bool>("quit");          // "退出" rather than the close box
+    QTest::addColumn<int>("failingStep");  // 0 year .. 3 hour
+    QTest::addColumn<bool>("quit");        // "退出" rather than the close box
     QTest::addColumn<QString>("labels");
     const char* errors[] = {"陽曆: 年份輸入錯誤|陰曆: 年份輸入錯誤", "陽曆: 月份輸入錯誤|陰曆: 月份輸入錯誤",
                             "陽曆: 日期輸入錯誤|陰曆: 日期輸入錯誤", "陽曆: 時辰輸入錯誤|陰曆: 時辰輸入錯誤"};
@@ -272,7 +276,7 @@ void MainWindowTest::targetBackStepKeepsLatestMonth()
 {
     TMainForm f;
     QVERIFY(PrepareHeavenPlate(f, Birth1984));
-    Pick(f.PTypeRGroup, 4);   // 流日
+    Pick(f.PTypeRGroup, 4);  // 流日
     const auto latestMonth = [&] {
         QCOMPARE(f.C_LCLabel->Caption(), std::string("陰曆:  甲辰(2024)年  庚午五月  "));
         QCOMPARE(f.C_GCLabel->Caption(), std::string());
@@ -299,12 +303,12 @@ void MainWindowTest::targetYearSpan()
     QFETCH(QString, labels);
     TMainForm f;
     QVERIFY(PrepareHeavenPlate(f, {1950, 3, false, 3, 3}));
-    Pick(f.PTypeRGroup, 2);   // 流年
+    Pick(f.PTypeRGroup, 2);  // 流年
     QVERIFY(RunScript({YearStep(targetYear)}, [&] { Press(f.GetCDateButton); }));
     QCOMPARE(QString::fromStdString(Labels(f, true)), labels);
     const bool accepted = !labels.startsWith(QStringLiteral("陽曆: "));
     QCOMPARE(f.ComputeButton->isEnabled(), accepted);
-    QCOMPARE(f.Request.C_Yr.Num, targetYear);   // a rejected year stays stored
+    QCOMPARE(f.Request.C_Yr.Num, targetYear);  // a rejected year stays stored
 }
 
 void MainWindowTest::targetBeforeBirth_data()
@@ -314,9 +318,9 @@ void MainWindowTest::targetBeforeBirth_data()
     QTest::addColumn<int>("birthDay");
     QTest::addColumn<int>("targetMonth");
     QTest::addColumn<bool>("targetLeap");
-    QTest::addColumn<int>("targetDay");   // 0: a flow-month chart
+    QTest::addColumn<int>("targetDay");  // 0: a flow-month chart
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("dialogs");   // how many target dialogs the wizard opens
+    QTest::addColumn<int>("dialogs");  // how many target dialogs the wizard opens
     QTest::newRow("earlier month") << 5 << false << 12 << 3 << false << 0 << false << 2;
     QTest::newRow("same month, flow month") << 5 << false << 12 << 5 << false << 0 << true << 2;
     QTest::newRow("same month, earlier day") << 5 << false << 12 << 5 << false << 10 << false << 3;
@@ -340,15 +344,13 @@ void MainWindowTest::targetBeforeBirth()
     QFETCH(int, dialogs);
     TMainForm f;
     QVERIFY(PrepareHeavenPlate(f, {1984, birthMonth, birthLeap, birthDay, 5}));
-    Pick(f.PTypeRGroup, targetDay == 0 ? 3 : 4);   // 流月 or 流日
+    Pick(f.PTypeRGroup, targetDay == 0 ? 3 : 4);  // 流月 or 流日
     std::deque<TStep> steps{YearStep(1984), MonthStep(targetMonth, targetLeap), DayStep(targetDay)};
     steps.resize(static_cast<std::size_t>(dialogs));
     QVERIFY(RunScript(steps, [&] { Press(f.GetCDateButton); }));
     QCOMPARE(f.ComputeButton->isEnabled(), accepted);
-    if (!accepted)
-        QCOMPARE(Labels(f, true), std::string("陽曆: 推算年月份輸入錯誤|陰曆: 推算年月份輸入錯誤"));
-    else
-        QVERIFY(f.C_LCLabel->Caption().starts_with("陰曆:  甲子(1984)年  "));
+    if (!accepted) QCOMPARE(Labels(f, true), std::string("陽曆: 推算年月份輸入錯誤|陰曆: 推算年月份輸入錯誤"));
+    else QVERIFY(f.C_LCLabel->Caption().starts_with("陰曆:  甲子(1984)年  "));
 }
 
 // A Gregorian target month has no lunar month until the day step, which then
@@ -356,18 +358,17 @@ void MainWindowTest::targetBeforeBirth()
 void MainWindowTest::gregorianTargetMonthCheckedAtDayStep()
 {
     TMainForm f;
-    QVERIFY(PrepareHeavenPlate(f, {1984, 5, false, 12, 5}));   // 1984-06-11
-    Pick(f.PTypeRGroup, 4);                                      // 流日
-    const auto monthLine = [&] {
-        QCOMPARE(Labels(f, true), std::string("陽曆:  1984年 6月|陰曆:  甲子(1984)年  "));
-    };
+    QVERIFY(PrepareHeavenPlate(f, {1984, 5, false, 12, 5}));  // 1984-06-11
+    Pick(f.PTypeRGroup, 4);                                   // 流日
+    const auto monthLine = [&] { QCOMPARE(Labels(f, true), std::string("陽曆:  1984年 6月|陰曆:  甲子(1984)年  ")); };
     QVERIFY(RunScript({YearStep(1984), GregorianMonthStep(6), Checked(monthLine, DayStep(10, true))},
                       [&] { Press(f.GetCDateButton); }));
     QCOMPARE(Labels(f, true), std::string("陽曆: 推算年月份輸入錯誤|陰曆: 推算年月份輸入錯誤"));
     QVERIFY(!f.ComputeButton->isEnabled());
 
     QVERIFY(RunScript({YearStep(1984), GregorianMonthStep(6), DayStep(11, true)}, [&] { Press(f.GetCDateButton); }));
-    QCOMPARE(Labels(f, true), std::string("陽曆:  1984年 6月 11日  星期一|陰曆:  甲子(1984)年  庚午五月  丙子十二日  "));
+    QCOMPARE(Labels(f, true),
+             std::string("陽曆:  1984年 6月 11日  星期一|陰曆:  甲子(1984)年  庚午五月  丙子十二日  "));
     QVERIFY(f.ComputeButton->isEnabled());
 
     // 10 January 1984 still belongs to the lunar year 1983, before the birth.
@@ -423,12 +424,12 @@ void MainWindowTest::failedBirthCannotBeComputed()
     QVERIFY(f.Request.B_Hr == TGJRec{});
     QCOMPARE(Enabled(f), std::string("1000000"));
     Pick(f.MFRGroup, 1);
-    Pick(f.TDRGroup, 1);   // 地盤
+    Pick(f.TDRGroup, 1);  // 地盤
     QVERIFY(!f.ComputeButton->isEnabled());
     Pick(f.TDRGroup, 0);
-    Pick(f.PTypeRGroup, 0);   // 本命
+    Pick(f.PTypeRGroup, 0);  // 本命
     QVERIFY(!f.ComputeButton->isEnabled());
-    Pick(f.PTypeRGroup, 2);   // 流年 with a target entered now
+    Pick(f.PTypeRGroup, 2);  // 流年 with a target entered now
     QVERIFY(RunScript({YearStep(2024)}, [&] { Press(f.GetCDateButton); }));
     QVERIFY(!f.ComputeButton->isEnabled());
 }
@@ -439,19 +440,19 @@ void MainWindowTest::rejectedTargetStaysRejected()
 {
     TMainForm f;
     QVERIFY(PrepareHeavenPlate(f, {1984, 5, false, 12, 5}));
-    Pick(f.PTypeRGroup, 3);   // 流月, target month 3 of the birth year
+    Pick(f.PTypeRGroup, 3);  // 流月, target month 3 of the birth year
     QVERIFY(RunScript({YearStep(1984), MonthStep(3)}, [&] { Press(f.GetCDateButton); }));
     QVERIFY(!f.ComputeButton->isEnabled());
-    Pick(f.PTypeRGroup, 2);   // 流年: the year itself is valid
+    Pick(f.PTypeRGroup, 2);  // 流年: the year itself is valid
     QVERIFY(f.ComputeButton->isEnabled());
     Pick(f.PTypeRGroup, 3);
     QVERIFY(!f.ComputeButton->isEnabled());
 
-    Pick(f.PTypeRGroup, 2);   // a year beyond the span
+    Pick(f.PTypeRGroup, 2);  // a year beyond the span
     QVERIFY(RunScript({YearStep(2105)}, [&] { Press(f.GetCDateButton); }));
     QVERIFY(!f.ComputeButton->isEnabled());
     Pick(f.PTypeRGroup, 0);
-    Pick(f.PTypeRGroup, 1);   // 運限
+    Pick(f.PTypeRGroup, 1);  // 運限
     QVERIFY(!f.ComputeButton->isEnabled());
 
     // A birth entered later than a stored target makes it outdated too.
@@ -468,7 +469,7 @@ void MainWindowTest::flowHourAgainEnablesComputeAtOnce()
 {
     TMainForm f;
     QVERIFY(PrepareHeavenPlate(f, Birth1984));
-    Pick(f.PTypeRGroup, 5);   // 流時 before any target hour
+    Pick(f.PTypeRGroup, 5);  // 流時 before any target hour
     QVERIFY(!f.ComputeButton->isEnabled());
     QVERIFY(EnterTarget(f, {2024, 4, false, 8, 5}));
     QVERIFY(f.ComputeButton->isEnabled());
@@ -486,7 +487,7 @@ void MainWindowTest::computeIsSafeWhenReachedAnyway()
     Pick(f.PTypeRGroup, 0);
     Press(f.ComputeButton);
     QVERIFY(f.DisplayPButton->isEnabled());
-    f.Request.B_Hr = TGJRec{};   // as a failed birth wizard leaves it
+    f.Request.B_Hr = TGJRec{};  // as a failed birth wizard leaves it
     Press(f.ComputeButton);
     QCOMPARE(f.CmpResultLabel->Caption(), std::string());
     QCOMPARE(Enabled(f).substr(5), std::string("00"));
@@ -540,6 +541,7 @@ void MainWindowTest::accessibleRolesAndNames()
         QAccessible::Role role;
         const char* name;
     };
+    // clang-format off
     const Row rows[] = {
         {&f, QAccessible::Dialog, "Qorvel紫微斗數 (ver.2002.0002)"},
         {f.GetBDateButton, QAccessible::Button, "輸入出生日期"},
@@ -551,6 +553,7 @@ void MainWindowTest::accessibleRolesAndNames()
         {f.CloseButton, QAccessible::Button, "結束"},
         {f.B_LCLabel, QAccessible::StaticText, "陰曆:  甲子(1984)年  "},
     };
+    // clang-format on
     for (const Row& r : rows) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r.object);
         QVERIFY(a != nullptr);
@@ -593,8 +596,8 @@ void MainWindowTest::keyboardWorksTheWindow()
         if (visited.empty() || visited.back() != control) visited.push_back(control);
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,     f.TDRGroup,    f.PTypeRGroup,
-                                      f.ComputeButton,  f.CloseButton,  f.PeopleButton, f.GetBDateButton};
+    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,    f.TDRGroup,     f.PTypeRGroup,
+                                      f.ComputeButton,  f.CloseButton, f.PeopleButton, f.GetBDateButton};
     QVERIFY(visited.size() >= order.size());
     visited.resize(order.size());
     QCOMPARE(visited, order);

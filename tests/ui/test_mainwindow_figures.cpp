@@ -67,8 +67,7 @@ void MainWindowFigures::computeClickToTextsReady()
 {
     QFETCH(int, item);
     TMainForm form;
-    if (item == 5)
-        QVERIFY(FlowHourChart(form));
+    if (item == 5) QVERIFY(FlowHourChart(form));
     else {
         QVERIFY(PrepareHeavenPlate(form, {1984, 1, false, 1, 1}));
         Pick(form.PTypeRGroup, item);

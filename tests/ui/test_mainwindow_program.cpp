@@ -58,7 +58,8 @@ void MainWindowProgramTest::answersHelpAndVersionWithoutDisplay()
     const QString out = QString::fromUtf8(ziwei.readAllStandardOutput());
     QVERIFY2(out.startsWith(expected), qPrintable(out));
     if (option.endsWith(u'h') || option.endsWith(QStringLiteral("help")))
-        QVERIFY2(out.contains(QStringLiteral("--version")) && out.contains(QStringLiteral("ziwei-cli")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("--version")) && out.contains(QStringLiteral("ziwei-cli")),
+                 qPrintable(out));
 }
 
 void MainWindowProgramTest::startsAndShowsTheWindow()

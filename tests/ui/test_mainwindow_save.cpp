@@ -133,13 +133,20 @@ void MainWindowSaveTest::savesThroughTheDialog_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("html, no extension") << 1 << Html << "chart" << "chart.htm";
-    QTest::newRow("html, .html") << 3 << Html << "chart.html" << "chart.htm";
-    QTest::newRow("html, .HTM kept") << 1 << Html << "chart.HTM" << "chart.HTM";
-    QTest::newRow("text, no extension") << 1 << Text << "chart" << "chart.txt";
-    QTest::newRow("text, .txt") << 3 << Text << "chart.txt" << "chart.txt";
-    QTest::newRow("dotted folder") << 1 << Text << "a.b/chart" << "a.b/chart.txt";
-    QTest::newRow("chinese name") << 1 << Html << "命盤 1984" << "命盤 1984.htm";
+    QTest::newRow("html, no extension") << 1 << Html << "chart"
+                                        << "chart.htm";
+    QTest::newRow("html, .html") << 3 << Html << "chart.html"
+                                 << "chart.htm";
+    QTest::newRow("html, .HTM kept") << 1 << Html << "chart.HTM"
+                                     << "chart.HTM";
+    QTest::newRow("text, no extension") << 1 << Text << "chart"
+                                        << "chart.txt";
+    QTest::newRow("text, .txt") << 3 << Text << "chart.txt"
+                                << "chart.txt";
+    QTest::newRow("dotted folder") << 1 << Text << "a.b/chart"
+                                   << "a.b/chart.txt";
+    QTest::newRow("chinese name") << 1 << Html << "命盤 1984"
+                                  << "命盤 1984.htm";
 }
 
 void MainWindowSaveTest::savesThroughTheDialog()
@@ -219,9 +226,9 @@ void MainWindowSaveTest::failedWriteShowsTheSystemError()
     QVERIFY(ComputedChart(form, PTypeNatal));
     form.SaveResultLabel->SetCaption("成功儲存星盤: earlier.htm");
     const QString missing = dir.filePath("no such folder/chart.htm");
-    QVERIFY(RunScript({SaveDialogStep(Html, missing),
-                       MessageBoxStep(QMessageBox::Ok, QString::fromLocal8Bit(std::strerror(ENOENT)))},
-                      [&] { Press(form.SavePButton); }));
+    QVERIFY(RunScript(
+        {SaveDialogStep(Html, missing), MessageBoxStep(QMessageBox::Ok, QString::fromLocal8Bit(std::strerror(ENOENT)))},
+        [&] { Press(form.SavePButton); }));
     QCOMPARE(form.SaveResultLabel->Caption(), std::string("成功儲存星盤: earlier.htm"));
     QVERIFY(!QFileInfo::exists(missing));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());

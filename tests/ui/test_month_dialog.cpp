@@ -62,7 +62,7 @@ private slots:
     void leapQuestionOnlyForTheRepeatedMonth_data()
     {
         QTest::addColumn<int>("year");
-        QTest::addColumn<int>("leapMonth");   // 0: the year repeats no month
+        QTest::addColumn<int>("leapMonth");  // 0: the year repeats no month
         QTest::newRow("1984 repeats 10") << 1984 << 10;
         QTest::newRow("2023 repeats 2") << 2023 << 2;
         QTest::newRow("2000 repeats none") << 2000 << 0;
@@ -89,7 +89,7 @@ private slots:
 
     void answeringTheLeapQuestion_data()
     {
-        QTest::addColumn<int>("answer");   // item of 是 / 否
+        QTest::addColumn<int>("answer");  // item of 是 / 否
         QTest::addColumn<bool>("leap");
         QTest::newRow("是") << 0 << true;
         QTest::newRow("否") << 1 << false;
@@ -101,7 +101,7 @@ private slots:
         QFETCH(bool, leap);
         const MonthRun run = RunMonthDialog(1984, [&](TMthInForm& f) {
             Click(f.LCInRButton);
-            Click(f.LCMthRGroup->Item(9));   // 十月
+            Click(f.LCMthRGroup->Item(9));  // 十月
             QVERIFY(!f.OKButton->Enabled());
             Click(f.LeapMthRGroup->Item(answer));
             QVERIFY(f.OKButton->Enabled());
@@ -119,7 +119,7 @@ private slots:
             Click(f.LCInRButton);
             Click(f.LCMthRGroup->Item(9));
             Click(f.LeapMthRGroup->Item(0));
-            Click(f.LCMthRGroup->Item(10));   // 十一月
+            Click(f.LCMthRGroup->Item(10));  // 十一月
             QVERIFY(!f.LeapMthRGroup->Enabled());
             QCOMPARE(f.LeapMthRGroup->ItemIndex(), -1);
             QCOMPARE(f.LeapMthRGroup->Caption(), std::string());
@@ -147,7 +147,7 @@ private slots:
             QVERIFY(!f.LeapMthRGroup->Enabled());
             QCOMPARE(f.LeapMthRGroup->ItemIndex(), -1);
             QVERIFY(!f.OKButton->Enabled());
-            Click(f.GCMthRGroup->Item(2));   // 3月
+            Click(f.GCMthRGroup->Item(2));  // 3月
             QVERIFY(f.OKButton->Enabled());
             // And back: the Gregorian month goes.
             Click(f.LCInRButton);
@@ -155,7 +155,7 @@ private slots:
             QCOMPARE(f.GCMthRGroup->ItemIndex(), -1);
             QVERIFY(!f.OKButton->Enabled());
             Click(f.GCInRButton);
-            Click(f.GCMthRGroup->Item(4));   // 5月
+            Click(f.GCMthRGroup->Item(4));  // 5月
             Click(f.OKButton);
         });
         QCOMPARE(run.result, 0);
@@ -204,10 +204,8 @@ private slots:
         const MonthRun run = RunMonthDialog(1984, [&](TMthInForm& f) {
             Click(f.LCInRButton);
             Click(f.LCMthRGroup->Item(0));
-            if (how.isEmpty())
-                f.close();
-            else
-                Click(f.findChild<QWidget*>(how));
+            if (how.isEmpty()) f.close();
+            else Click(f.findChild<QWidget*>(how));
         });
         QCOMPARE(run.result, result);
         QCOMPARE(MthInResult, result);

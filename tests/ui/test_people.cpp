@@ -26,9 +26,8 @@ namespace {
 std::string Enabled(const TMainForm& f)
 {
     std::string s;
-    for (const QWidget* w : std::initializer_list<const QWidget*>{f.MFRGroup, f.TDRGroup, f.PTypeRGroup,
-                                                                  f.GetCDateButton, f.ComputeButton,
-                                                                  f.DisplayPButton, f.SavePButton})
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             f.MFRGroup, f.TDRGroup, f.PTypeRGroup, f.GetCDateButton, f.ComputeButton, f.DisplayPButton, f.SavePButton})
         s += w->isEnabled() ? '1' : '0';
     return s;
 }
@@ -123,17 +122,16 @@ void PeopleWindowTest::storeReopenAndOpenGivesSameChart()
     QFETCH(int, gender);
     const ScratchBook book;
     // 2023: leap second month; 1990-07-15 given in the Gregorian calendar.
-    const std::deque<TStep> birth = gregorian ? std::deque<TStep>{YearStep(1990), GregorianMonthStep(7),
-                                                                  DayStep(15, true), HourStep(5)}
-                                              : std::deque<TStep>{YearStep(2023), MonthStep(2, true), DayStep(1),
-                                                                  HourStep(13)};
+    const std::deque<TStep> birth =
+        gregorian ? std::deque<TStep>{YearStep(1990), GregorianMonthStep(7), DayStep(15, true), HourStep(5)}
+                  : std::deque<TStep>{YearStep(2023), MonthStep(2, true), DayStep(1), HourStep(13)};
     std::string labels, texts;
     {
         TMainForm first;
         QVERIFY(RunScript(birth, [&] { Press(first.GetBDateButton); }));
         Pick(first.MFRGroup, gender);
         Pick(first.TDRGroup, 0);
-        Pick(first.PTypeRGroup, 2);   // flow year
+        Pick(first.PTypeRGroup, 2);  // flow year
         QVERIFY(EnterTarget(first, TLunarMoment{2030, 1, false, 1, 1}));
         Press(first.ComputeButton);
         QCOMPARE(first.CmpResultLabel->Caption(), std::string("推算星盤成功"));
@@ -231,8 +229,14 @@ void PeopleWindowTest::clockTimeOpensAndStoresAsEntered()
     store::TPersonEntry p;
     p.Name = "陳大文";
     // 00:20 Beijing time at Urumqi's longitude, true solar time: the day before.
-    p.Birth = store::TBirthEntry{true, 1999, 12, 9, false, 0,
-                                 store::TClockBirth{0, 20, "", "Asia/Shanghai", 87.6, SolarTime::True, DstChoice::Unset}};
+    p.Birth =
+        store::TBirthEntry{true,
+                           1999,
+                           12,
+                           9,
+                           false,
+                           0,
+                           store::TClockBirth{0, 20, "", "Asia/Shanghai", 87.6, SolarTime::True, DstChoice::Unset}};
     std::int64_t id = 0;
     {
         store::PeopleBook b(book.File());
@@ -266,13 +270,14 @@ void PeopleWindowTest::saveNeedsACompleteEntryAndGender()
     TMainForm f;
     const auto saveEnabled = [&f] {
         bool enabled = true;
-        const bool ran = RunScript({InPeople([&enabled](TPeopleForm& p) { enabled = p.SaveCurrentButton->isEnabled(); })},
-                                   [&] { Press(f.PeopleButton); });
+        const bool ran =
+            RunScript({InPeople([&enabled](TPeopleForm& p) { enabled = p.SaveCurrentButton->isEnabled(); })},
+                      [&] { Press(f.PeopleButton); });
         return ran && enabled;
     };
-    QVERIFY(!saveEnabled());   // nothing entered
+    QVERIFY(!saveEnabled());  // nothing entered
     QVERIFY(EnterBirth(f, TLunarMoment{1984, 1, false, 1, 1}));
-    QVERIFY(!saveEnabled());   // no gender yet
+    QVERIFY(!saveEnabled());  // no gender yet
     Pick(f.MFRGroup, 0);
     QVERIFY(saveEnabled());
     // A second birth wizard quit at the hour step leaves no complete entry.
@@ -310,7 +315,7 @@ void PeopleWindowTest::searchOrderRenameNotesDelete()
     TypeText(f.SearchEdit, "小明");
     QCOMPARE(names(), std::string("王小明;王小明;"));
     f.SearchEdit->clear();
-    QTest::keyClick(f.SearchEdit, Qt::Key_Backspace);   // an edit reloads the full list
+    QTest::keyClick(f.SearchEdit, Qt::Key_Backspace);  // an edit reloads the full list
     Press(f.SortRGroup->Item(1));
     QCOMPARE(names(), std::string("王小明;wanda;王小明;Wang Xiaoming;"));
 
@@ -323,7 +328,7 @@ void PeopleWindowTest::searchOrderRenameNotesDelete()
     QCOMPARE(book.Find(ids[0])->Notes, std::string("called on Monday\nsecond line"));
     QCOMPARE(f.NotesMemo->Text(), std::string("called on Monday\nsecond line"));
 
-    Press(f.RemoveButton);   // not confirmed
+    Press(f.RemoveButton);  // not confirmed
     QCOMPARE(book.Count(), std::int64_t{4});
     confirm = true;
     Press(f.RemoveButton);

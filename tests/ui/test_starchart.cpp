@@ -20,9 +20,9 @@
 #include "core/engine.h"
 #include "core/safe_write_testing.h"
 #include "mainwindow_support.h"
-#include "ui_test_support.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
+#include "ui_test_support.h"
 
 using namespace ziwei;
 using namespace ziwei::testing;
@@ -47,7 +47,7 @@ struct TShownChart {
     std::string Caption;
     QSize WindowSize;
     QSize CellSize;
-    std::array<std::string, 13> Palace;   // [1..12] by branch
+    std::array<std::string, 13> Palace;  // [1..12] by branch
     std::string Info1, Info2;
 };
 
@@ -139,14 +139,15 @@ void StarChartTest::cellsByChartType()
     form.PlaceMemos(cells.Width, cells.Height);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // clang-format off
     const std::pair<TMemo*, QPoint> grid[] = {
         {form.Ji06Memo, {0, 0}}, {form.Ji07Memo, {1, 0}}, {form.Ji08Memo, {2, 0}},  {form.Ji09Memo, {3, 0}},
         {form.Ji05Memo, {0, 1}}, {form.Info1Memo, {1, 1}}, {form.Info2Memo, {2, 1}}, {form.Ji10Memo, {3, 1}},
         {form.Ji04Memo, {0, 2}}, {form.Ji11Memo, {3, 2}},  {form.Ji03Memo, {0, 3}},  {form.Ji02Memo, {1, 3}},
         {form.Ji01Memo, {2, 3}}, {form.Ji12Memo, {3, 3}},
     };
-    for (const auto& [memo, cell] : grid)
-        QCOMPARE(memo->geometry(), QRect(10 + cell.x() * w, 10 + cell.y() * h, w, h));
+    // clang-format on
+    for (const auto& [memo, cell] : grid) QCOMPARE(memo->geometry(), QRect(10 + cell.x() * w, 10 + cell.y() * h, w, h));
     const QRect lowerCentre(10 + w, 10 + 2 * h, 2 * w, h);
     for (TMemo* memo : form.Memos()) QVERIFY(!memo->geometry().intersects(lowerCentre));
 
@@ -164,7 +165,7 @@ void StarChartTest::memosAreReadOnlyMonospacedAndUnscrolled()
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const auto memos = form.Memos();
-    const char* names[] = {"Ji06Memo", "Ji05Memo", "Ji04Memo", "Ji03Memo", "Ji07Memo", "Ji08Memo", "Ji09Memo",
+    const char* names[] = {"Ji06Memo", "Ji05Memo", "Ji04Memo", "Ji03Memo", "Ji07Memo", "Ji08Memo",  "Ji09Memo",
                            "Ji10Memo", "Ji11Memo", "Ji12Memo", "Ji02Memo", "Ji01Memo", "Info1Memo", "Info2Memo"};
     for (std::size_t i = 0; i < memos.size(); ++i) {
         TMemo* memo = memos[i];
@@ -319,8 +320,9 @@ void StarChartTest::drawnChartTabAndExport()
 
     // Each format through the export dialog, written as the picture's bytes.
     QTemporaryDir dir;
-    for (const auto& [name, format] : {std::pair{"chart.png", TImageFormat::Png}, std::pair{"chart.svg", TImageFormat::Svg},
-                                       std::pair{"chart.pdf", TImageFormat::Pdf}}) {
+    for (const auto& [name, format] :
+         {std::pair{"chart.png", TImageFormat::Png}, std::pair{"chart.svg", TImageFormat::Svg},
+          std::pair{"chart.pdf", TImageFormat::Pdf}}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QWidget* asked = nullptr;
         form.AskExportFile = [&](QWidget& owner) {

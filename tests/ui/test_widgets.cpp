@@ -57,7 +57,7 @@ private slots:
         Click(f.group->Item(1));
         QCOMPARE(f.clicks, 1);
         QCOMPARE(f.group->ItemIndex(), 1);
-        Click(f.group->Item(1));   // the selected item again
+        Click(f.group->Item(1));  // the selected item again
         QCOMPARE(f.clicks, 1);
         Click(f.group->Item(3));
         QCOMPARE(f.clicks, 2);
@@ -73,15 +73,15 @@ private slots:
     {
         GroupFixture f;
         QVERIFY(Activate(*f.form));
-        QTest::keyClick(f.group->Item(2), Qt::Key_Space);   // space on an item not selected
+        QTest::keyClick(f.group->Item(2), Qt::Key_Space);  // space on an item not selected
         QCOMPARE(f.clicks, 1);
         QCOMPARE(f.group->ItemIndex(), 2);
-        QTest::keyClick(f.group->Item(2), Qt::Key_Space);   // space on the selected item
+        QTest::keyClick(f.group->Item(2), Qt::Key_Space);  // space on the selected item
         QCOMPARE(f.clicks, 1);
 
         f.group->Item(0)->setFocus(Qt::TabFocusReason);
         f.group->SetItemIndex(0);
-        QTest::keyClick(f.group->Item(0), Qt::Key_Down);   // arrow to the next item
+        QTest::keyClick(f.group->Item(0), Qt::Key_Down);  // arrow to the next item
         QCOMPARE(f.group->ItemIndex(), 1);
         QCOMPARE(f.clicks, 2);
     }
@@ -122,12 +122,12 @@ private slots:
 
         Click(c);
         Click(a);
-        QVERIFY(a->Checked() && c->Checked());   // another parent: no exclusion
+        QVERIFY(a->Checked() && c->Checked());  // another parent: no exclusion
         Click(a);
-        QCOMPARE(clicksA, 1);   // clicking the selected button runs nothing
+        QCOMPARE(clicksA, 1);  // clicking the selected button runs nothing
         Click(b);
         QVERIFY(!a->Checked() && b->Checked());
-        b->SetChecked(false);   // the program may deselect the selected one
+        b->SetChecked(false);  // the program may deselect the selected one
         QVERIFY(!b->Checked());
         a->SetChecked(true);
         QCOMPARE(clicksA, 1);
@@ -169,7 +169,7 @@ private slots:
         box->SetItemIndex(1);
         box->SetText("1866");
         other->setFocus(Qt::OtherFocusReason);
-        box->setFocus(Qt::OtherFocusReason);   // focus set by the program
+        box->setFocus(Qt::OtherFocusReason);  // focus set by the program
         QCOMPARE(changes, 0);
         QCOMPARE(enters, 0);
 
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(changes, 1);
         QCOMPARE(box->ItemIndex(), 1);
 
-        PickFromList(box, 1);   // the same item again is a change too
+        PickFromList(box, 1);  // the same item again is a change too
         QCOMPARE(changes, 2);
         QCOMPARE(box->ItemIndex(), 1);
         QCOMPARE(box->Count(), 3);
@@ -189,7 +189,7 @@ private slots:
         TypeInto(box, "18x5");
         QVERIFY(changes > 2);
         QCOMPARE(box->ItemIndex(), -1);
-        QCOMPARE(box->Count(), 3);   // typed text is never added to the list
+        QCOMPARE(box->Count(), 3);  // typed text is never added to the list
         TypeInto(box, "1866");
         QCOMPARE(box->ItemIndex(), 2);
     }
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(f.clicks, 1);
         QCOMPARE(f.group->ItemIndex(), 1);
         QVERIFY(QAccessible::queryAccessibleInterface(f.group->Item(1))->state().checked);
-        act(f.group->Item(1), toggle);   // the selected item stays selected
+        act(f.group->Item(1), toggle);  // the selected item stays selected
         QCOMPARE(f.clicks, 1);
         QCOMPARE(f.group->ItemIndex(), 1);
         act(f.group->Item(2), QAccessibleActionInterface::pressAction());
@@ -314,7 +314,7 @@ private slots:
         auto form = MakeForm<TForm>(nullptr);
         form->Show();
         QTest::keyClick(form.get(), Qt::Key_Escape);
-        QVERIFY(form->isVisible());   // a top-level window stays
+        QVERIFY(form->isVisible());  // a top-level window stays
 
         auto dialog = MakeForm<TForm>(form.get());
         WhileModal<TForm>([](TForm& shown) {

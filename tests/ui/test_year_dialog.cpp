@@ -143,11 +143,11 @@ private slots:
     {
         const YearRun run = RunYearDialog([](TYrInForm& f) {
             Click(f.GJRButton);
-            Click(f.GonRGroup->Item(0));     // 甲
-            Click(f.JiRButtons[0]);          // 子
-            Click(f.MYrRButtons[2]);         // 1984
+            Click(f.GonRGroup->Item(0));  // 甲
+            Click(f.JiRButtons[0]);       // 子
+            Click(f.MYrRButtons[2]);      // 1984
             QVERIFY(f.OKButton->Enabled());
-            Click(f.GonRGroup->Item(2));     // 丙
+            Click(f.GonRGroup->Item(2));  // 丙
             QVERIFY(f.JiRButtons[0]->Checked());
             QCOMPARE(f.MYrRButtons[0]->Caption(), std::string("1876"));
             QCOMPARE(f.MYrRButtons[2]->Caption(), std::string("1996"));
@@ -155,7 +155,7 @@ private slots:
             QVERIFY(NoneChecked(f.MYrRButtons) && NoneChecked(f.NYrRButtons));
             QVERIFY(AllEnabled(f.MYrRButtons, true));
             QVERIFY(!f.OKButton->Enabled());
-            Click(f.NYrRButtons[0]);         // 1877, then the main year itself
+            Click(f.NYrRButtons[0]);  // 1877, then the main year itself
             Click(f.MYrRButtons[0]);
             Click(f.OKButton);
         });
@@ -168,16 +168,16 @@ private slots:
     {
         RunYearDialog([](TYrInForm& f) {
             Click(f.GJRButton);
-            Click(f.GonRGroup->Item(0));     // 甲
-            Click(f.JiRButtons[0]);          // 子
+            Click(f.GonRGroup->Item(0));  // 甲
+            Click(f.JiRButtons[0]);       // 子
             Click(f.MYrRButtons[0]);
-            Click(f.GonRGroup->Item(1));     // 乙
+            Click(f.GonRGroup->Item(1));  // 乙
             QVERIFY(!f.JiRButtons[0]->Checked());
             QVERIFY(!f.JiRButtons[0]->Enabled());
             QVERIFY(AllEnabled(f.MYrRButtons, false) && AllEnabled(f.NYrRButtons, false));
             QVERIFY(NoneChecked(f.MYrRButtons));
             QVERIFY(!f.OKButton->Enabled());
-            QVERIFY(f.GJRButton->Checked());   // the groups inside the box leave the mode alone
+            QVERIFY(f.GJRButton->Checked());  // the groups inside the box leave the mode alone
         });
     }
 
@@ -188,12 +188,12 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("onOrAfter");
         QTest::addColumn<TGJRec>("pillar");
-        QTest::newRow("1984 before") << 1984 << false << "2月2日前屬癸亥年" << "2月2日或以後屬甲子年"
-                                     << TGJRec{10, 12, 1983};
-        QTest::newRow("1984 after") << 1984 << true << "2月2日前屬癸亥年" << "2月2日或以後屬甲子年"
-                                    << TGJRec{1, 1, 1984};
-        QTest::newRow("1864 before") << 1864 << false << "2月8日前屬癸亥年" << "2月8日或以後屬甲子年"
-                                     << TGJRec{10, 12, 1863};
+        QTest::newRow("1984 before") << 1984 << false << "2月2日前屬癸亥年"
+                                     << "2月2日或以後屬甲子年" << TGJRec{10, 12, 1983};
+        QTest::newRow("1984 after") << 1984 << true << "2月2日前屬癸亥年"
+                                    << "2月2日或以後屬甲子年" << TGJRec{1, 1, 1984};
+        QTest::newRow("1864 before") << 1864 << false << "2月8日前屬癸亥年"
+                                     << "2月8日或以後屬甲子年" << TGJRec{10, 12, 1863};
     }
 
     void gregorianYearBeforeAndAfterNewYear()
@@ -266,7 +266,7 @@ private slots:
                 TypeInto(f.GCYrNumComboBox, typed);
                 QVERIFY(!f.OKButton->Enabled());
                 QVERIFY(!f.GJYr0RButton->Enabled() && !f.GJYr1RButton->Enabled());
-                QCOMPARE(YrInGCYr, 1984u);   // the answer stays as it was
+                QCOMPARE(YrInGCYr, 1984u);  // the answer stays as it was
                 QCOMPARE(YrInGon, 1);
             }
             // Typing a listed year counts as picking it.
@@ -305,10 +305,10 @@ private slots:
             CheckNothingClipped(f);
             Click(f.GJRButton);
             Click(f.GonRGroup->Item(9));
-            Click(f.JiRButtons[11]);   // 癸亥: years up to 2104
+            Click(f.JiRButtons[11]);  // 癸亥: years up to 2104
             CheckNothingClipped(f);
             Click(f.GCRButton);
-            PickYear(f, 1983);   // the longest before/after captions
+            PickYear(f, 1983);  // the longest before/after captions
             CheckNothingClipped(f);
         });
     }

@@ -25,10 +25,7 @@ inline char* toString(const TGJRec& p)
 {
     return QTest::toString(QString("{Gon %1, Ji %2, Num %3}").arg(p.Gon).arg(p.Ji).arg(p.Num));
 }
-inline char* toString(const TGCDate& d)
-{
-    return QTest::toString(QString("%1-%2-%3").arg(d.Yr).arg(d.Mth).arg(d.Day));
-}
+inline char* toString(const TGCDate& d) { return QTest::toString(QString("%1-%2-%3").arg(d.Yr).arg(d.Mth).arg(d.Day)); }
 
 }  // namespace ziwei
 
@@ -109,14 +106,17 @@ inline void CheckNothingClipped(QWidget& form)
     QStringList faults;
     for (QWidget* w : form.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->isWindow()) continue;
-        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;   // the box's own parts
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;  // the box's own parts
         const QString what = w->objectName() + " (" + w->metaObject()->className() + ")";
         const QRect inParent(QPoint(0, 0), w->parentWidget()->size());
         if (!inParent.contains(w->geometry())) faults << what + " leaves its parent";
         const QSize needed = w->minimumSizeHint();
         if (needed.isValid() && (w->width() < needed.width() || w->height() < needed.height()))
             faults << what + QString(" is %1x%2, needs %3x%4")
-                                 .arg(w->width()).arg(w->height()).arg(needed.width()).arg(needed.height());
+                                 .arg(w->width())
+                                 .arg(w->height())
+                                 .arg(needed.width())
+                                 .arg(needed.height());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }

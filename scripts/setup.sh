@@ -11,7 +11,7 @@ packages=(
   qt6-svg-dev qt6-translations-l10n
   fonts-noto-cjk
   chromium
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libhowardhinnant-date-dev tzdata libgeonames-dev
   libsqlitecpp-dev libsqlite3-dev
   help2man appstream desktop-file-utils python3-jsonschema dpkg-dev file

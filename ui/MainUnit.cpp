@@ -406,7 +406,9 @@ bool TMainForm::ComputeAllowed() const { return RequestProblem(Request).empty();
 
 void TMainForm::EnableComputeIfReady() { ComputeButton->SetEnabled(ComputeAllowed()); }
 
-void TMainForm::GetBDateButtonClick()
+// What a new birth entry undoes before it is made: the plate, the chart type,
+// the target and the chart of the old birth.
+void TMainForm::ClearForNewBirth()
 {
     TDRGroup->SetItemIndex(-1);
     TDRGroup->SetEnabled(false);
@@ -415,6 +417,11 @@ void TMainForm::GetBDateButtonClick()
     GetCDateButton->SetEnabled(false);
     ComputeButton->SetEnabled(false);
     DiscardChart();
+}
+
+void TMainForm::GetBDateButtonClick()
+{
+    ClearForNewBirth();
     // A birth entered anew is no longer the stored person's.
     ShowPerson(0, "");
     RunBirthWizard();
@@ -563,13 +570,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
         return false;
     }
     // What clicking the birth-date button does before its wizard runs.
-    TDRGroup->SetItemIndex(-1);
-    TDRGroup->SetEnabled(false);
-    PTypeRGroup->SetItemIndex(-1);
-    PTypeRGroup->SetEnabled(false);
-    GetCDateButton->SetEnabled(false);
-    ComputeButton->SetEnabled(false);
-    DiscardChart();
+    ClearForNewBirth();
     // The completed wizard: the birth fields and both birth labels.
     TChartRequest& r = Request;
     r.B_Yr = filled.B_Yr;

@@ -170,6 +170,9 @@ private:
 
     // Throws the computed chart away and disables what needs one.
     void DiscardChart();
+    // Clears the plate, chart type and target and discards the chart, as a
+    // new birth entry starts.
+    void ClearForNewBirth();
     // Enables the compute button when the request can be computed for its
     // plate and chart type and no rejected target stands in it.
     void EnableComputeIfReady();

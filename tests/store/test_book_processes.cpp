@@ -56,7 +56,7 @@ int Wait(pid_t pid)
 // at the same time: all 1000 arrive and neither sees the book locked.
 TEST(BookProcesses, TwoWritersAtOnce)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     const fs::path file = dir / "b.sqlite";
     {
         PeopleBook created(file);
@@ -82,7 +82,7 @@ TEST(BookProcesses, TwoWritersAtOnce)
 // with either none or all of that import.
 TEST(BookProcesses, KilledImportLeavesNoneOrAll)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     const fs::path file = dir / "b.sqlite";
     {
         PeopleBook created(file);

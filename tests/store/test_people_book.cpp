@@ -95,7 +95,7 @@ TEST(PeopleBookFiles, OwnerOnlyWhateverTheUmask)
 {
     for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
         SCOPED_TRACE("umask " + std::to_string(mask));
-        const ScratchDir dir;
+        const TempDir dir;
         const UmaskScope umaskScope(mask);
         const EnvScope db("ZIWEI_DB", std::nullopt);
         const EnvScope xdg("XDG_DATA_HOME", (dir / "data").string());
@@ -114,7 +114,7 @@ TEST(PeopleBookFiles, OwnerOnlyWhateverTheUmask)
 
 TEST(PeopleBookFiles, SetsWalForeignKeysAndItsMarks)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     {
         PeopleBook book(dir / "b.sqlite");
     }
@@ -128,7 +128,7 @@ TEST(PeopleBookFiles, SetsWalForeignKeysAndItsMarks)
 // change from a clock time to a period leaves no clock reading behind.
 TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     PeopleBook book(dir / "b.sqlite");
 
     std::vector<TPersonEntry> entries;
@@ -195,7 +195,7 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
 
 TEST(PeopleBookRecords, SearchesNamesByPieceIgnoringCase)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     PeopleBook book(dir / "b.sqlite");
     for (const char* name : {"Wang Xiaoming", "王小明", "小王", "王小明", "ÉLODIE Martin", "wanda", "100% sure"})
         book.Add(SamplePerson(name));
@@ -222,7 +222,7 @@ TEST(PeopleBookRecords, SearchesNamesByPieceIgnoringCase)
 
 TEST(PeopleBookRecords, OrdersByNameOrLatestChange)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     PeopleBook book(dir / "b.sqlite");
     const std::int64_t b = book.Add(SamplePerson("bob"));
     book.Add(SamplePerson("Alice"));
@@ -243,7 +243,7 @@ TEST(PeopleBookRecords, OrdersByNameOrLatestChange)
 
 TEST(PeopleBookRecords, ImportKeepsFreeIdsAndIsAllOrNothing)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     PeopleBook book(dir / "b.sqlite");
     const std::int64_t first = book.Add(SamplePerson("Already here"));
 
@@ -275,7 +275,7 @@ TEST(PeopleBookRecords, ImportKeepsFreeIdsAndIsAllOrNothing)
 // current version with every person as it was, and then takes clock times.
 TEST(PeopleBookSchema, MigratesVersionOneFixture)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     const fs::path file = dir / "v1.sqlite";
     fs::copy_file(fs::path(ZIWEI_STORE_FIXTURES) / "people-v1.sqlite", file);
     {
@@ -309,7 +309,7 @@ TEST(PeopleBookSchema, MigratesVersionOneFixture)
 // the message and left byte for byte as they were.
 TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     struct Case {
         const char* What;
         fs::path File;
@@ -318,7 +318,7 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
     std::vector<Case> cases;
 
     cases.push_back({"a text file", dir / "notes.txt", "not a ziwei people book"});
-    PutBytes(cases.back().File, std::string(5000, 'x') + "\nsecret line\n");
+    WriteFileBytes(cases.back().File, std::string(5000, 'x') + "\nsecret line\n");
 
     cases.push_back({"another program's database", dir / "other.sqlite", "another program"});
     {
@@ -348,14 +348,14 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
     }
     {
         // Scribble over the schema page past its header.
-        std::string bytes = Bytes(cases.back().File);
+        std::string bytes = ReadFileBytes(cases.back().File);
         for (std::size_t i = 100; i < 4096; ++i) bytes[i] = static_cast<char>(0xA5);
-        PutBytes(cases.back().File, bytes);
+        WriteFileBytes(cases.back().File, bytes);
     }
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const std::string before = Bytes(c.File);
+        const std::string before = ReadFileBytes(c.File);
         try {
             PeopleBook book(c.File);
             ADD_FAILURE() << "opened";
@@ -365,14 +365,14 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
             EXPECT_NE(message.find(c.File.string()), std::string::npos) << message;
             EXPECT_EQ(message.find("secret"), std::string::npos) << message;
         }
-        EXPECT_EQ(Bytes(c.File), before);
+        EXPECT_EQ(ReadFileBytes(c.File), before);
         EXPECT_FALSE(fs::exists(c.File.string() + "-wal"));
     }
 }
 
 TEST(PeopleBookFiles, MissingFolderOfAChosenFileIsAnError)
 {
-    const ScratchDir dir;
+    const TempDir dir;
     EXPECT_THROW(PeopleBook(dir / "no" / "such" / "b.sqlite"), StoreError);
     EXPECT_FALSE(fs::exists(dir / "no"));
 }

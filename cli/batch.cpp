@@ -123,7 +123,10 @@ private:
         begin_ = end_ = 0;
         for (;;) {
             pollfd waiting{fd_, POLLIN, 0};
-            if (::poll(&waiting, 1, 0) == 0) beforeWait_();
+            if (::poll(&waiting, 1, 0) == 0) {
+                beforeWait_();
+                WaitForInput(waiting);
+            }
             const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
             if (n > 0) {
                 end_ = static_cast<std::size_t>(n);
@@ -143,6 +146,32 @@ private:
             }
             throw std::runtime_error("--batch: reading '" + name_ + "' failed: " + std::strerror(errno));
         }
+    }
+
+    // Waits until the input can be read. A stop signal that arrives while it
+    // waits, or just before, ends the run: the signals are held back from
+    // the last look for a stop until the wait, which lets them in atomically,
+    // so that none can slip in between and leave the wait blocked for good.
+    // (A thread that blocks the stop signals throughout waits as it is.)
+    void WaitForInput(pollfd& waiting)
+    {
+        sigset_t stops, previous;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        pthread_sigmask(SIG_BLOCK, &stops, &previous);
+        // The reading thread of several jobs leaves the stop to the writer.
+        const bool takesStops = sigismember(&previous, SIGINT) == 0;
+        int ready = 0;
+        int error = 0;
+        while (!(takesStops && StopRequested())) {
+            ready = ::ppoll(&waiting, 1, nullptr, &previous);
+            error = errno;
+            if (ready >= 0 || error != EINTR) break;
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (takesStops && StopRequested()) DieByStopSignal();
+        if (ready < 0 && error != EINTR)
+            throw std::runtime_error("--batch: waiting for '" + name_ + "' failed: " + std::strerror(error));
     }
 
     int fd_;

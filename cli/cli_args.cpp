@@ -73,14 +73,6 @@ std::uint8_t ClockHourItem(int hh)
     return static_cast<std::uint8_t>((hh + 1) / 2 + 1);
 }
 
-// The name of an hour item, early and late 子 told apart.
-std::string_view PeriodName(std::uint8_t item)
-{
-    if (item == 1) return "早子";
-    if (item == 13) return "夜子";
-    return JiName[item];
-}
-
 // "8th", "1st", "13th".
 std::string Ordinal(int n)
 {
@@ -96,6 +88,13 @@ std::string Ordinal(int n)
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
+
+std::string_view PeriodName(std::uint8_t item)
+{
+    if (item == 1) return "早子";
+    if (item == 13) return "夜子";
+    return JiName[item];
+}
 
 std::string Printable(std::string_view text)
 {

@@ -74,6 +74,9 @@ std::string_view ChartTypeName(int pType);
 inline constexpr unsigned MaxBatchJobs = 256;
 unsigned ParseJobs(std::string_view text);
 
+// The name of an hour item 1..13, early and late 子 told apart.
+std::string_view PeriodName(std::uint8_t item);
+
 enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf };
 OutputFormat ParseOutputFormat(std::string_view text);
 // PNG, SVG and PDF: the drawn chart, written to a file only.

@@ -170,3 +170,23 @@ TEST(CliClock, PlaceCommandListsTheTownsANameFinds)
 }
 
 }  // namespace
+
+TEST(CliClock, TextChartsNoteAClockTimeNearAPeriodEdge)
+{
+    const Args near = {"chart", "--birth", "1995-3-1", "--clock", "06:57", "--place", "Beijing", "--gender", "male"};
+    const auto text = RunCli(near);
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_EQ(text.Err,
+              "ziwei-cli: note: the birth time 06:57:00 (standard time) lies 3 min from the 辰 period; the "
+              "chart uses 卯\n");
+    // The same chart as by its period, note aside.
+    EXPECT_EQ(text.Out, RunCli({"chart", "--birth", "1995-3-1", "--hour", "卯", "--gender", "male"}).Out);
+
+    // JSON carries the note as nearBoundary instead; a time well inside its
+    // period gets no note.
+    Args json = near;
+    json.insert(json.end(), {"--format", "json"});
+    EXPECT_EQ(RunCli(json).Err, "");
+    EXPECT_EQ(
+        RunCli({"chart", "--birth", "1995-3-1", "--clock", "06:30", "--place", "Beijing", "--gender", "male"}).Err, "");
+}

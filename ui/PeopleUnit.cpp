@@ -17,7 +17,7 @@ using store::TPerson;
 namespace {
 
 constexpr std::string_view FormCaption = "命例";
-constexpr int FormWidth = 640;
+constexpr int FormWidth = 780;
 constexpr int FormHeight = 480;
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -171,7 +171,7 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     for (const auto& [column, width] : {std::pair{TPersonTableModel::IdColumn, 56},
                                         {TPersonTableModel::NameColumn, 140},
                                         {TPersonTableModel::GenderColumn, 44},
-                                        {TPersonTableModel::BirthColumn, 220}})
+                                        {TPersonTableModel::BirthColumn, 340}})
         columns->resizeSection(column, width);
     columns->setStretchLastSection(true);
     layout->addWidget(PersonList, 1);

@@ -1,5 +1,6 @@
-// Renders the four date dialogs, shown modally through their drivers, into
-// PNG files for a look at their layout and text:
+// Renders the four date dialogs, shown modally through their drivers, the
+// clock-time dialog, the people window and the main window with a person
+// opened into PNG files for a look at their layout and text:
 //   QT_QPA_PLATFORM=offscreen ziwei_dialog_shots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -9,11 +10,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "ui/ClockInUnit.h"
 #include "ui/MainUnit.h"
+#include "ui/PeopleUnit.h"
 #include "ui/fonts.h"
 
 using namespace ziwei;
@@ -137,6 +140,30 @@ int main(int argc, char** argv)
         clock.SetEntry(TClockEntry{{}, {0, 20}, "烏魯木齊", "Asia/Shanghai", {}, SolarTime::True, DstChoice::Unset});
         clock.show();
         Save(clock, "clock_urumqi_true_solar");
+    }
+
+    // The people window over a scratch book of three persons, and the main
+    // window with one of them opened.
+    {
+        const std::filesystem::path file = std::filesystem::path(outDir.filePath("people-shots.sqlite").toStdString());
+        std::filesystem::remove(file);
+        store::PeopleBook book(file);
+        store::TPersonEntry a{"王小明", false, {false, 1988, 7, 10, false, 7, {}}, "初次見面 2026-03"};
+        store::TPersonEntry b{"陳美玲", true, {true, 1984, 10, 1, true, 0, {}}, ""};
+        b.Birth.Clock = store::TClockBirth{12, 30, "臺北", "Asia/Taipei", 121.53185, SolarTime::True, DstChoice::Unset};
+        store::TPersonEntry c{"Alice Lee", true, {false, 2001, 2, 28, false, 13, {}}, "Singapore"};
+        const std::int64_t id = book.Add(a);
+        book.Add(b);
+        book.Add(c);
+        TPeopleForm people(nullptr, book, std::nullopt);
+        people.SelectId(id);
+        people.show();
+        Save(people, "people_window");
+        TMainForm main(nullptr);
+        if (const auto person = book.Find(id); person && main.OpenPerson(*person)) {
+            main.show();
+            Save(main, "main_person_opened");
+        }
     }
 
     return written == 9 ? 0 : 1;

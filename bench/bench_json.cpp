@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/batch_line.h"
 #include "cli/chart_command.h"
 #include "cli/date_command.h"
 #include "core/date_entry.h"
@@ -75,3 +76,19 @@ static void BM_CalendarDateLines(benchmark::State& state)
 BENCHMARK(BM_NatalChartJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlowHourChartJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalendarDateLines)->Unit(benchmark::kMillisecond);
+
+// One batch line read into its job: by the plain-line reader, and by CLI11
+// as any other line is.
+static const char* const NatalBatchLine = "--birth 1984-2-2 --hour-item 5 --gender female";
+static void BM_BatchLinePlain(benchmark::State& state)
+{
+    BatchLineParser parser;
+    for (auto _ : state) benchmark::DoNotOptimize(parser.Parse(NatalBatchLine));
+}
+static void BM_BatchLineCli11(benchmark::State& state)
+{
+    BatchLineParser parser;
+    for (auto _ : state) benchmark::DoNotOptimize(parser.ParseWithCli11(NatalBatchLine));
+}
+BENCHMARK(BM_BatchLinePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchLineCli11)->Unit(benchmark::kMicrosecond);

@@ -16,14 +16,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/batch_line.h"
 #include "cli/chart_command.h"
 #include "cli/json_writer.h"
-#include "cli/parse_error.h"
 #include "cli/stop_signals.h"
 #include "core/big5.h"
 #include "core/engine.h"
@@ -182,52 +181,6 @@ private:
     std::string line_;
 };
 
-// A command-line parser that can parse line after line. CLI11 resets its
-// options before each parse but keeps appending to its record of the order
-// in which options were seen, which would grow by a few pointers per line.
-class ReusableApp : public CLI::App {
-public:
-    using CLI::App::App;
-    void ForgetParseOrder() { parse_order_.clear(); }
-};
-
-// One parser for every line: the chart options, reset before each line.
-class LineParser {
-public:
-    LineParser() { AddChartOptions(app_, options_); }
-
-    // Parses the words of one line into a chart job that writes JSON.
-    ChartJob Parse(std::vector<std::string> words)
-    {
-        options_.ResetValues();
-        app_.ForgetParseOrder();
-        CheckOptionWords(app_, words, "ziwei-cli chart");
-        std::reverse(words.begin(), words.end());  // CLI11 takes the words last first
-        try {
-            app_.parse(words);
-        } catch (const CLI::CallForHelp&) {
-            throw UsageError("--help is not available in a batch line");
-        } catch (const CLI::CallForAllHelp&) {
-            throw UsageError("--help is not available in a batch line");
-        } catch (const CLI::ParseError& e) {
-            throw UsageError(DescribeParseError(e, app_, "ziwei-cli chart"));
-        }
-        if (options_.Given("--batch")) throw UsageError("--batch cannot be given inside a batch line");
-        if (options_.Given("--jobs"))
-            throw UsageError("--jobs cannot be given inside a batch line: it goes beside --batch");
-        if (options_.Given("--output"))
-            throw UsageError("--output is not available in a batch line: every result goes to standard output");
-        if (options_.Given("--format") && ParseOutputFormat(options_.Format) != OutputFormat::Json)
-            throw UsageError("--format " + Printable(options_.Format) +
-                             " is not available in a batch line: a batch gives JSON only (--format json)");
-        return BuildChartJob(options_, OutputFormat::Json);
-    }
-
-private:
-    ReusableApp app_{"one batch line", "chart"};
-    ChartOptions options_;
-};
-
 void WriteLineError(std::string& out, std::size_t line, std::string_view message)
 {
     AppendJsonLine(out, [&](JsonWriter& w) {
@@ -250,11 +203,10 @@ public:
     LineOutcome Answer(std::string_view line, std::size_t lineNo, std::string& out)
     {
         try {
-            std::vector<std::string> words = SplitShellWords(line);
-            if (words.empty()) return LineOutcome::Skipped;
-            const ChartJob job = parser_.Parse(std::move(words));
-            ComputeChartJob(job, *chart_, texts_);
-            AppendChartOutput(job, *chart_, texts_, out);
+            const std::optional<ChartJob> job = parser_.Parse(line);
+            if (!job) return LineOutcome::Skipped;
+            ComputeChartJob(*job, *chart_, texts_);
+            AppendChartOutput(*job, *chart_, texts_, out);
             return LineOutcome::Answered;
         } catch (const UsageError& e) {
             WriteLineError(out, lineNo, e.what());
@@ -269,7 +221,7 @@ public:
     }
 
 private:
-    LineParser parser_;
+    BatchLineParser parser_;
     std::unique_ptr<TChart> chart_ = std::make_unique<TChart>();
     TChartTexts texts_;
 };

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -277,11 +280,78 @@ void CheckPictureOptions(const ChartOptions& o, ChartJob& job)
 
 }  // namespace
 
+namespace {
+
+// The options' places in ChartOptionNames, ordered by the length of their
+// names, and where each length begins in that order: the checks of a chart
+// call ask for options by name some fifty times, so a name is compared only
+// with the few names of its length.
+constexpr std::size_t LongestOptionName = 20;
+static_assert(std::all_of(ChartOptionNames.begin(), ChartOptionNames.end(),
+                          [](std::string_view n) { return n.size() <= LongestOptionName; }));
+constexpr auto OptionsByLength = [] {
+    std::array<std::uint8_t, ChartOptionNames.size()> order{};
+    std::size_t k = 0;
+    for (std::size_t length = 0; length <= LongestOptionName; ++length)
+        for (std::size_t i = 0; i < ChartOptionNames.size(); ++i)
+            if (ChartOptionNames[i].size() == length) order[k++] = static_cast<std::uint8_t>(i);
+    return order;
+}();
+constexpr auto OptionLengthStarts = [] {
+    std::array<std::uint8_t, LongestOptionName + 2> starts{};
+    for (std::size_t length = 0; length <= LongestOptionName + 1; ++length) {
+        std::size_t k = 0;
+        while (k < OptionsByLength.size() && ChartOptionNames[OptionsByLength[k]].size() < length) ++k;
+        starts[length] = static_cast<std::uint8_t>(k);
+    }
+    return starts;
+}();
+
+// The last four bytes of a name as one number, in the order of
+// OptionsByLength: names of one length nearly always differ there, so a
+// name is compared in full only with the one that ends as it does.
+constexpr std::uint32_t TailOf(std::string_view name)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[name.size() - 4 + i])) << (8 * i);
+    return v;
+}
+static_assert(std::all_of(ChartOptionNames.begin(), ChartOptionNames.end(),
+                          [](std::string_view n) { return n.size() >= 4; }));
+constexpr auto OptionTails = [] {
+    std::array<std::uint32_t, ChartOptionNames.size()> tails{};
+    for (std::size_t k = 0; k < tails.size(); ++k) tails[k] = TailOf(ChartOptionNames[OptionsByLength[k]]);
+    return tails;
+}();
+
+std::size_t OptionIndex(std::string_view name)
+{
+    if (name.size() < 4 || name.size() > LongestOptionName) return ChartOptionNames.size();
+    std::uint32_t tail;
+    std::memcpy(&tail, name.data() + name.size() - 4, 4);
+    if constexpr (std::endian::native != std::endian::little) tail = TailOf(name);
+    for (std::size_t k = OptionLengthStarts[name.size()]; k < OptionLengthStarts[name.size() + 1]; ++k) {
+        if (OptionTails[k] != tail) continue;
+        const std::string_view candidate = ChartOptionNames[OptionsByLength[k]];
+        if (std::equal(candidate.begin(), candidate.end(), name.begin())) return OptionsByLength[k];
+    }
+    return ChartOptionNames.size();
+}
+
+}  // namespace
+
 bool ChartOptions::Given(std::string_view name) const
 {
-    for (const auto& [declared, option] : Declared)
-        if (declared == name) return option->count() > 0;
-    return false;
+    const std::size_t i = OptionIndex(name);
+    if (i == ChartOptionNames.size()) return false;
+    return (Marked >> i & 1) != 0 || (Bound[i] != nullptr && Bound[i]->count() > 0);
+}
+
+void ChartOptions::MarkGiven(std::string_view name)
+{
+    const std::size_t i = OptionIndex(name);
+    if (i < ChartOptionNames.size()) Marked |= std::uint64_t{1} << i;
 }
 
 void AddChartOptions(CLI::App& app, ChartOptions& o)
@@ -327,33 +397,8 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
         ->type_name("N");
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
 
-    o.Declared.clear();
-    for (std::string_view name : {"--birth",
-                                  "--lunar",
-                                  "--leap",
-                                  "--hour",
-                                  "--hour-item",
-                                  "--gender",
-                                  "--plate",
-                                  "--type",
-                                  "--target",
-                                  "--target-lunar",
-                                  "--target-leap",
-                                  "--target-hour",
-                                  "--target-hour-item",
-                                  "--format",
-                                  "--fields",
-                                  "--encoding",
-                                  "--output",
-                                  "--batch",
-                                  "--jobs",
-                                  "--dpi",
-                                  "--person",
-                                  "--db"})
-        o.Declared.emplace_back(name, app.get_option(std::string(name)));
-    for (const ClockOptionNames& n : {BirthClockNames, TargetClockNames})
-        for (std::string_view name : {n.Clock, n.Place, n.Zone, n.Longitude, n.Solar, n.Dst})
-            o.Declared.emplace_back(name, app.get_option(std::string(name)));
+    for (std::size_t i = 0; i < ChartOptionNames.size(); ++i)
+        o.Bound[i] = app.get_option(std::string(ChartOptionNames[i]));
 }
 
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)

@@ -4,6 +4,7 @@
 // (PNG, SVG or PDF).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,43 @@ class Option;
 
 namespace ziwei::cli {
 
+// Every option of a chart call, by name: the index of a name here is its
+// place in ChartOptions' record of the options given.
+inline constexpr std::array<std::string_view, 34> ChartOptionNames{"--birth",
+                                                                   "--lunar",
+                                                                   "--leap",
+                                                                   "--hour",
+                                                                   "--hour-item",
+                                                                   "--gender",
+                                                                   "--plate",
+                                                                   "--type",
+                                                                   "--target",
+                                                                   "--target-lunar",
+                                                                   "--target-leap",
+                                                                   "--target-hour",
+                                                                   "--target-hour-item",
+                                                                   "--format",
+                                                                   "--fields",
+                                                                   "--encoding",
+                                                                   "--output",
+                                                                   "--batch",
+                                                                   "--jobs",
+                                                                   "--dpi",
+                                                                   "--person",
+                                                                   "--db",
+                                                                   BirthClockNames.Clock,
+                                                                   BirthClockNames.Place,
+                                                                   BirthClockNames.Zone,
+                                                                   BirthClockNames.Longitude,
+                                                                   BirthClockNames.Solar,
+                                                                   BirthClockNames.Dst,
+                                                                   TargetClockNames.Clock,
+                                                                   TargetClockNames.Place,
+                                                                   TargetClockNames.Zone,
+                                                                   TargetClockNames.Longitude,
+                                                                   TargetClockNames.Solar,
+                                                                   TargetClockNames.Dst};
+
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
@@ -33,17 +71,25 @@ struct ChartOptions {
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
     ClockOptions BirthClock, TargetClock;  // --clock .. and --target-clock ..
 
-    // The declared options by name, so that a batch can ask which were given
-    // without CLI11's name search for every option of every line.
-    std::vector<std::pair<std::string_view, const CLI::Option*>> Declared;
+    // The CLI11 options bound to these values, by their place in
+    // ChartOptionNames (none when the values are filled without CLI11), so
+    // that a batch can ask which were given without CLI11's name search for
+    // every option of every line.
+    std::array<const CLI::Option*, ChartOptionNames.size()> Bound{};
+    // The options given without CLI11 (see MarkGiven).
+    std::uint64_t Marked = 0;
+    static_assert(ChartOptionNames.size() <= 64);
+
     // The option `name` (such as "--target") was given in the parsed call.
     bool Given(std::string_view name) const;
-    // Back to the values before any parse, keeping the declared options.
+    // Records that the option `name` was given, for values filled without CLI11.
+    void MarkGiven(std::string_view name);
+    // Back to the values before any parse, keeping the bound options.
     void ResetValues()
     {
-        auto declared = std::move(Declared);
+        const auto bound = Bound;
         *this = ChartOptions{};
-        Declared = std::move(declared);
+        Bound = bound;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "cli/chart_json.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/star_names.h"
@@ -38,33 +40,24 @@ constexpr std::array<TListGroup, 10> ListGroups{{
     {LayerKeys[7], 12, 12},
 }};
 
-// The name members of the star in `slot` as JSON text: "name" without padding
-// and, where the chart spells the name its own way, "standardName". A slot
-// holds the same name from chart to chart nearly always, so each thread keeps
-// the text it last wrote for every slot and writes it again while the name is
-// unchanged: a batch then writes names as copies of ready pieces.
-std::string_view NameMembersJson(const TChart& c, std::uint8_t slot)
+// The grades a star may carry, each with the place of its piece among a
+// star's kept pieces.
+constexpr std::string_view Grades = " +#*-!";
+constexpr std::size_t NoGrade = Grades.size();
+constexpr std::size_t GradeIndex(char mark)
 {
-    struct Kept {
-        std::string Name, Json;
-    };
-    thread_local std::array<Kept, StarSlotCount + 1> kept;
-    Kept& k = kept[slot];
-    const std::string& chartName = c.Stars[slot].Name;
-    if (k.Name == chartName && !k.Json.empty()) return k.Json;
-
-    k.Name = chartName;
-    k.Json.clear();
-    JsonWriter w(k.Json);
-    const std::string_view name = TrimmedStarName(chartName);
-    w.Member("name", name);
-    std::string common;
-    if (CommonSpelling(name, common)) w.Member("standardName", common);
-    w.Finish();
-    return k.Json;
+    switch (mark) {
+    case ' ': return 0;
+    case '+': return 1;
+    case '#': return 2;
+    case '*': return 3;
+    case '-': return 4;
+    case '!': return 5;
+    default: return NoGrade;
+    }
 }
-
-std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
+static_assert(GradeIndex(Grades[0]) == 0 && GradeIndex(Grades[1]) == 1 && GradeIndex(Grades[2]) == 2 &&
+              GradeIndex(Grades[3]) == 3 && GradeIndex(Grades[4]) == 4 && GradeIndex(Grades[5]) == 5);
 
 // The mark as a one-character string; the blank (no grade) is left out.
 void MarkMember(JsonWriter& w, char mark)
@@ -72,9 +65,220 @@ void MarkMember(JsonWriter& w, char mark)
     if (mark != ' ') w.Member("mark", std::string_view(&mark, 1));
 }
 
-// The star's name as the chart holds it, without padding, and its common
-// spelling where that differs.
-void NameMembers(JsonWriter& w, const TChart& c, std::uint8_t slot) { w.RawMembers(NameMembersJson(c, slot)); }
+// The JSON text of the stars and transformations, kept by one thread from
+// chart to chart. A slot holds the same star name from chart to chart nearly
+// always, so the text last made for every slot is written again while the
+// name is unchanged: a batch then writes stars as copies of ready pieces.
+// The pieces lie one after another in one buffer and each slot's record is
+// small, so that the hundred or more stars of a chart are found in few cache
+// lines.
+class StarPieces {
+public:
+    // "name":"..","standardName":".." of the star in `slot`: its name as the
+    // chart holds it, without padding, and its common spelling where that
+    // differs.
+    std::string_view NameMembers(const TChart& c, std::uint8_t slot)
+    {
+        Slot& k = Current(c, slot);
+        if (!k.Made) {
+            scratch_.clear();
+            AppendNameMembers(c.Stars[slot].Name, scratch_);
+            return scratch_;
+        }
+        return Piece(k.Members);
+    }
+
+    // The star in `slot` as an object with its name and mark, left open for
+    // its transforms.
+    void OpenStar(JsonWriter& w, const TChart& c, std::uint8_t slot)
+    {
+        Slot& k = Current(c, slot);
+        const char bright = c.Stars[slot].Bright;
+        const std::size_t grade = GradeIndex(bright);
+        if (!k.Made || grade == NoGrade) {  // a name too long to keep, or a grade the chart does not give
+            w.BeginObject();
+            w.RawMembers(NameMembers(c, slot));
+            MarkMember(w, bright);
+            return;
+        }
+        if (k.Open[grade].Size() == 0) {
+            scratch_.clear();
+            JsonWriter o(scratch_);
+            o.BeginObject();
+            o.RawMembers(Piece(k.Members));
+            MarkMember(o, bright);
+            o.Finish();
+            if (scratch_.size() > MaxPieceBytes) {
+                w.Raw(scratch_);
+                return;
+            }
+            k.Open[grade] = Keep(scratch_);
+        }
+        // Written as a value, so that a comma goes before it in its list and
+        // before the transforms that may follow inside it.
+        w.Raw(Piece(k.Open[grade]));
+    }
+
+    // The transformation held by the marker `slot`, as a complete object:
+    // its layer, kind and the grade of the star it follows.
+    std::string_view Transform(const TChart& c, std::uint8_t slot)
+    {
+        Slot& k = slots_[slot];
+        const char bright = c.Stars[slot].Bright;
+        if (k.TransformBright == bright && k.Transform.Size() != 0) return Piece(k.Transform);
+        scratch_.clear();
+        const TMarkerKind kind = *MarkerKindOf(slot);
+        JsonWriter w(scratch_);
+        w.BeginObject();
+        w.Member("layer", LayerKeys[static_cast<std::size_t>(kind.Layer)]);
+        w.Member("kind", TransKind[static_cast<std::size_t>(kind.Kind)]);
+        MarkMember(w, bright);
+        w.EndObject();
+        w.Finish();
+        if (scratch_.size() > MaxPieceBytes) return scratch_;
+        k.TransformBright = bright;
+        k.Transform = Keep(scratch_);
+        return Piece(k.Transform);
+    }
+
+private:
+    // A piece's place in text_ in one word: where it begins (the upper 24
+    // bits) and its size (the lower 8); 0 for one not made.
+    struct Span {
+        std::uint32_t Packed = 0;
+        std::size_t Begin() const { return Packed >> 8; }
+        std::size_t Size() const { return Packed & 0xFF; }
+    };
+    static constexpr std::size_t KeptNameBytes = 24;
+    // One cache line per slot.
+    struct alignas(64) Slot {
+        std::array<char, KeptNameBytes> Name{};  // the chart's name the pieces were made for
+        std::uint8_t NameSize = 0;
+        bool Made = false;  // the pieces are for Name
+        char TransformBright = 0;
+        Span Members;                          // "name":..
+        std::array<Span, Grades.size()> Open;  // {"name":..,"mark":".." by grade
+        Span Transform;                        // {"layer":..} of a marker slot
+    };
+    static_assert(sizeof(Slot) == 64);
+    // The longest piece kept; a longer one is written each time it is needed.
+    static constexpr std::size_t MaxPieceBytes = 0xFF;
+    // What an opening adds to the name members: {  and ,"mark":"X"
+    static constexpr std::size_t MaxMarkBytes = 1 + 11;
+    // Past this the pieces are made anew, so that slots named differently
+    // in chart after chart cannot grow the buffer: the pieces of every slot
+    // with a few grades each take some thirty kilobytes.
+    static constexpr std::size_t MaxTextBytes = 96 * 1024;
+
+    static void AppendNameMembers(std::string_view chartName, std::string& out)
+    {
+        JsonWriter w(out);
+        const std::string_view name = TrimmedStarName(chartName);
+        w.Member("name", name);
+        std::string common;
+        if (CommonSpelling(name, common)) w.Member("standardName", common);
+        w.Finish();
+    }
+
+    std::string_view Piece(Span s) const { return std::string_view(text_.data() + s.Begin(), s.Size()); }
+    // Keeps `piece` (1 to MaxPieceBytes bytes) in text_.
+    Span Keep(std::string_view piece)
+    {
+        if (text_.capacity() < MaxTextBytes) text_.reserve(MaxTextBytes);
+        if (text_.size() + piece.size() > MaxTextBytes) {
+            text_.clear();
+            for (Slot& k : slots_) k = Slot{};
+        }
+        const Span s{static_cast<std::uint32_t>(text_.size() << 8 | piece.size())};
+        text_.append(piece);
+        return s;
+    }
+
+    // The first `n` bytes of `a` and `b` (n <= KeptNameBytes) are the same;
+    // star names are a few CJK characters, compared here by whole words.
+    static bool SameBytes(const char* a, const char* b, std::size_t n)
+    {
+        const auto word8 = [](const char* p) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        };
+        const auto word4 = [](const char* p) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        };
+        if (n >= 8) {
+            const bool tail = word8(a + n - 8) == word8(b + n - 8);
+            if (n <= 16) return tail && word8(a) == word8(b);
+            return tail && word8(a) == word8(b) && word8(a + 8) == word8(b + 8);
+        }
+        if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    // The record of `slot`, made anew when the chart names the slot
+    // differently; Made stays false for a name too long to keep.
+    Slot& Current(const TChart& c, std::uint8_t slot)
+    {
+        Slot& k = slots_[slot];
+        const std::string& name = c.Stars[slot].Name;
+        if (k.Made && name.size() == k.NameSize && SameBytes(name.data(), k.Name.data(), k.NameSize)) return k;
+        const char transformBright = k.TransformBright;
+        const Span transform = k.Transform;
+        k = Slot{};
+        k.TransformBright = transformBright;
+        k.Transform = transform;
+        if (name.size() > KeptNameBytes) return k;
+        // The name's pieces are made before the slot records it, so that a
+        // failure leaves the slot unmade.
+        scratch_.clear();
+        AppendNameMembers(name, scratch_);
+        if (scratch_.size() > MaxPieceBytes - MaxMarkBytes) return k;
+        k.Members = Keep(scratch_);
+        std::memcpy(k.Name.data(), name.data(), name.size());
+        k.NameSize = static_cast<std::uint8_t>(name.size());
+        k.Made = true;
+        return k;
+    }
+
+    std::array<Slot, StarSlotCount + 1> slots_{};
+    std::string text_;
+    std::string scratch_;
+};
+
+std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
+
+// The opening of each palace, by branch and stem: "子":{"stem":"甲","names":{
+const auto PalaceOpenJson = [] {
+    std::array<std::array<std::string, GonName.size()>, JiName.size()> t;
+    for (std::size_t ji = 0; ji < JiName.size(); ++ji)
+        for (std::size_t gon = 0; gon < GonName.size(); ++gon) {
+            JsonWriter w(t[ji][gon]);
+            w.Key(JiName[ji]);
+            w.BeginObject();
+            w.Member("stem", GonName[gon]);
+            w.Key("names");
+            w.BeginObject();
+            w.Finish();
+        }
+    return t;
+}();
+
+// A palace's name in one layer as a member, by layer and palace number:
+// "decade":"兄弟"
+const auto PalaceNameJson = [] {
+    std::array<std::array<std::string, PalaceName.size()>, LayerCount + 1> t;
+    for (std::size_t layer = 1; layer <= LayerCount; ++layer)
+        for (std::size_t idx = 1; idx < PalaceName.size(); ++idx) {
+            JsonWriter w(t[layer][idx]);
+            w.Member(LayerKeys[layer], PalaceName[idx]);
+            w.Finish();
+        }
+    return t;
+}();
 
 // A birth or target moment. Members the request does not hold for it are left
 // out: a target year alone has no month, day or hour.
@@ -84,7 +288,7 @@ void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRe
     const bool hasMonth = mth.Num != 0;
     const bool hasDay = day.Num != 0;
     w.BeginObject();
-    if (hasDay) w.Member("gregorian", GregorianText(gc));
+    if (hasDay) w.NameMember("gregorian", GregorianText(gc));
     else w.Member("gregorianYear", gc.Yr);
     w.Key("lunar");
     w.BeginObject();
@@ -93,12 +297,12 @@ void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRe
     if (leap) w.Member("leap", true);
     if (hasDay) w.Member("day", day.Num);
     w.EndObject();
-    w.Member("yearPillar", PillarName(yr));
-    if (hasMonth) w.Member("monthPillar", PillarName(mth));
-    if (hasDay) w.Member("dayPillar", PillarName(day));
+    w.NameMember("yearPillar", PillarName(yr));
+    if (hasMonth) w.NameMember("monthPillar", PillarName(mth));
+    if (hasDay) w.NameMember("dayPillar", PillarName(day));
     if (hourItem != 0) {
         w.Member("hour", hourItem);
-        w.Member("hourPillar", PillarName(hr));
+        w.NameMember("hourPillar", PillarName(hr));
     }
     w.EndObject();
 }
@@ -110,10 +314,10 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.BeginObject();
     w.Key("birth");
     WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, job.BirthHourItem);
-    w.Member("gender", r.IsFemale ? "female" : "male");
-    w.Member("plate", r.IsDiPan ? "earth" : "heaven");
+    w.NameMember("gender", r.IsFemale ? "female" : "male");
+    w.NameMember("plate", r.IsDiPan ? "earth" : "heaven");
     // The earth plate computes the natal layer only.
-    w.Member("type", ChartTypeName(r.IsDiPan ? PTypeNatal : r.PType));
+    w.NameMember("type", ChartTypeName(r.IsDiPan ? PTypeNatal : r.PType));
     if (r.PType >= PTypeDecade) {
         w.Key("target");
         WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);
@@ -121,15 +325,15 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.EndObject();
 }
 
-void LordMember(JsonWriter& w, std::string_view key, const TChart& c, std::uint8_t slot)
+void LordMember(JsonWriter& w, StarPieces& pieces, std::string_view key, const TChart& c, std::uint8_t slot)
 {
     w.Key(key);
     w.BeginObject();
-    NameMembers(w, c, slot);
+    w.RawMembers(pieces.NameMembers(c, slot));
     w.EndObject();
 }
 
-void WriteChartValues(JsonWriter& w, const TChartRequest& r, const TChart& c)
+void WriteChartValues(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c)
 {
     const bool heaven = !r.IsDiPan;
     const bool projected = heaven && r.PType >= PTypeDecade;
@@ -137,56 +341,41 @@ void WriteChartValues(JsonWriter& w, const TChartRequest& r, const TChart& c)
     w.BeginObject();
     w.Member("bureau", c.Bureau);
     w.Member("yangYear", c.YangYear);
-    w.Member("lifePalace", BranchName(c.PalacePos[1][1]));
-    w.Member("bodyPalace", BranchName(c.BodyPos));
+    w.NameMember("lifePalace", BranchName(c.PalacePos[1][1]));
+    w.NameMember("bodyPalace", BranchName(c.BodyPos));
     if (heaven) {
-        LordMember(w, "lifeLord", c, c.LifeLord);
-        LordMember(w, "bodyLord", c, c.BodyLord);
+        LordMember(w, pieces, "lifeLord", c, c.LifeLord);
+        LordMember(w, pieces, "bodyLord", c, c.BodyLord);
     }
     if (projected) {
         w.Member("age", c.Age);
-        w.Member("decadePalace", BranchName(c.PalacePos[2][1]));
-        if (r.PType >= PTypeYear) w.Member("minorLimitPalace", BranchName(c.PalacePos[3][1]));
+        w.NameMember("decadePalace", BranchName(c.PalacePos[2][1]));
+        if (r.PType >= PTypeYear) w.NameMember("minorLimitPalace", BranchName(c.PalacePos[3][1]));
     }
     w.EndObject();
 }
 
-// The transformation markers that follow a star in its list, as that star's
+// Each star of a list with the transformation markers that follow it as its
 // transforms.
-void WriteTransforms(JsonWriter& w, const TChart& c, const TStarList& list, std::size_t from, std::size_t to)
-{
-    if (from == to) return;
-    w.Key("transforms");
-    w.BeginArray();
-    for (std::size_t i = from; i < to; ++i) {
-        const std::uint8_t slot = list[i];
-        const TMarkerKind k = *MarkerKindOf(slot);
-        w.BeginObject();
-        w.Member("layer", LayerKeys[static_cast<std::size_t>(k.Layer)]);
-        w.Member("kind", TransKind[static_cast<std::size_t>(k.Kind)]);
-        MarkMember(w, c.Stars[slot].Bright);
-        w.EndObject();
-    }
-    w.EndArray();
-}
-
-void WriteStars(JsonWriter& w, const TChart& c, const TStarList& list)
+void WriteStars(JsonWriter& w, StarPieces& pieces, const TChart& c, const TStarList& list)
 {
     std::size_t i = 0;
     while (i < list.size()) {
-        const TStar& star = c.Stars[list[i]];
         std::size_t markersEnd = i + 1;
         while (markersEnd < list.size() && IsMarkerSlot(list[markersEnd])) ++markersEnd;
-        w.BeginObject();
-        NameMembers(w, c, list[i]);
-        MarkMember(w, star.Bright);
-        WriteTransforms(w, c, list, i + 1, markersEnd);
+        pieces.OpenStar(w, c, list[i]);
+        if (markersEnd > i + 1) {
+            w.Key("transforms");
+            w.BeginArray();
+            for (std::size_t m = i + 1; m < markersEnd; ++m) w.Raw(pieces.Transform(c, list[m]));
+            w.EndArray();
+        }
         w.EndObject();
         i = markersEnd;
     }
 }
 
-void WriteStarLists(JsonWriter& w, const TChart& c, const TPalace& p)
+void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TPalace& p)
 {
     w.Key("stars");
     w.BeginObject();
@@ -196,30 +385,26 @@ void WriteStarLists(JsonWriter& w, const TChart& c, const TPalace& p)
         if (!any) continue;
         w.Key(g.Key);
         w.BeginArray();
-        for (int l = g.First; l <= g.Last; ++l) WriteStars(w, c, p.Lists[static_cast<std::size_t>(l)]);
+        for (int l = g.First; l <= g.Last; ++l) WriteStars(w, pieces, c, p.Lists[static_cast<std::size_t>(l)]);
         w.EndArray();
     }
     w.EndObject();
 }
 
-void WritePalaces(JsonWriter& w, const TChartRequest& r, const TChart& c)
+void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c)
 {
     w.Key("palaces");
     w.BeginObject();
     for (int k = 1; k <= 12; ++k) {
         const TPalace& p = c.Palaces[static_cast<std::size_t>(k)];
-        w.Key(BranchName(p.Ji));
-        w.BeginObject();
-        w.Member("stem", GonName[p.Gon <= 10 ? p.Gon : 0]);
-        w.Key("names");
-        w.BeginObject();
-        for (int layer = 1; layer <= LayerCount; ++layer) {
-            const std::uint8_t idx = p.PIdx[static_cast<std::size_t>(layer)];
-            if (idx >= 1 && idx <= 12) w.Member(LayerKeys[static_cast<std::size_t>(layer)], PalaceName[idx]);
+        w.RawOpen(PalaceOpenJson[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
+        for (std::size_t layer = 1; layer <= LayerCount; ++layer) {
+            const std::uint8_t idx = p.PIdx[layer];
+            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson[layer][idx]);
         }
         w.EndObject();
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
-        WriteStarLists(w, c, p);
+        WriteStarLists(w, pieces, c, p);
         w.EndObject();
     }
     w.EndObject();
@@ -255,8 +440,10 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
         WriteBirthTimeJson(w, *job.TargetTime);
     }
     if (job.Fields != JsonFields::Texts) {
-        WriteChartValues(w, job.Req, chart);
-        WritePalaces(w, job.Req, chart);
+        // The pieces of this thread, kept from chart to chart.
+        thread_local StarPieces pieces;
+        WriteChartValues(w, pieces, job.Req, chart);
+        WritePalaces(w, pieces, job.Req, chart);
     }
     if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();

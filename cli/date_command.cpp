@@ -1,6 +1,7 @@
 #include "cli/date_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <tuple>
 
@@ -44,30 +45,49 @@ void AddDateOptions(CLI::App& app, DateOptions& o)
     }
 }
 
-void AppendDateLine(std::string& out, const TDateAnswer& a)
+namespace {
+
+// The longest date line: {"gregorian":"2103-12-31","lunar":{"year":2103,
+// "month":12,"leap":false,"day":30},"yearPillar":"癸亥","dayPillar":"癸亥",
+// "weekday":6} and its line feed, 135 bytes.
+constexpr std::size_t MaxDateLineBytes = 192;
+
+// The numbers 00 to 99 as two digits each.
+constexpr auto TwoDigits = [] {
+    std::array<char, 200> t{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// Lays out the JSON line of one date at `p`, which has room for
+// MaxDateLineBytes, from its constant pieces and the values; returns its end.
+// Every piece has a size known here, so each is copied by a few moves,
+// without a call: a calendar range is tens of thousands of these lines.
+char* WriteDateLine(char* p, const TDateAnswer& a)
 {
-    // The line is laid out once in a buffer on the stack from its constant
-    // pieces and the values, then appended in one piece: a calendar range is
-    // tens of thousands of these lines.
-    char line[192];
-    char* p = line;
-    const auto put = [&](std::string_view piece) {
-        std::memcpy(p, piece.data(), piece.size());
-        p += piece.size();
+    const auto put = [&]<std::size_t N>(const char(&piece)[N]) {
+        std::memcpy(p, piece, N - 1);
+        p += N - 1;
     };
     const auto putTwoDigits = [&](unsigned v) {
-        *p++ = static_cast<char>('0' + v / 10 % 10);
-        *p++ = static_cast<char>('0' + v % 10);
+        std::memcpy(p, &TwoDigits[2 * (v % 100)], 2);
+        p += 2;
     };
     // Months, days and weekdays: one or two digits.
     const auto putNumber = [&](unsigned v) {
-        if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
-        *p++ = static_cast<char>('0' + v % 10);
+        if (v >= 10) {
+            putTwoDigits(v);
+            return;
+        }
+        *p++ = static_cast<char>('0' + v);
     };
     // A stem (1..10) and a branch (1..12), as a completed date has them.
     const auto putPillar = [&](std::uint8_t gon, std::uint8_t ji) {
-        std::memcpy(p, GonName.at(gon).data(), NameBytes);
-        std::memcpy(p + NameBytes, JiName.at(ji).data(), NameBytes);
+        std::memcpy(p, GonName[gon <= 10 ? gon : 1].data(), NameBytes);
+        std::memcpy(p + NameBytes, JiName[ji <= 12 ? ji : 1].data(), NameBytes);
         p += 2 * NameBytes;
     };
     // Years: four digits throughout the calendar's range.
@@ -85,7 +105,8 @@ void AppendDateLine(std::string& out, const TDateAnswer& a)
     putYear(a.LC.Yr);
     put(",\"month\":");
     putNumber(a.LC.Mth);
-    put(a.LC.Leap ? std::string_view(",\"leap\":true,\"day\":") : std::string_view(",\"leap\":false,\"day\":"));
+    if (a.LC.Leap) put(",\"leap\":true,\"day\":");
+    else put(",\"leap\":false,\"day\":");
     putNumber(a.LC.Day);
     put("},\"yearPillar\":\"");
     putPillar(a.YrGon, a.YrJi);
@@ -94,7 +115,15 @@ void AppendDateLine(std::string& out, const TDateAnswer& a)
     put("\",\"weekday\":");
     putNumber(a.WeekDay);
     put("}\n");
-    out.append(line, static_cast<std::size_t>(p - line));
+    return p;
+}
+
+}  // namespace
+
+void AppendDateLine(std::string& out, const TDateAnswer& a)
+{
+    char line[MaxDateLineBytes];
+    out.append(line, static_cast<std::size_t>(WriteDateLine(line, a) - line));
 }
 
 void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
@@ -117,12 +146,20 @@ void RunDateCommand(const CLI::App& app, const DateOptions& o, StdoutSink& out)
         throw UsageError("--from " + GregorianText(first) + " lies after --to " + GregorianText(last) +
                          ": give --from on or before --to");
     const StopOnSignals stopOnSignals;
-    for (TDateAnswer day = *CompleteGregorianDate(first);; day = NextDateAnswer(day)) {
-        AppendDateLine(out.Buffer(), day);
-        out.FlushIfFull();
-        if (day.GC == last) break;
-    }
+    // The lines are laid out in a block of their own and written from there,
+    // a block at a time.
     out.Flush();
+    std::array<char, StdoutSink::BlockSize> block;
+    char* end = block.data();
+    for (TDateAnswer day = *CompleteGregorianDate(first);; day = NextDateAnswer(day)) {
+        end = WriteDateLine(end, day);
+        const bool lastDay = day.GC == last;
+        if (lastDay || static_cast<std::size_t>(block.data() + block.size() - end) < MaxDateLineBytes) {
+            WriteStdout(std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
+            end = block.data();
+        }
+        if (lastDay) break;
+    }
 }
 
 }  // namespace ziwei::cli

@@ -62,56 +62,96 @@ constexpr std::array<char, 256> EscapeLetter = [] {
     return t;
 }();
 
+// Writes the escape of `c`, a byte JSON does not allow bare in a string, at
+// `out`; returns its end.
+inline char* WriteEscape(char* out, unsigned char c)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const char letter = EscapeLetter[c];
+    if (letter == 'u') {
+        const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
+        std::memcpy(out, escape, 6);
+        return out + 6;
+    }
+    out[0] = '\\';
+    out[1] = letter;
+    return out + 2;
+}
+
 }  // namespace
 
 // `"` and `\` escaped with a backslash, the control characters below U+0020
 // as \b \t \n \f \r or \u00XX; every other byte is copied as it is. Chart
-// texts run for hundreds of bytes between their line breaks, so they are
-// copied sixteen bytes at a time, stopping only at a byte to escape.
+// texts are long, with a CR LF every few dozen bytes, so they are taken
+// sixteen bytes at a time: the bytes to escape in the sixteen are found at
+// once, and the plain runs between them are copied from the input by
+// sixteen-byte stores (the block has room for the overshoot, which the next
+// piece overwrites). The last bytes, where such a copy would read past the
+// input, go one by one.
 void JsonWriter::PutEscaped(std::string_view s)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    // Room for one step: a sixteen-byte store, or up to fifteen plain bytes
-    // and the longest escape (six bytes).
-    constexpr std::size_t StepRoom = 15 + 6 + 1;
     const char* p = s.data();
     const char* const end = p + s.size();
-    while (p < end) {
-        if (Room() < StepRoom) Spill();
+    char* out = cur_;  // kept in a register, written back at the end
 #if defined(__SSE2__)
-        if (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cur_), v);
-            // A byte is a control character when the unsigned minimum of it
-            // and 0x1F is the byte itself.
-            const __m128i hit = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
-            const int mask = _mm_movemask_epi8(hit);
-            if (mask == 0) {
-                p += 16;
-                cur_ += 16;
+    // Room for one step: sixteen bytes that all need the longest escape,
+    // and the overshoot of the last store.
+    constexpr std::size_t StepRoom = 16 * 6 + 16;
+    while (end - p >= 16) {
+        if (static_cast<std::size_t>(block_ + BlockSize - out) < StepRoom) {
+            cur_ = out;
+            Spill();
+            out = cur_;
+        }
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A byte is a control character when the unsigned minimum of it
+        // and 0x1F is the byte itself.
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                         _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            p += 16;
+            out += 16;
+            continue;
+        }
+        if (end - p < 32) break;  // a run's sixteen-byte copy could read past the input
+        unsigned done = 0;        // bytes of the sixteen written so far
+        while (mask != 0) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+            mask &= mask - 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done)));
+            out += at - done;
+            // The texts break their lines with CR LF: the pair is written
+            // as one piece.
+            if (p[at] == '\r' && (mask & (1u << (at + 1))) != 0 && p[at + 1] == '\n') {
+                std::memcpy(out, "\\r\\n", 4);
+                out += 4;
+                mask &= mask - 1;
+                done = at + 2;
                 continue;
             }
-            const int clean = __builtin_ctz(static_cast<unsigned>(mask));  // bytes before the first to escape
-            p += clean;
-            cur_ += clean;
+            out = WriteEscape(out, static_cast<unsigned char>(p[at]));
+            done = at + 1;
         }
-#endif
-        const unsigned char c = static_cast<unsigned char>(*p++);
-        const char letter = EscapeLetter[c];
-        if (letter == 0) {
-            *cur_++ = static_cast<char>(c);
-        } else if (letter == 'u') {
-            const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
-            std::memcpy(cur_, escape, 6);
-            cur_ += 6;
-        } else {
-            cur_[0] = '\\';
-            cur_[1] = letter;
-            cur_ += 2;
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done)));
+        out += 16 - done;
+        p += 16;
     }
+#endif
+    while (p < end) {
+        if (static_cast<std::size_t>(block_ + BlockSize - out) < 6) {
+            cur_ = out;
+            Spill();
+            out = cur_;
+        }
+        const unsigned char c = static_cast<unsigned char>(*p++);
+        if (EscapeLetter[c] == 0) *out++ = static_cast<char>(c);
+        else out = WriteEscape(out, c);
+    }
+    cur_ = out;
 }
 
 std::string WellFormedUtf8(std::string_view text)

@@ -54,6 +54,31 @@ public:
         PutEscaped(s);
         Put('"');
     }
+    // A string value that is one of this program's own names (a star,
+    // palace or stem name, a date in digits), which holds no character that
+    // JSON escapes: copied without looking for one.
+    void Name(std::string_view s)
+    {
+        BeforeValue();
+        if (Room() < s.size() + 2) {
+            Spill();
+            if (s.size() + 2 > BlockSize) {
+                // Longer than any name: written the long way.
+                Put('"');
+                PutEscaped(s);
+                Put('"');
+                return;
+            }
+        }
+        *cur_++ = '"';
+        Copy(s);
+        *cur_++ = '"';
+    }
+    void NameMember(std::string_view key, std::string_view name)
+    {
+        Key(key);
+        Name(name);
+    }
     void Int(long long v)
     {
         BeforeValue();
@@ -91,6 +116,15 @@ public:
         Put(json);
     }
 
+    // The start of an object or array that is already JSON text and ends
+    // open, such as "a":{"b":1,"c":{ with the members of "c" to follow.
+    void RawOpen(std::string_view json)
+    {
+        BeforeValue();
+        Put(json);
+        needComma_ = false;
+    }
+
     // Members of the current object that are already JSON text, such as
     // "a":1,"b":2, written once and kept.
     void RawMembers(std::string_view json)
@@ -124,9 +158,9 @@ private:
         out_.append(block_, static_cast<std::size_t>(cur_ - block_));
         cur_ = block_;
     }
-    // Copies `s` into the block, which has room for it. Most pieces are keys
-    // and names of a few bytes: these are moved as two overlapping words, the
-    // longer ones by memcpy.
+    // Copies `s` into the block, which has room for it. Most pieces are keys,
+    // names and stars of a few dozen bytes: these are moved as overlapping
+    // words, the longer ones by memcpy.
     void Copy(std::string_view s)
     {
         const char* from = s.data();
@@ -139,6 +173,16 @@ private:
             std::memcpy(cur_ + n - 4, from + n - 4, 4);
         } else if (n < 4) {
             for (std::size_t i = 0; i < n; ++i) cur_[i] = from[i];
+        } else if (n <= 32) {
+            // A star with its name and mark, a palace's opening: two
+            // overlapping sixteen-byte moves.
+            std::memcpy(cur_, from, 16);
+            std::memcpy(cur_ + n - 16, from + n - 16, 16);
+        } else if (n <= 64) {
+            std::memcpy(cur_, from, 16);
+            std::memcpy(cur_ + 16, from + 16, 16);
+            std::memcpy(cur_ + n - 32, from + n - 32, 16);
+            std::memcpy(cur_ + n - 16, from + n - 16, 16);
         } else {
             std::memcpy(cur_, from, n);
         }

@@ -1,9 +1,12 @@
 #include "core/places.h"
 
+#include <dlfcn.h>
 #include <locale.h>
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <optional>
+#include <type_traits>
 
 #include <geonames.h>
 
@@ -185,30 +188,77 @@ const std::array<TPlace, 7> ExtraTowns{{
     {"Miaoli", "", "苗栗", "", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 24.5602, 120.8214, 90000},
 }};
 
-// Reads every town of the system gazetteer. Its names are read with the C
-// locale in force on this thread, so that they come out in their Latin form
-// whatever language the user's session speaks.
+// The system gazetteer's calls. The library is opened the first time a place
+// is looked up, not linked: it brings in GLib and GIO, whose loading and
+// start-up would otherwise be paid by every run of every program of ours,
+// most of which never look up a place.
+struct GeonamesCalls {
+    decltype(&geonames_get_n_cities) GetNCities = nullptr;
+    decltype(&geonames_get_city) GetCity = nullptr;
+    decltype(&geonames_city_free) CityFree = nullptr;
+    decltype(&geonames_city_get_name) CityName = nullptr;
+    decltype(&geonames_city_get_state) CityState = nullptr;
+    decltype(&geonames_city_get_country) CityCountry = nullptr;
+    decltype(&geonames_city_get_country_code) CityCountryCode = nullptr;
+    decltype(&geonames_city_get_timezone) CityTimezone = nullptr;
+    decltype(&geonames_city_get_latitude) CityLatitude = nullptr;
+    decltype(&geonames_city_get_longitude) CityLongitude = nullptr;
+    decltype(&geonames_city_get_population) CityPopulation = nullptr;
+};
+
+// The calls of the installed libgeonames, or nothing when it cannot be
+// opened. The library stays open for the life of the process.
+std::optional<GeonamesCalls> OpenGeonames()
+{
+    void* lib = ::dlopen("libgeonames.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return std::nullopt;
+    GeonamesCalls g;
+    bool complete = true;
+    const auto bind = [&](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(lib, name));
+        complete = complete && call != nullptr;
+    };
+    bind(g.GetNCities, "geonames_get_n_cities");
+    bind(g.GetCity, "geonames_get_city");
+    bind(g.CityFree, "geonames_city_free");
+    bind(g.CityName, "geonames_city_get_name");
+    bind(g.CityState, "geonames_city_get_state");
+    bind(g.CityCountry, "geonames_city_get_country");
+    bind(g.CityCountryCode, "geonames_city_get_country_code");
+    bind(g.CityTimezone, "geonames_city_get_timezone");
+    bind(g.CityLatitude, "geonames_city_get_latitude");
+    bind(g.CityLongitude, "geonames_city_get_longitude");
+    bind(g.CityPopulation, "geonames_city_get_population");
+    if (!complete) return std::nullopt;
+    return g;
+}
+
+// Reads every town of the system gazetteer (none when it is not installed).
+// Its names are read with the C locale in force on this thread, so that they
+// come out in their Latin form whatever language the user's session speaks.
 std::vector<TPlace> LoadSystemTowns()
 {
     std::vector<TPlace> towns;
+    const std::optional<GeonamesCalls> g = OpenGeonames();
+    if (!g) return towns;
     const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     const locale_t previous = c ? uselocale(c) : locale_t{};
-    const int n = geonames_get_n_cities();
+    const int n = g->GetNCities();
     towns.reserve(static_cast<std::size_t>(std::max(n, 0)) + ExtraTowns.size());
     auto text = [](const gchar* s) { return std::string(s ? s : ""); };
     for (int i = 0; i < n; ++i) {
-        GeonamesCity* city = geonames_get_city(i);
+        GeonamesCity* city = g->GetCity(i);
         if (!city) continue;
         TPlace p;
-        p.Name = text(geonames_city_get_name(city));
-        p.Region = text(geonames_city_get_state(city));
-        p.Country = text(geonames_city_get_country(city));
-        p.CountryCode = text(geonames_city_get_country_code(city));
-        p.Zone = text(geonames_city_get_timezone(city));
-        p.Latitude = geonames_city_get_latitude(city);
-        p.Longitude = geonames_city_get_longitude(city);
-        p.Population = geonames_city_get_population(city);
-        geonames_city_free(city);
+        p.Name = text(g->CityName(city));
+        p.Region = text(g->CityState(city));
+        p.Country = text(g->CityCountry(city));
+        p.CountryCode = text(g->CityCountryCode(city));
+        p.Zone = text(g->CityTimezone(city));
+        p.Latitude = g->CityLatitude(city);
+        p.Longitude = g->CityLongitude(city);
+        p.Population = g->CityPopulation(city);
+        g->CityFree(city);
         towns.push_back(std::move(p));
     }
     if (c) {

@@ -1,6 +1,8 @@
 // Brightness marks, the star lists of the palaces and the four-transformation
 // markers linked behind their stars.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/engine_rules.h"
 
@@ -101,7 +103,7 @@ constexpr std::array<std::string_view, 4> TransRows{
 
 // The slot whose brightness row a star uses: its own for slots 1..70, the base
 // star's for the layer copies, 0 (no grade) for all others.
-int BrightnessRowOf(int star)
+constexpr int FindBrightnessRow(int star)
 {
     if (star >= 1 && star <= 70) return star;
     for (int layer = 2; layer <= LayerCount; ++layer) {
@@ -109,6 +111,17 @@ int BrightnessRowOf(int star)
         if (star > base && star <= base + 7) return LayerStarBase[static_cast<std::size_t>(star - base)];
     }
     return 0;
+}
+// Looked up for every star placed, so found once for every slot.
+constexpr auto BrightnessRowTable = [] {
+    std::array<std::uint8_t, StarSlotCount + 1> rows{};
+    for (int star = 0; star <= StarSlotCount; ++star)
+        rows[static_cast<std::size_t>(star)] = static_cast<std::uint8_t>(FindBrightnessRow(star));
+    return rows;
+}();
+int BrightnessRowOf(int star)
+{
+    return star >= 0 && star <= StarSlotCount ? BrightnessRowTable[static_cast<std::size_t>(star)] : 0;
 }
 
 // Bytes of the UTF-8 sequence that starts with `lead`.
@@ -127,6 +140,12 @@ bool IsBranch(int b) { return b >= 1 && b <= 12; }
 void StoreStarName(std::string& dst, std::string_view a, std::string_view b, std::string_view c)
 {
     dst.clear();
+    // No character is wider in Big5 than in UTF-8, so parts that fit in the
+    // capacity as UTF-8 bytes fit whole, as nearly every name does.
+    if (a.size() + b.size() + c.size() <= StarNameBig5Capacity) {
+        dst.append(a).append(b).append(c);
+        return;
+    }
     std::size_t big5 = 0;
     for (std::string_view part : {a, b, c}) {
         for (std::size_t i = 0; i < part.size();) {

@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/birth_options.h"
 #include "cli/chart_json.h"
 #include "cli/chart_picture_loader.h"
 #include "cli/people_command.h"
@@ -356,16 +357,7 @@ void ChartOptions::MarkGiven(std::string_view name)
 
 void AddChartOptions(CLI::App& app, ChartOptions& o)
 {
-    app.add_option("--birth", o.Birth, "birth date Y-M-D (Gregorian; lunar with --lunar)")->type_name("DATE");
-    app.add_flag("--lunar", o.Lunar, "the birth date is lunar (the year is the lunar year number)")
-        ->disable_flag_override();
-    app.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
-    app.add_option("--hour", o.Hour, "birth hour: a period 早子/子, 丑 .. 亥, 夜子 (with or without 時) or HH:MM")
-        ->type_name("HOUR");
-    app.add_option("--hour-item", o.HourItem,
-                   "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
-        ->type_name("N");
-    app.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
+    AddBirthOptions(app, {o.Birth, o.Lunar, o.Leap, o.Hour, o.HourItem, o.Gender});
     app.add_option("--plate", o.Plate, "heaven (default) or earth")->type_name("PLATE");
     app.add_option("--type", o.Type, "natal (default), decade, year, month, day or hour")->type_name("TYPE");
     app.add_option("--target", o.Target,

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/birth_options.h"
 #include "cli/cli_args.h"
 #include "cli/json_writer.h"
 #include "cli/people_json.h"
@@ -375,15 +376,7 @@ CLI::App* AddPeopleCommands(CLI::App& app, PeopleOptions& o)
     people->require_subcommand(1, 1);
 
     const auto birthOptions = [&o](CLI::App& c) {
-        c.add_option("--birth", o.Birth, "birth date Y-M-D (Gregorian; lunar with --lunar)")->type_name("DATE");
-        c.add_flag("--lunar", o.Lunar, "the birth date is lunar")->disable_flag_override();
-        c.add_flag("--leap", o.Leap, "the lunar birth month is the leap month")->disable_flag_override();
-        c.add_option("--hour", o.Hour, "birth hour: a period name (子, 丑時 .. 亥, 早子, 夜子) or a clock time HH:MM")
-            ->type_name("HOUR");
-        c.add_option("--hour-item", o.HourItem,
-                     "birth hour as the period's number: 1 early 子, 2 丑 .. 12 亥, 13 late 子")
-            ->type_name("N");
-        c.add_option("--gender", o.Gender, "male or female (m, f, 男, 女)")->type_name("GENDER");
+        AddBirthOptions(c, {o.Birth, o.Lunar, o.Leap, o.Hour, o.HourItem, o.Gender});
         AddClockOptions(c, o.Clock, BirthClockNames);
     };
 

@@ -365,30 +365,35 @@ public:
     LineBlock* WaitFree(std::size_t n)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || states_[n % size()] == State::Free; });
+        free_.wait(lock, [&] { return stopped_ || states_[n % size()] == State::Free; });
         return stopped_ ? nullptr : &blocks_[n % size()];
     }
     // Reader: block `n` is filled and may be answered.
     void Filled(std::size_t n)
     {
-        const std::lock_guard lock(mutex_);
-        states_[n % size()] = State::Filled;
-        filled_ = n + 1;
-        changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            states_[n % size()] = State::Filled;
+            filled_ = n + 1;
+        }
+        work_.notify_one();
     }
     // Reader: the input held `blocks` blocks.
     void InputEnded(std::size_t blocks)
     {
-        const std::lock_guard lock(mutex_);
-        total_ = blocks;
-        changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            total_ = blocks;
+        }
+        work_.notify_all();
+        answered_.notify_one();
     }
 
     // Worker: the number of the next block to answer; false when none is left.
     bool TakeWork(std::size_t& n)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || taken_ < filled_ || taken_ == total_; });
+        work_.wait(lock, [&] { return stopped_ || taken_ < filled_ || taken_ == total_; });
         if (stopped_ || taken_ == total_) return false;
         n = taken_++;
         return true;
@@ -396,9 +401,11 @@ public:
     // Worker: block `n` is answered.
     void Answered(std::size_t n)
     {
-        const std::lock_guard lock(mutex_);
-        states_[n % size()] = State::Answered;
-        changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            states_[n % size()] = State::Answered;
+        }
+        answered_.notify_one();
     }
     LineBlock& Block(std::size_t n) { return blocks_[n % size()]; }
 
@@ -414,24 +421,30 @@ public:
             if (n < total_ && states_[n % size()] == State::Answered) return &blocks_[n % size()];
             if (n == total_) return nullptr;
             // A signal cannot wake this wait, so it looks for one now and then.
-            changed_.wait_for(lock, std::chrono::milliseconds(50));
+            answered_.wait_for(lock, std::chrono::milliseconds(50));
         }
     }
     // Writer: block `n` is written; its slot may take the next lines.
     void Written(std::size_t n)
     {
-        const std::lock_guard lock(mutex_);
-        states_[n % size()] = State::Free;
-        changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            states_[n % size()] = State::Free;
+        }
+        free_.notify_one();
     }
 
     // Any stage: the run ends now; `failure` (if any) goes to the writer.
     void Stop(std::exception_ptr failure = nullptr)
     {
-        const std::lock_guard lock(mutex_);
-        stopped_ = true;
-        if (failure && !failure_) failure_ = failure;
-        changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+            if (failure && !failure_) failure_ = failure;
+        }
+        free_.notify_all();
+        work_.notify_all();
+        answered_.notify_all();
     }
 
 private:
@@ -439,7 +452,10 @@ private:
     std::size_t size() const { return blocks_.size(); }
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // One wait for each kind of waiter, so that a change wakes only the
+    // thread that can act on it: the reader waits for a free slot, the
+    // workers for a filled block, the writer for an answered one.
+    std::condition_variable free_, work_, answered_;
     std::vector<LineBlock> blocks_;
     std::vector<State> states_;
     std::size_t filled_ = 0;                                       // blocks filled so far

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -486,38 +487,14 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     }
 }
 
-namespace {
-
-std::string ClockText(int seconds)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return text;
-}
-
-// A chart as text, HTML or a picture does not show how a clock time became
-// its period. When that time lies within minutes of the period's edge, a clock
-// that was a little off gives another chart, so standard error says so.
-void NoteNearBoundary(const std::optional<TBirthTime>& t, std::string_view whose)
-{
-    if (!t || t->NearItem == 0) return;
-    const std::string note = "ziwei-cli: note: the " + std::string(whose) + " time " + ClockText(t->Solar.Seconds) +
-                             " (" + std::string(t->Entry.Solar == SolarTime::None ? "standard" : "solar") +
-                             " time) lies " + std::to_string((t->NearSeconds + 59) / 60) + " min from the " +
-                             std::string(PeriodName(static_cast<std::uint8_t>(t->NearItem))) +
-                             " period; the chart uses " + std::string(PeriodName(static_cast<std::uint8_t>(t->Item))) +
-                             "\n";
-    std::fputs(note.c_str(), stderr);
-}
-
-}  // namespace
-
 void RunChartCommand(const ChartOptions& o, StdoutSink& out)
 {
     const ChartJob job = BuildChartJob(o);
     if (job.Format != OutputFormat::Json) {
-        NoteNearBoundary(job.BirthTime, "birth");
-        NoteNearBoundary(job.TargetTime, "target");
+        // Text, HTML and pictures do not show how a clock time became its
+        // period, so a time near a period's edge is noted on standard error.
+        for (const auto& [time, whose] : {std::pair{&job.BirthTime, "birth"}, {&job.TargetTime, "target"}})
+            if (*time) std::fputs(NearBoundaryNote(**time, whose).c_str(), stderr);
     }
     // The chart model is large (twelve palaces of twelve fixed-size lists), so
     // it lives on the heap rather than on the stack.

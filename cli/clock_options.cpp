@@ -139,4 +139,14 @@ void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
     w.EndObject();
 }
 
+std::string NearBoundaryNote(const TBirthTime& t, std::string_view whose)
+{
+    if (t.NearItem == 0) return {};
+    return "ziwei-cli: note: the " + std::string(whose) + " time " + TimeText(t.Solar.Seconds) + " (" +
+           (t.Entry.Solar == SolarTime::None ? "standard" : "solar") + " time) lies " +
+           std::to_string((t.NearSeconds + 59) / 60) + " min from the " +
+           std::string(PeriodName(static_cast<std::uint8_t>(t.NearItem))) + " period; the chart uses " +
+           std::string(PeriodName(static_cast<std::uint8_t>(t.Item))) + "\n";
+}
+
 }  // namespace ziwei::cli

@@ -39,4 +39,9 @@ TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& nam
 // {"clockDate":"2000-01-15","clock":"00:20","place":"..","zone":"Asia/Shanghai",...}
 void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t);
 
+// A line for standard error when the local time of `t` lies within minutes
+// of its period's edge, so that a clock a little off would give another
+// chart; empty otherwise. `whose` is "birth" or "target".
+std::string NearBoundaryNote(const TBirthTime& t, std::string_view whose);
+
 }  // namespace ziwei::cli

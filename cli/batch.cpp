@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -67,19 +68,30 @@ struct InputLine {
     bool TooLong = false;    // longer than LineReader::MaxLineBytes
 };
 
+// The run was stopped by another thread while this one waited for input.
+struct RunStopped {};
+
 // Reads the batch input line by line. A line of up to MaxLineBytes is kept in
 // one reused buffer; the rest of a longer line is read past without being
 // stored, so memory stays bounded whatever the input (even an endless line).
 // Before a read that would wait for more input, `beforeWait` runs (the batch
 // writes out its answers there): a program that sends one line and waits gets
 // its answer at once, while input that is already there, such as a file, is
-// read and answered in large blocks.
+// read and answered in large blocks. A stop signal that comes during the wait
+// runs `onStop`, which ends the process; input on `wakeFd` (when given) ends
+// the wait with RunStopped.
 class LineReader {
 public:
     static constexpr std::size_t MaxLineBytes = 1 << 20;
 
-    LineReader(int fd, std::string name, std::function<void()> beforeWait)
-        : fd_(fd), name_(std::move(name)), beforeWait_(std::move(beforeWait)), chunk_(1 << 16)
+    LineReader(int fd, std::string name, std::function<void()> beforeWait,
+               std::function<void()> onStop = DieByStopSignal, int wakeFd = -1)
+        : fd_(fd),
+          name_(std::move(name)),
+          beforeWait_(std::move(beforeWait)),
+          onStop_(std::move(onStop)),
+          wakeFd_(wakeFd),
+          chunk_(1 << 16)
     {}
 
     // The next line, or false at the end of the input.
@@ -124,7 +136,7 @@ private:
             pollfd waiting{fd_, POLLIN, 0};
             if (::poll(&waiting, 1, 0) == 0) {
                 beforeWait_();
-                WaitForInput(waiting);
+                WaitForInput();
             }
             const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
             if (n > 0) {
@@ -133,49 +145,50 @@ private:
             }
             if (n == 0) return false;
             if (errno == EINTR) {
-                // With one job a stop signal reaches this thread; it cut the
-                // read short and ends the run here.
-                if (StopRequested()) DieByStopSignal();
+                if (StopRequested()) onStop_();
                 continue;
             }
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // Input left non-blocking by whoever set it up: wait for it.
-                (void)::poll(&waiting, 1, -1);
+                WaitForInput();
                 continue;
             }
             throw std::runtime_error("--batch: reading '" + name_ + "' failed: " + std::strerror(errno));
         }
     }
 
-    // Waits until the input can be read. A stop signal that arrives while it
-    // waits, or just before, ends the run: the signals are held back from
-    // the last look for a stop until the wait, which lets them in atomically,
-    // so that none can slip in between and leave the wait blocked for good.
-    // (A thread that blocks the stop signals throughout waits as it is.)
-    void WaitForInput(pollfd& waiting)
+    // Waits until the input can be read. The stop signals are let in for the
+    // wait alone, atomically, so that none can slip in between the last look
+    // for a stop and the wait and leave it blocked for good.
+    void WaitForInput()
     {
         sigset_t stops, previous;
         sigemptyset(&stops);
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
         pthread_sigmask(SIG_BLOCK, &stops, &previous);
-        // The reading thread of several jobs leaves the stop to the writer.
-        const bool takesStops = sigismember(&previous, SIGINT) == 0;
+        sigset_t during = previous;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&during, sig);
+        std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
         int ready = 0;
         int error = 0;
-        while (!(takesStops && StopRequested())) {
-            ready = ::ppoll(&waiting, 1, nullptr, &previous);
+        while (!StopRequested()) {
+            ready = ::ppoll(fds.data(), count, nullptr, &during);
             error = errno;
             if (ready >= 0 || error != EINTR) break;
         }
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        if (takesStops && StopRequested()) DieByStopSignal();
+        if (StopRequested()) onStop_();
         if (ready < 0 && error != EINTR)
             throw std::runtime_error("--batch: waiting for '" + name_ + "' failed: " + std::strerror(error));
+        if (count == 2 && fds[1].revents != 0) throw RunStopped{};
     }
 
     int fd_;
     std::string name_;
     std::function<void()> beforeWait_;
+    std::function<void()> onStop_;
+    int wakeFd_;
     std::vector<char> chunk_;
     std::size_t begin_ = 0, end_ = 0;
     std::string line_;
@@ -307,8 +320,10 @@ void Count(LineOutcome outcome, BatchSummary& summary)
 
 // How the input is cut into blocks for the workers: a block closes at this
 // many lines, once it holds this many bytes of input, or before a read that
-// would wait for more input.
-constexpr std::size_t BlockLines = 64;
+// would wait for more input. Small blocks keep the answers of the blocks in
+// flight (some fifteen kilobytes a chart) within the processors' caches,
+// and handing a block on costs a few locks and no wake-up.
+constexpr std::size_t BlockLines = 16;
 constexpr std::size_t BlockInputBytes = 64 * 1024;
 
 // Consecutive input lines and, once answered, their answers.
@@ -352,230 +367,284 @@ struct LineBlock {
     }
 };
 
-// A fixed ring of blocks that pass from the reader to the workers and on to
-// the writer, block n in slot n % size. The reader fills a slot only once the
-// writer has written what it held, so no more than the ring's blocks are in
-// memory however long the input is, and the writer takes them in input order
-// however the workers finish.
+// A fixed ring of blocks, block n in slot n % size. Each worker takes the
+// next block, fills it from the input (one worker reads at a time), answers
+// it, and hands it on for writing: the worker that finds nobody writing
+// writes every answered block that comes next in input order, while the
+// others go on reading and answering. So the workers hand blocks to each
+// other without waking a thread of their own for it, and once busy none of
+// them waits for another. A slot is filled again only once its block is
+// written, so no more than the ring's blocks are in memory however long the
+// input is.
 class BlockRing {
 public:
-    explicit BlockRing(std::size_t slots) : blocks_(slots), states_(slots, State::Free) {}
+    explicit BlockRing(std::size_t slots) : blocks_(slots), states_(slots, State::Free)
+    {
+        if (::pipe2(wake_.data(), O_CLOEXEC) != 0)
+            throw std::runtime_error(std::string("--batch: cannot start the jobs: ") + std::strerror(errno));
+    }
+    BlockRing(const BlockRing&) = delete;
+    BlockRing& operator=(const BlockRing&) = delete;
+    ~BlockRing()
+    {
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
 
-    // Reader: the slot for block `n` once it is free; nullptr when the run stops.
-    LineBlock* WaitFree(std::size_t n)
+    // Reading worker: the slot for block `n` once it is free; RunStopped
+    // when the run stops.
+    LineBlock& WaitFree(std::size_t n)
     {
         std::unique_lock lock(mutex_);
         free_.wait(lock, [&] { return stopped_ || states_[n % size()] == State::Free; });
-        return stopped_ ? nullptr : &blocks_[n % size()];
-    }
-    // Reader: block `n` is filled and may be answered.
-    void Filled(std::size_t n)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            states_[n % size()] = State::Filled;
-            filled_ = n + 1;
-        }
-        work_.notify_one();
-    }
-    // Reader: the input held `blocks` blocks.
-    void InputEnded(std::size_t blocks)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            total_ = blocks;
-        }
-        work_.notify_all();
-        answered_.notify_one();
+        if (stopped_) throw RunStopped{};
+        states_[n % size()] = State::Taken;
+        return blocks_[n % size()];
     }
 
-    // Worker: the number of the next block to answer; false when none is left.
-    bool TakeWork(std::size_t& n)
+    // Worker: block `n` is answered. True when this worker is to write it,
+    // and the blocks answered after it, as nobody else is writing.
+    bool Answered(std::size_t n)
     {
-        std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stopped_ || taken_ < filled_ || taken_ == total_; });
-        if (stopped_ || taken_ == total_) return false;
-        n = taken_++;
+        const std::lock_guard lock(mutex_);
+        states_[n % size()] = State::Answered;
+        if (writing_ || stopped_) return false;
+        writing_ = true;
         return true;
     }
-    // Worker: block `n` is answered.
-    void Answered(std::size_t n)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            states_[n % size()] = State::Answered;
-        }
-        answered_.notify_one();
-    }
-    LineBlock& Block(std::size_t n) { return blocks_[n % size()]; }
-
-    // Writer: block `n` once it is answered; nullptr after the last block.
-    // Rethrows the failure of another stage. A stop signal ends the process
-    // here, between two blocks.
-    LineBlock* WaitAnswered(std::size_t n)
+    // Writer: the block to write next, or nullptr when it is not answered
+    // yet; then the writing passes to the worker that answers it.
+    LineBlock* NextToWrite()
     {
         std::unique_lock lock(mutex_);
-        for (;;) {
-            if (StopRequested()) DieByStopSignal();
-            if (failure_) std::rethrow_exception(failure_);
-            if (n < total_ && states_[n % size()] == State::Answered) return &blocks_[n % size()];
-            if (n == total_) return nullptr;
-            // A signal cannot wake this wait, so it looks for one now and then.
-            answered_.wait_for(lock, std::chrono::milliseconds(50));
-        }
+        if (!stopped_ && states_[written_ % size()] == State::Answered) return &blocks_[written_ % size()];
+        writing_ = false;
+        lock.unlock();
+        idle_.notify_all();
+        return nullptr;
     }
-    // Writer: block `n` is written; its slot may take the next lines.
-    void Written(std::size_t n)
+    // Writer: the block NextToWrite gave is written; its slot may take the
+    // next lines.
+    void Written()
     {
         {
             const std::lock_guard lock(mutex_);
-            states_[n % size()] = State::Free;
+            const LineBlock& b = blocks_[written_ % size()];
+            summary_.Requests += b.Summary.Requests;
+            summary_.Failed += b.Summary.Failed;
+            states_[written_ % size()] = State::Free;
+            ++written_;
         }
-        free_.notify_one();
+        free_.notify_all();
     }
 
-    // Any stage: the run ends now; `failure` (if any) goes to the writer.
+    // Any worker: the run ends now; `failure` is rethrown by Failure().
     void Stop(std::exception_ptr failure = nullptr)
     {
         {
             const std::lock_guard lock(mutex_);
-            stopped_ = true;
             if (failure && !failure_) failure_ = failure;
+            if (stopped_) return;
+            stopped_ = true;
         }
         free_.notify_all();
-        work_.notify_all();
-        answered_.notify_all();
+        idle_.notify_all();
+        // Wakes a worker waiting for input.
+        const char byte = 1;
+        (void)!::write(wake_[1], &byte, 1);
+    }
+    bool Stopped()
+    {
+        const std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+    // Read by a worker waiting for input, which it ends once the run stops.
+    int WakeFd() const { return wake_[0]; }
+
+    // A stop signal came while a worker waited for input: the process ends by
+    // it once no block is being written, after the last complete line.
+    [[noreturn]] void DieWhenNotWriting()
+    {
+        std::unique_lock lock(mutex_);
+        stopped_ = true;  // nobody starts writing from now on
+        idle_.wait(lock, [&] { return !writing_; });
+        DieByStopSignal();
+    }
+
+    BatchSummary Summary()
+    {
+        const std::lock_guard lock(mutex_);
+        return summary_;
+    }
+    std::exception_ptr Failure()
+    {
+        const std::lock_guard lock(mutex_);
+        return failure_;
     }
 
 private:
-    enum class State : std::uint8_t { Free, Filled, Answered };
+    enum class State : std::uint8_t { Free, Taken, Answered };
     std::size_t size() const { return blocks_.size(); }
 
     std::mutex mutex_;
-    // One wait for each kind of waiter, so that a change wakes only the
-    // thread that can act on it: the reader waits for a free slot, the
-    // workers for a filled block, the writer for an answered one.
-    std::condition_variable free_, work_, answered_;
+    std::condition_variable free_;  // a slot is free, or the run stopped
+    std::condition_variable idle_;  // nobody writes, or the run stopped
     std::vector<LineBlock> blocks_;
     std::vector<State> states_;
-    std::size_t filled_ = 0;                                       // blocks filled so far
-    std::size_t taken_ = 0;                                        // blocks handed to workers so far
-    std::size_t total_ = std::numeric_limits<std::size_t>::max();  // blocks in the input, once known
-    std::exception_ptr failure_;
+    std::size_t written_ = 0;  // blocks written so far
+    bool writing_ = false;     // a worker is writing
     bool stopped_ = false;
+    BatchSummary summary_;
+    std::exception_ptr failure_;
+    std::array<int, 2> wake_{-1, -1};
 };
 
-// What the reading thread works on, shared with it: it may outlive a failed
-// run while it waits in a read for input that never comes.
-struct ReadingStage {
-    InputFile Input;
-    std::string Source;
-    BlockRing Ring;
-    ReadingStage(const std::string& source, std::size_t slots) : Input(source), Source(source), Ring(slots) {}
-};
-
-void ReadInput(const std::shared_ptr<ReadingStage>& stage)
-{
-    BlockRing& ring = stage->Ring;
-    try {
-        std::size_t n = 0;       // blocks handed over so far
-        std::size_t lineNo = 0;  // lines read so far
-        LineBlock* block = ring.WaitFree(n);
-        if (block == nullptr) return;
-        block->Clear(1);
-        // Hands the lines read so far to the workers and takes the next slot.
-        // Before a read that would wait, so that a program that sends one line
-        // and waits gets its answer at once.
-        const auto handOver = [&] {
-            if (block == nullptr || block->Lines.empty()) return;
-            ring.Filled(n++);
-            block = ring.WaitFree(n);
-            if (block != nullptr) block->Clear(lineNo + 1);
-        };
-        LineReader reader(stage->Input.Fd(), stage->Source, handOver);
-        InputLine line;
-        while (block != nullptr && reader.Next(line)) {
-            if (block == nullptr) return;  // the run stopped while this line was read
-            ++lineNo;
-            block->Add(line);
-            if (block->Full()) handOver();
-        }
-        if (block == nullptr) return;
-        if (!block->Lines.empty()) ring.Filled(n++);
-        ring.InputEnded(n);
-    } catch (...) {
-        ring.Stop(std::current_exception());
-    }
-}
-
-void AnswerBlocks(BlockRing& ring)
-{
-    try {
-        BatchRunner runner;
-        std::size_t n = 0;
-        while (ring.TakeWork(n)) {
-            ring.Block(n).Answer(runner);
-            ring.Answered(n);
-        }
-    } catch (...) {
-        ring.Stop(std::current_exception());
-    }
-}
-
-// The stop signals are taken by the writing thread alone: the others block
-// them from their start, so that a signal never cuts their reads short.
+// The stop signals are let in only where a run may end by them: while a
+// block is written, and while the input is awaited. Everywhere else they stay
+// pending, for at most the time it takes to answer a block.
 class StopSignalsBlocked {
 public:
-    StopSignalsBlocked()
+    StopSignalsBlocked() { Mask(SIG_BLOCK, &previous_); }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+    StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+    static void Mask(int how, sigset_t* previous)
     {
         sigset_t set;
         sigemptyset(&set);
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
-        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+        pthread_sigmask(how, &set, previous);
     }
-    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    StopSignalsBlocked(const StopSignalsBlocked&) = delete;
-    StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
 
 private:
     sigset_t previous_;
 };
 
-// Blocks in the ring beyond one per worker: one being filled, one being
-// written, and room for the workers to run ahead of a slow block.
+// Writes the answered blocks that come next, in input order, while there are
+// any. A stop signal that comes during a write ends the process there, after
+// the last complete line.
+void WriteAnswered(BlockRing& ring)
+{
+    while (LineBlock* block = ring.NextToWrite()) {
+        sigset_t blocked;
+        StopSignalsBlocked::Mask(SIG_UNBLOCK, &blocked);
+        try {
+            WriteStdout(block->Out);
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
+        ring.Written();
+    }
+}
+
+// The input, shared by the workers and read by one at a time.
+class SharedInput {
+public:
+    SharedInput(const std::string& source, BlockRing& ring)
+        : input_(source),
+          ring_(ring),
+          reader_(
+              input_.Fd(), source, [this] { AnswerBeforeWait(); }, [this] { ring_.DieWhenNotWriting(); },
+              ring.WakeFd())
+    {}
+
+    // Fills the next block with lines for `runner` to answer; false when the
+    // input has ended. `n` is the block's number.
+    bool ReadBlock(BatchRunner& runner, LineBlock*& block, std::size_t& n)
+    {
+        const std::lock_guard lock(mutex_);
+        if (ended_) return false;
+        Take(runner);
+        InputLine line;
+        while (!current_->Full()) {
+            if (!reader_.Next(line)) {
+                ended_ = true;
+                break;
+            }
+            ++lineNo_;
+            current_->Add(line);
+        }
+        block = current_;
+        n = currentNo_;
+        current_ = nullptr;
+        return true;
+    }
+
+private:
+    void Take(BatchRunner& runner)
+    {
+        currentNo_ = blocks_++;
+        current_ = &ring_.WaitFree(currentNo_);
+        current_->Clear(lineNo_ + 1);
+        runner_ = &runner;
+    }
+    // Before a read that would wait, the lines read so far are answered and
+    // written, so that a program that sends one line and waits gets its
+    // answer at once. Writing needs no input, so the blocks before this one
+    // are written meanwhile by the workers that hold them.
+    void AnswerBeforeWait()
+    {
+        if (current_ == nullptr || current_->Lines.empty()) return;
+        current_->Answer(*runner_);
+        if (ring_.Answered(currentNo_)) WriteAnswered(ring_);
+        Take(*runner_);
+    }
+
+    std::mutex mutex_;
+    InputFile input_;
+    BlockRing& ring_;
+    LineReader reader_;
+    bool ended_ = false;
+    std::size_t blocks_ = 0;  // blocks taken so far
+    std::size_t lineNo_ = 0;  // lines read so far
+    LineBlock* current_ = nullptr;
+    std::size_t currentNo_ = 0;
+    BatchRunner* runner_ = nullptr;
+};
+
+void Work(SharedInput& input, BlockRing& ring)
+{
+    try {
+        BatchRunner runner;
+        LineBlock* block = nullptr;
+        std::size_t n = 0;
+        while (input.ReadBlock(runner, block, n)) {
+            block->Answer(runner);
+            if (ring.Answered(n)) WriteAnswered(ring);
+        }
+    } catch (const RunStopped&) {
+    } catch (...) {
+        ring.Stop(std::current_exception());
+    }
+}
+
+// Blocks in the ring beyond one per worker: room for the workers to run ahead
+// of a block that takes long to answer or to write.
 constexpr std::size_t RingSlack = 4;
 
-// One thread reads, `jobs` threads answer, and this thread writes.
+// `jobs` threads read, answer and write in turn; this thread waits for them.
 BatchSummary RunParallel(const std::string& source, unsigned jobs)
 {
-    const auto stage = std::make_shared<ReadingStage>(source, std::size_t{jobs} + RingSlack);
-    BlockRing& ring = stage->Ring;
-    std::thread reader;
+    // Every thread starts with the stop signals blocked.
+    const StopSignalsBlocked blocked;
+    BlockRing ring(std::size_t{jobs} + RingSlack);
+    SharedInput input(source, ring);
     std::vector<std::thread> workers;
-    {
-        const StopSignalsBlocked blocked;
-        reader = std::thread(ReadInput, stage);
-        for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(AnswerBlocks, std::ref(ring));
-    }
-    BatchSummary summary;
     try {
-        for (std::size_t n = 0;; ++n) {
-            LineBlock* block = ring.WaitAnswered(n);
-            if (block == nullptr) break;
-            WriteStdout(block->Out);
-            summary.Requests += block->Summary.Requests;
-            summary.Failed += block->Summary.Failed;
-            ring.Written(n);
-        }
+        for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(Work, std::ref(input), std::ref(ring));
     } catch (...) {
         ring.Stop();
         for (std::thread& w : workers) w.join();
-        reader.detach();  // it may wait for input that never comes
         throw;
     }
     for (std::thread& w : workers) w.join();
-    reader.join();
-    return summary;
+    if (const std::exception_ptr failure = ring.Failure()) std::rethrow_exception(failure);
+    // A stop that came after the last write: the output is complete.
+    if (StopRequested()) DieByStopSignal();
+    return ring.Summary();
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ unsigned DefaultBatchJobs();
 // Reads requests from `source` (a file name, or "-" for standard input) and
 // writes one line per request, in input order: the chart's JSON document, or
 // {"line":N,"error":"..."} with N the 1-based line number in the input.
-// Comment lines and blank lines are skipped. With `jobs` above 1, one thread
-// reads, `jobs` threads compute blocks of lines and this thread writes them;
+// Comment lines and blank lines are skipped. With `jobs` above 1, `jobs`
+// threads take blocks of lines in turn, answer them and write them in order;
 // either way only a fixed number of lines is in memory at a time, so memory
 // stays flat for any input length. SIGINT, SIGTERM and SIGHUP end the output
 // after the last complete line.

@@ -472,7 +472,13 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
 {
     if (const std::string problem = RequestProblem(job.Req); !problem.empty()) throw UsageError(problem);
     ComputeChart(job.Req, chart);
-    ComposeChartTexts(chart, job.Req, texts);
+    if (job.Format != OutputFormat::Json) {
+        ComposeChartTexts(chart, job.Req, texts);
+        return;
+    }
+    // A JSON document holds the texts with their line breaks escaped, and a
+    // document of the chart's structure alone none of them.
+    if (job.Fields != JsonFields::Chart) ComposeChartTexts(chart, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
 }
 
 void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTexts& texts, std::string& out)

@@ -116,8 +116,10 @@ struct ChartJob {
 // when no --format is given.
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat = OutputFormat::Text);
 
-// Computes the chart and its texts once the engine accepts the request
-// (UsageError with the engine's reason otherwise).
+// Computes the chart and the texts its output shows once the engine accepts
+// the request (UsageError with the engine's reason otherwise). For JSON the
+// texts are composed ready for the document, or not at all when it is to
+// hold the chart's structure alone.
 void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts);
 
 // The bytes of the chosen format and encoding.

@@ -412,13 +412,22 @@ void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, con
 
 void WriteTexts(JsonWriter& w, const TChartTexts& t)
 {
+    // Texts composed for JSON are copied; others are escaped here.
+    const auto text = [&w, escaped = t.LineBreak == TextLineBreak::JsonEscapedCrLf](const std::string& s) {
+        if (escaped) w.EscapedString(s);
+        else w.String(s);
+    };
     w.Key("texts");
     w.BeginObject();
-    w.Member("info1", t.Info1Text);
-    if (!t.Info2Text.empty()) w.Member("info2", t.Info2Text);
+    w.Key("info1");
+    text(t.Info1Text);
+    if (!t.Info2Text.empty()) {
+        w.Key("info2");
+        text(t.Info2Text);
+    }
     w.Key("palaces");
     w.BeginArray();
-    for (int k = 1; k <= 12; ++k) w.String(t.PalaceText[static_cast<std::size_t>(k)]);
+    for (int k = 1; k <= 12; ++k) text(t.PalaceText[static_cast<std::size_t>(k)]);
     w.EndArray();
     w.EndObject();
 }

@@ -74,6 +74,15 @@ public:
         Copy(s);
         *cur_++ = '"';
     }
+    // A string value whose content is escaped already, such as chart texts
+    // composed with JSON's escapes for their line breaks: copied as it is.
+    void EscapedString(std::string_view s)
+    {
+        BeforeValue();
+        Put('"');
+        Put(s);
+        Put('"');
+    }
     void NameMember(std::string_view key, std::string_view name)
     {
         Key(key);

@@ -10,8 +10,6 @@ namespace ziwei {
 
 namespace {
 
-constexpr std::string_view CRLF = "\r\n";
-
 // A projected layer's heading in the second palace line: shown from this
 // shown-list count on, with the layer it names and its tag.
 struct TLayerHeading {
@@ -61,7 +59,7 @@ bool IsMarker(const TStar& star) { return IsTransMarker(star.Name); }
 
 // List 1, the main stars: one star per line with its markers behind it, and
 // always at least two lines.
-void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& list)
+void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& list, std::string_view br)
 {
     bool first = true;
     bool lineBroken = false;
@@ -71,14 +69,14 @@ void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& li
             if (IsMarker(star)) {
                 s += ' ';
             } else {
-                s += CRLF;
+                s += br;
                 lineBroken = true;
             }
         }
         AppendItem(s, star);
         first = false;
     }
-    if (!lineBroken) s += CRLF;
+    if (!lineBroken) s += br;
 }
 
 // List 2 (markers kept behind their star) and list 3: indented, items spaced
@@ -107,7 +105,7 @@ void AppendPlainList(std::string& s, const TChart& chart, const TStarList& list)
 }
 
 void ComposePalaceText(std::string& s, const TPalace& palace, const TChart& chart, const TChartRequest& req,
-                       int shownLists)
+                       int shownLists, std::string_view br)
 {
     s.clear();
     s += NameAt(GonName, palace.Gon);
@@ -119,37 +117,41 @@ void ComposePalaceText(std::string& s, const TPalace& palace, const TChart& char
         AppendNumber(s, palace.DecAge);
         s += '-';
         AppendNumber(s, palace.DecAge + 9u);
-        s += CRLF;
+        s += br;
     }
     for (const TLayerHeading& h : LayerHeadings) {
         if (shownLists < h.MinLists) break;
         s += h.Tag;
         s += NameAt(PalaceName, palace.PIdx[h.Layer]);
     }
-    s += CRLF;
+    s += br;
 
     for (int n = 1; n <= shownLists; ++n) {
         const TStarList& list = palace.Lists[n];
         switch (n) {
-        case 1: AppendMainStarList(s, chart, list); break;
+        case 1: AppendMainStarList(s, chart, list, br); break;
         case 2: AppendIndentedList(s, chart, list, true); break;
         case 3: AppendIndentedList(s, chart, list, false); break;
         default: AppendPlainList(s, chart, list); break;
         }
-        s += CRLF;
+        s += br;
     }
 }
 
-void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req)
+void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req, std::string_view br)
 {
     s.clear();
-    s += "\r\n\r\n      ";
+    s += br;
+    s += br;
+    s += "      ";
     AppendNumber(s, req.B_GC.Yr);
     s += "年";
     AppendNumber(s, req.B_GC.Mth);
     s += "月";
     AppendNumber(s, req.B_GC.Day);
-    s += "日\r\n      ";
+    s += "日";
+    s += br;
+    s += "      ";
 
     s += NameAt(GonName, req.B_Yr.Gon);
     s += NameAt(JiName, req.B_Yr.Ji);
@@ -160,22 +162,26 @@ void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req)
     s += NameAt(DayName, req.B_Day.Num);
     s += "日 ";
     s += NameAt(JiName, req.B_Hr.Ji);
-    s += "時\r\n      ";
+    s += "時";
+    s += br;
+    s += "      ";
 
     s += BureauElement(chart.Bureau);
     s += NameAt(MthName, chart.Bureau);
     s += "局      ";
     s += chart.YangYear ? "陽" : "陰";
-    s += req.IsFemale ? "女\r\n" : "男\r\n";
+    s += req.IsFemale ? "女" : "男";
+    s += br;
 
     if (req.IsDiPan) {
-        s += "      地盤\r\n";
+        s += "      地盤";
+        s += br;
     } else {
         s += "      命主";
         s += StarAt(chart, chart.LifeLord).Name;
         s += "    身主";
         s += StarAt(chart, chart.BodyLord).Name;
-        s += CRLF;
+        s += br;
     }
 
     s += "      命宮在";
@@ -184,27 +190,29 @@ void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req)
     s += NameAt(JiName, chart.BodyPos);
 }
 
-void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req, int shownLists)
+void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req, int shownLists, std::string_view br)
 {
     s.clear();
     if (shownLists < 7) return;
 
     const unsigned decadePos = chart.PalacePos[2][1];
     const unsigned decadeAge = decadePos <= 12 ? chart.Palaces[decadePos].DecAge : 0u;
-    s += "\r\n\r\n\r\n    ";
+    for (int i = 0; i < 3; ++i) s += br;
+    s += "    ";
     AppendNumber(s, decadeAge);
     s += '-';
     AppendNumber(s, decadeAge + 9);
     s += "  大限在";
     s += NameAt(JiName, decadePos);
-    s += CRLF;
+    s += br;
 
     if (shownLists >= 9) {
         s += "    ";
         AppendNumber(s, chart.Age);
         s += "歲  小限在";
         s += NameAt(JiName, chart.PalacePos[3][1]);
-        s += "\r\n    流年 = ";
+        s += br;
+        s += "    流年 = ";
         s += NameAt(GonName, req.C_Yr.Gon);
         s += NameAt(JiName, req.C_Yr.Ji);
         s += " (";
@@ -215,7 +223,7 @@ void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req,
             AppendNumber(s, req.C_GC.Yr);
             s += "年";
         }
-        s += CRLF;
+        s += br;
     }
 
     if (shownLists >= 10) {
@@ -231,7 +239,7 @@ void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req,
             AppendNumber(s, req.C_GC.Mth);
             s += "月";
         }
-        s += CRLF;
+        s += br;
     }
 
     if (shownLists >= 11) {
@@ -242,26 +250,31 @@ void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req,
         s += NameAt(DayName, req.C_Day.Num);
         s += "日  ==> ";
         AppendNumber(s, req.C_GC.Day);
-        s += "日\r\n";
+        s += "日";
+        s += br;
     }
 
     if (shownLists >= 12) {
         s += "    流時 = ";
         s += NameAt(GonName, req.C_Hr.Gon);
         s += NameAt(JiName, req.C_Hr.Ji);
-        s += " 時\r\n";
+        s += " 時";
+        s += br;
     }
 }
 
 }  // namespace
 
-void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartTexts& texts)
+void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartTexts& texts, TextLineBreak lineBreak)
 {
+    const std::string_view br = lineBreak == TextLineBreak::JsonEscapedCrLf ? "\\r\\n" : "\r\n";
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
+    texts.LineBreak = lineBreak;
     texts.PalaceText[0].clear();
-    for (int k = 1; k <= 12; ++k) ComposePalaceText(texts.PalaceText[k], chart.Palaces[k], chart, req, shownLists);
-    ComposeInfo1(texts.Info1Text, chart, req);
-    ComposeInfo2(texts.Info2Text, chart, req, shownLists);
+    for (int k = 1; k <= 12; ++k)
+        ComposePalaceText(texts.PalaceText[k], chart.Palaces[k], chart, req, shownLists, br);
+    ComposeInfo1(texts.Info1Text, chart, req, br);
+    ComposeInfo2(texts.Info2Text, chart, req, shownLists, br);
 }
 
 }  // namespace ziwei

@@ -300,18 +300,22 @@ TEST(HostileInput, PipesThatCloseEarlyOrDoNotBlock)
 TEST(HostileInput, ABatchAnswersEachLineBeforeWaitingForTheNext)
 {
     // A coprocess sends one request and reads its answer before the next.
-    PipedCli cli({"chart", "--batch", "-"});
-    for (const std::string& line : {BirthLine + " --type year --target 2024", std::string("--birth 1984-13-1")}) {
-        SCOPED_TRACE(line);
-        cli.Send(line + "\n");
-        const std::string answer = cli.ReadLine(std::chrono::seconds(10));
-        ASSERT_FALSE(answer.empty()) << "no answer before the next line";
-        EXPECT_EQ(answer.back(), '\n');
-        EXPECT_TRUE(json::accept(answer)) << answer;
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        PipedCli cli({"chart", "--batch", "-", "--jobs", jobs});
+        for (const std::string& line :
+             {BirthLine + " --type year --target 2024", std::string("--birth 1984-13-1"), BirthLine}) {
+            SCOPED_TRACE(line);
+            cli.Send(line + "\n");
+            const std::string answer = cli.ReadLine(std::chrono::seconds(10));
+            ASSERT_FALSE(answer.empty()) << "no answer before the next line";
+            EXPECT_EQ(answer.back(), '\n');
+            EXPECT_TRUE(json::accept(answer)) << answer;
+        }
+        cli.CloseInput();
+        EXPECT_EQ(cli.ReadAll(), "");
+        EXPECT_EQ(cli.Wait(), 2);
     }
-    cli.CloseInput();
-    EXPECT_EQ(cli.ReadAll(), "");
-    EXPECT_EQ(cli.Wait(), 2);
 }
 
 }  // namespace

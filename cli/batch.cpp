@@ -547,8 +547,7 @@ public:
         : input_(source),
           ring_(ring),
           reader_(
-              input_.Fd(), source, [this] { AnswerBeforeWait(); }, [this] { ring_.DieWhenNotWriting(); },
-              ring.WakeFd())
+              input_.Fd(), source, [this] { AnswerBeforeWait(); }, [this] { ring_.DieWhenNotWriting(); }, ring.WakeFd())
     {}
 
     // Fills the next block with lines for `runner` to answer; false when the

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/short_copy.h"
+
 namespace ziwei::cli {
 
 // `text` with every byte that does not belong to a well-formed UTF-8 sequence
@@ -167,36 +169,8 @@ private:
         out_.append(block_, static_cast<std::size_t>(cur_ - block_));
         cur_ = block_;
     }
-    // Copies `s` into the block, which has room for it. Most pieces are keys,
-    // names and stars of a few dozen bytes: these are moved as overlapping
-    // words, the longer ones by memcpy.
-    void Copy(std::string_view s)
-    {
-        const char* from = s.data();
-        const std::size_t n = s.size();
-        if (n >= 8 && n <= 16) {
-            std::memcpy(cur_, from, 8);
-            std::memcpy(cur_ + n - 8, from + n - 8, 8);
-        } else if (n >= 4 && n < 8) {
-            std::memcpy(cur_, from, 4);
-            std::memcpy(cur_ + n - 4, from + n - 4, 4);
-        } else if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) cur_[i] = from[i];
-        } else if (n <= 32) {
-            // A star with its name and mark, a palace's opening: two
-            // overlapping sixteen-byte moves.
-            std::memcpy(cur_, from, 16);
-            std::memcpy(cur_ + n - 16, from + n - 16, 16);
-        } else if (n <= 64) {
-            std::memcpy(cur_, from, 16);
-            std::memcpy(cur_ + 16, from + 16, 16);
-            std::memcpy(cur_ + n - 32, from + n - 32, 16);
-            std::memcpy(cur_ + n - 16, from + n - 16, 16);
-        } else {
-            std::memcpy(cur_, from, n);
-        }
-        cur_ += n;
-    }
+    // Copies `s` into the block, which has room for it.
+    void Copy(std::string_view s) { cur_ = CopyShort(cur_, s); }
     void Put(char c)
     {
         if (cur_ == block_ + BlockSize) Spill();

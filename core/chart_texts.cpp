@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/short_copy.h"
+
 #include "core/chart_types.h"
 
 namespace ziwei {
@@ -40,15 +42,58 @@ const TStar& StarAt(const TChart& chart, unsigned slot)
     return slot <= static_cast<unsigned>(StarSlotCount) ? chart.Stars[slot] : none;
 }
 
-void AppendNumber(std::string& s, unsigned v)
-{
-    char buf[12];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, res.ptr);
-}
+// Builds one text. A palace text is a couple of hundred short pieces (names,
+// marks, blanks), so they are gathered in a buffer of the builder's own and
+// handed to the string a buffer at a time, rather than each paying for the
+// string's bookkeeping. Finish() hands over the rest.
+class TextOut {
+public:
+    explicit TextOut(std::string& s) : s_(s) { s_.clear(); }
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    void operator+=(std::string_view piece)
+    {
+        if (piece.size() > Room()) {
+            Spill();
+            if (piece.size() > sizeof buf_) {
+                s_.append(piece);
+                return;
+            }
+        }
+        cur_ = CopyShort(cur_, piece);
+    }
+    void operator+=(const std::string& piece) { *this += std::string_view(piece); }
+    void operator+=(const char* piece) { *this += std::string_view(piece); }
+    void operator+=(char c)
+    {
+        if (Room() == 0) Spill();
+        *cur_++ = c;
+    }
+    void AppendNumber(unsigned v)
+    {
+        if (Room() < 10) Spill();
+        cur_ = std::to_chars(cur_, cur_ + 10, v).ptr;
+    }
+    void Finish() { Spill(); }
+
+private:
+    std::size_t Room() const { return static_cast<std::size_t>(buf_ + sizeof buf_ - cur_); }
+    void Spill()
+    {
+        s_.append(buf_, cur_);
+        cur_ = buf_;
+    }
+
+    std::string& s_;
+    char buf_[1024];
+    char* cur_ = buf_;
+};
+
+void AppendNumber(TextOut& s, unsigned v) { s.AppendNumber(v); }
 
 // A star as it is printed: its name directly followed by its mark, even a blank.
-void AppendItem(std::string& s, const TStar& star)
+void AppendItem(TextOut& s, const TStar& star)
 {
     s += star.Name;
     s += star.Bright;
@@ -59,7 +104,7 @@ bool IsMarker(const TStar& star) { return IsTransMarker(star.Name); }
 
 // List 1, the main stars: one star per line with its markers behind it, and
 // always at least two lines.
-void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& list, std::string_view br)
+void AppendMainStarList(TextOut& s, const TChart& chart, const TStarList& list, std::string_view br)
 {
     bool first = true;
     bool lineBroken = false;
@@ -81,7 +126,7 @@ void AppendMainStarList(std::string& s, const TChart& chart, const TStarList& li
 
 // List 2 (markers kept behind their star) and list 3: indented, items spaced
 // by four blanks.
-void AppendIndentedList(std::string& s, const TChart& chart, const TStarList& list, bool markersJoin)
+void AppendIndentedList(TextOut& s, const TChart& chart, const TStarList& list, bool markersJoin)
 {
     bool first = true;
     for (const std::uint8_t slot : list) {
@@ -94,7 +139,7 @@ void AppendIndentedList(std::string& s, const TChart& chart, const TStarList& li
 }
 
 // Lists 4 to 12: items joined by one blank.
-void AppendPlainList(std::string& s, const TChart& chart, const TStarList& list)
+void AppendPlainList(TextOut& s, const TChart& chart, const TStarList& list)
 {
     bool first = true;
     for (const std::uint8_t slot : list) {
@@ -104,10 +149,9 @@ void AppendPlainList(std::string& s, const TChart& chart, const TStarList& list)
     }
 }
 
-void ComposePalaceText(std::string& s, const TPalace& palace, const TChart& chart, const TChartRequest& req,
-                       int shownLists, std::string_view br)
+void ComposePalaceText(TextOut& s, const TPalace& palace, const TChart& chart, const TChartRequest& req, int shownLists,
+                       std::string_view br)
 {
-    s.clear();
     s += NameAt(GonName, palace.Gon);
     s += NameAt(JiName, palace.Ji);
     s += ' ';
@@ -138,9 +182,8 @@ void ComposePalaceText(std::string& s, const TPalace& palace, const TChart& char
     }
 }
 
-void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req, std::string_view br)
+void ComposeInfo1(TextOut& s, const TChart& chart, const TChartRequest& req, std::string_view br)
 {
-    s.clear();
     s += br;
     s += br;
     s += "      ";
@@ -190,9 +233,8 @@ void ComposeInfo1(std::string& s, const TChart& chart, const TChartRequest& req,
     s += NameAt(JiName, chart.BodyPos);
 }
 
-void ComposeInfo2(std::string& s, const TChart& chart, const TChartRequest& req, int shownLists, std::string_view br)
+void ComposeInfo2(TextOut& s, const TChart& chart, const TChartRequest& req, int shownLists, std::string_view br)
 {
-    s.clear();
     if (shownLists < 7) return;
 
     const unsigned decadePos = chart.PalacePos[2][1];
@@ -271,10 +313,17 @@ void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartText
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
     texts.LineBreak = lineBreak;
     texts.PalaceText[0].clear();
-    for (int k = 1; k <= 12; ++k)
-        ComposePalaceText(texts.PalaceText[k], chart.Palaces[k], chart, req, shownLists, br);
-    ComposeInfo1(texts.Info1Text, chart, req, br);
-    ComposeInfo2(texts.Info2Text, chart, req, shownLists, br);
+    for (int k = 1; k <= 12; ++k) {
+        TextOut out(texts.PalaceText[k]);
+        ComposePalaceText(out, chart.Palaces[k], chart, req, shownLists, br);
+        out.Finish();
+    }
+    TextOut info1(texts.Info1Text);
+    ComposeInfo1(info1, chart, req, br);
+    info1.Finish();
+    TextOut info2(texts.Info2Text);
+    ComposeInfo2(info2, chart, req, shownLists, br);
+    info2.Finish();
 }
 
 }  // namespace ziwei

@@ -438,6 +438,30 @@ TEST(ComputedChartTexts, StructureByChartType)
         TChartTexts texts;
         ComposeChartTexts(chart, req, texts);
 
+        // Composed for JSON, each text is the plain one with every CR LF
+        // written as the escape \r\n, and the plain one holds no other
+        // character JSON escapes.
+        TChartTexts forJson;
+        ComposeChartTexts(chart, req, forJson, TextLineBreak::JsonEscapedCrLf);
+        const auto escapedBreaks = [](const std::string& plain) {
+            std::string out;
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                const unsigned char c = static_cast<unsigned char>(plain[i]);
+                if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') {
+                    out += "\\r\\n";
+                    ++i;
+                    continue;
+                }
+                EXPECT_FALSE(c < 0x20 || c == '"' || c == '\\') << "a character JSON escapes: " << int{c};
+                out += plain[i];
+            }
+            return out;
+        };
+        EXPECT_EQ(forJson.LineBreak, TextLineBreak::JsonEscapedCrLf);
+        EXPECT_EQ(forJson.Info1Text, escapedBreaks(texts.Info1Text));
+        EXPECT_EQ(forJson.Info2Text, escapedBreaks(texts.Info2Text));
+        for (int k = 1; k <= 12; ++k) EXPECT_EQ(forJson.PalaceText[k], escapedBreaks(texts.PalaceText[k])) << k;
+
         std::string allPalaces;
         for (int k = 1; k <= 12; ++k) {
             SCOPED_TRACE(k);

@@ -88,35 +88,29 @@ public:
         return Piece(k.Members);
     }
 
-    // The star in `slot` as an object with its name and mark, left open for
-    // its transforms.
-    void OpenStar(JsonWriter& w, const TChart& c, std::uint8_t slot)
+    // The star in `slot` as the opening of an object with its name and mark,
+    // left open for its transforms: {"name":"..","mark":".."
+    std::string_view Open(const TChart& c, std::uint8_t slot)
     {
         Slot& k = Current(c, slot);
         const char bright = c.Stars[slot].Bright;
         const std::size_t grade = GradeIndex(bright);
-        if (!k.Made || grade == NoGrade) {  // a name too long to keep, or a grade the chart does not give
-            w.BeginObject();
-            w.RawMembers(NameMembers(c, slot));
-            MarkMember(w, bright);
-            return;
+        const bool keep =
+            k.Made && grade != NoGrade;  // else a name too long to keep, or a grade the chart does not give
+        if (keep && k.Open[grade].Size() != 0) return Piece(k.Open[grade]);
+        if (!k.Made) {
+            members_.clear();
+            AppendNameMembers(c.Stars[slot].Name, members_);
         }
-        if (k.Open[grade].Size() == 0) {
-            scratch_.clear();
-            JsonWriter o(scratch_);
-            o.BeginObject();
-            o.RawMembers(Piece(k.Members));
-            MarkMember(o, bright);
-            o.Finish();
-            if (scratch_.size() > MaxPieceBytes) {
-                w.Raw(scratch_);
-                return;
-            }
-            k.Open[grade] = Keep(scratch_);
-        }
-        // Written as a value, so that a comma goes before it in its list and
-        // before the transforms that may follow inside it.
-        w.Raw(Piece(k.Open[grade]));
+        scratch_.clear();
+        JsonWriter o(scratch_);
+        o.BeginObject();
+        o.RawMembers(k.Made ? Piece(k.Members) : std::string_view(members_));
+        MarkMember(o, bright);
+        o.Finish();
+        if (!keep || scratch_.size() > MaxPieceBytes) return scratch_;
+        k.Open[grade] = Keep(scratch_);
+        return Piece(k.Open[grade]);
     }
 
     // The transformation held by the marker `slot`, as a complete object:
@@ -247,6 +241,7 @@ private:
     std::array<Slot, StarSlotCount + 1> slots_{};
     std::string text_;
     std::string scratch_;
+    std::string members_;
 };
 
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
@@ -355,24 +350,32 @@ void WriteChartValues(JsonWriter& w, StarPieces& pieces, const TChartRequest& r,
     w.EndObject();
 }
 
-// Each star of a list with the transformation markers that follow it as its
-// transforms.
-void WriteStars(JsonWriter& w, StarPieces& pieces, const TChart& c, const TStarList& list)
+// Each star of a list, with the transformation markers that follow it as its
+// transforms, as values of the array being written, from `p` on; returns the
+// position after them. `any`: a value has been written in the array.
+char* WriteStars(JsonWriter& w, char* p, StarPieces& pieces, const TChart& c, const TStarList& list, bool& any)
 {
+    const std::uint8_t* const slots = list.begin();
+    const std::size_t n = list.size();
     std::size_t i = 0;
-    while (i < list.size()) {
+    while (i < n) {
         std::size_t markersEnd = i + 1;
-        while (markersEnd < list.size() && IsMarkerSlot(list[markersEnd])) ++markersEnd;
-        pieces.OpenStar(w, c, list[i]);
+        while (markersEnd < n && IsMarkerSlot(slots[markersEnd])) ++markersEnd;
+        if (any) p = w.Append(p, ',');
+        any = true;
+        p = w.Append(p, pieces.Open(c, slots[i]));
         if (markersEnd > i + 1) {
-            w.Key("transforms");
-            w.BeginArray();
-            for (std::size_t m = i + 1; m < markersEnd; ++m) w.Raw(pieces.Transform(c, list[m]));
-            w.EndArray();
+            p = w.Append(p, R"(,"transforms":[)");
+            for (std::size_t m = i + 1; m < markersEnd; ++m) {
+                if (m > i + 1) p = w.Append(p, ',');
+                p = w.Append(p, pieces.Transform(c, slots[m]));
+            }
+            p = w.Append(p, ']');
         }
-        w.EndObject();
+        p = w.Append(p, '}');
         i = markersEnd;
     }
+    return p;
 }
 
 void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TPalace& p)
@@ -385,7 +388,11 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
         if (!any) continue;
         w.Key(g.Key);
         w.BeginArray();
-        for (int l = g.First; l <= g.Last; ++l) WriteStars(w, pieces, c, p.Lists[static_cast<std::size_t>(l)]);
+        char* at = w.Position();
+        bool wrote = false;
+        for (int l = g.First; l <= g.Last; ++l)
+            at = WriteStars(w, at, pieces, c, p.Lists[static_cast<std::size_t>(l)], wrote);
+        w.SetPosition(at, wrote);
         w.EndArray();
     }
     w.EndObject();

@@ -160,6 +160,39 @@ public:
     // Appends what is still gathered to the output.
     void Finish() { Spill(); }
 
+    // Writing through a pointer of the caller's own, for loops that write
+    // many short pieces: a pointer in a local variable stays in a register,
+    // where the writer's own is read back from memory after every byte stored
+    // (a stored char may alias anything). Position() gives the write
+    // position, Append() writes a piece there and returns the position after
+    // it, and SetPosition() gives the position back to the writer, telling
+    // whether values were written in the current object or array; no other
+    // call of the writer comes in between. The caller writes the commas
+    // between its values.
+    char* Position() const { return cur_; }
+    char* Append(char* p, std::string_view piece)
+    {
+        if (static_cast<std::size_t>(block_ + BlockSize - p) >= piece.size()) return CopyShort(p, piece);
+        cur_ = p;
+        Put(piece);
+        return cur_;
+    }
+    char* Append(char* p, char c)
+    {
+        if (p != block_ + BlockSize) {
+            *p = c;
+            return p + 1;
+        }
+        cur_ = p;
+        Put(c);
+        return cur_;
+    }
+    void SetPosition(char* p, bool wroteValues)
+    {
+        cur_ = p;
+        if (wroteValues) needComma_ = true;
+    }
+
 private:
     static constexpr std::size_t BlockSize = 8192;
 

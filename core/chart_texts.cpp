@@ -43,12 +43,18 @@ const TStar& StarAt(const TChart& chart, unsigned slot)
 }
 
 // Builds one text. A palace text is a couple of hundred short pieces (names,
-// marks, blanks), so they are gathered in a buffer of the builder's own and
-// handed to the string a buffer at a time, rather than each paying for the
-// string's bookkeeping. Finish() hands over the rest.
+// marks, blanks), so they are gathered in a buffer and handed to the string a
+// buffer at a time, rather than each paying for the string's bookkeeping.
+// The buffer lies outside the builder, so that the builder's write position
+// can live in a register: bytes stored into a buffer of its own might, for
+// all the compiler knows, overwrite that position, which would then be read
+// back from memory after every piece. Finish() hands over the rest.
 class TextOut {
 public:
-    explicit TextOut(std::string& s) : s_(s) { s_.clear(); }
+    TextOut(std::string& s, char* buffer, std::size_t size) : s_(s), begin_(buffer), cur_(buffer), end_(buffer + size)
+    {
+        s_.clear();
+    }
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
 
@@ -56,7 +62,7 @@ public:
     {
         if (piece.size() > Room()) {
             Spill();
-            if (piece.size() > sizeof buf_) {
+            if (piece.size() > Room()) {
                 s_.append(piece);
                 return;
             }
@@ -78,16 +84,21 @@ public:
     void Finish() { Spill(); }
 
 private:
-    std::size_t Room() const { return static_cast<std::size_t>(buf_ + sizeof buf_ - cur_); }
+    std::size_t Room() const { return static_cast<std::size_t>(end_ - cur_); }
     void Spill()
     {
-        s_.append(buf_, cur_);
-        cur_ = buf_;
+        AppendBytes(s_, begin_, cur_);
+        cur_ = begin_;
+    }
+    [[gnu::noinline]] static void AppendBytes(std::string& s, const char* begin, const char* end)
+    {
+        s.append(begin, end);
     }
 
     std::string& s_;
-    char buf_[1024];
-    char* cur_ = buf_;
+    char* const begin_;
+    char* cur_;
+    char* const end_;
 };
 
 void AppendNumber(TextOut& s, unsigned v) { s.AppendNumber(v); }
@@ -313,15 +324,16 @@ void ComposeChartTexts(const TChart& chart, const TChartRequest& req, TChartText
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
     texts.LineBreak = lineBreak;
     texts.PalaceText[0].clear();
+    char buffer[1024];
     for (int k = 1; k <= 12; ++k) {
-        TextOut out(texts.PalaceText[k]);
+        TextOut out(texts.PalaceText[k], buffer, sizeof buffer);
         ComposePalaceText(out, chart.Palaces[k], chart, req, shownLists, br);
         out.Finish();
     }
-    TextOut info1(texts.Info1Text);
+    TextOut info1(texts.Info1Text, buffer, sizeof buffer);
     ComposeInfo1(info1, chart, req, br);
     info1.Finish();
-    TextOut info2(texts.Info2Text);
+    TextOut info2(texts.Info2Text, buffer, sizeof buffer);
     ComposeInfo2(info2, chart, req, shownLists, br);
     info2.Finish();
 }

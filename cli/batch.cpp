@@ -438,13 +438,22 @@ public:
         free_.notify_all();
     }
 
+    // Writer: a write failed (the failure goes on to Stop).
+    void WritingFailed()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            writing_ = false;
+        }
+        idle_.notify_all();
+    }
+
     // Any worker: the run ends now; `failure` is rethrown by Failure().
     void Stop(std::exception_ptr failure = nullptr)
     {
         {
             const std::lock_guard lock(mutex_);
             if (failure && !failure_) failure_ = failure;
-            if (stopped_) return;
             stopped_ = true;
         }
         free_.notify_all();
@@ -533,6 +542,7 @@ void WriteAnswered(BlockRing& ring)
             WriteStdout(block->Out);
         } catch (...) {
             pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
+            ring.WritingFailed();
             throw;
         }
         pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
@@ -627,23 +637,28 @@ constexpr std::size_t RingSlack = 4;
 // `jobs` threads read, answer and write in turn; this thread waits for them.
 BatchSummary RunParallel(const std::string& source, unsigned jobs)
 {
-    // Every thread starts with the stop signals blocked.
-    const StopSignalsBlocked blocked;
-    BlockRing ring(std::size_t{jobs} + RingSlack);
-    SharedInput input(source, ring);
-    std::vector<std::thread> workers;
-    try {
-        for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(Work, std::ref(input), std::ref(ring));
-    } catch (...) {
-        ring.Stop();
+    BatchSummary summary;
+    {
+        // Every thread starts with the stop signals blocked.
+        const StopSignalsBlocked blocked;
+        BlockRing ring(std::size_t{jobs} + RingSlack);
+        SharedInput input(source, ring);
+        std::vector<std::thread> workers;
+        try {
+            for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(Work, std::ref(input), std::ref(ring));
+        } catch (...) {
+            ring.Stop();
+            for (std::thread& w : workers) w.join();
+            throw;
+        }
         for (std::thread& w : workers) w.join();
-        throw;
+        if (const std::exception_ptr failure = ring.Failure()) std::rethrow_exception(failure);
+        summary = ring.Summary();
     }
-    for (std::thread& w : workers) w.join();
-    if (const std::exception_ptr failure = ring.Failure()) std::rethrow_exception(failure);
-    // A stop that came after the last write: the output is complete.
+    // A stop that came after the last write, or is let in only now: the
+    // output is complete, and the process ends by the signal all the same.
     if (StopRequested()) DieByStopSignal();
-    return ring.Summary();
+    return summary;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "cli_process.h"
@@ -139,6 +141,23 @@ TEST(BatchJobs, AClosedPipeEndsTheRunWithAPrefix)
         const ProcessResult r = RunProcess("/bin/bash", {"-c", script});
         EXPECT_EQ(r.Out, full.substr(0, 100));
         EXPECT_EQ(r.Err, "141\n");  // killed by SIGPIPE, as a Unix filter is
+    }
+}
+
+TEST(BatchJobs, AFailedWriteEndsTheRunWithTheSystemMessage)
+{
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const auto input = dir / "requests.txt";
+    ziwei::testing::WriteFileBytes(input, MixedRequests(500));
+    for (const char* jobs : {"1", "2", "4"}) {
+        SCOPED_TRACE(jobs);
+        // Every write fails with ENOSPC; the workers still busy stop too.
+        const std::string script = std::string("'") + ZIWEI_CLI_PATH + "' chart --batch '" + input.string() +
+                                   "' --jobs " + jobs + " > /dev/full";
+        const ProcessResult r = RunProcess("/bin/bash", {"-c", script});
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_NE(r.Err.find(std::strerror(ENOSPC)), std::string::npos) << r.Err;
     }
 }
 

@@ -218,7 +218,7 @@ private:
     Slot& Current(const TChart& c, std::uint8_t slot)
     {
         Slot& k = slots_[slot];
-        const std::string& name = c.Stars[slot].Name;
+        const TStarName& name = c.Stars[slot].Name;
         if (k.Made && name.size() == k.NameSize && SameBytes(name.data(), k.Name.data(), k.NameSize)) return k;
         const char transformBright = k.TransformBright;
         const Span transform = k.Transform;

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "core/short_copy.h"
 
 namespace ziwei {
 
@@ -18,10 +21,60 @@ inline constexpr int StarSlotCount = 237;
 inline constexpr int TransCount = 28;
 inline constexpr int ListCount = 12;
 
+// A star's name, held in the star record itself. Names are a few
+// characters, and a chart sets some two hundred and fifty of them, so they
+// are copied as a few words rather than through a string's general
+// assignment.
+class TStarName {
+public:
+    // The UTF-8 bytes a name can hold: a name of 15 bytes in Big5 takes at
+    // most 30 (seven characters of four bytes and one of one, or fewer).
+    static constexpr std::size_t Capacity = 30;
+
+    TStarName() = default;
+    // From anything that reads as a string_view: a table's name, a string.
+    template <class S, class = std::enable_if_t<std::is_convertible_v<const S&, std::string_view>>>
+    TStarName(const S& s)
+    {
+        assign(std::string_view(s));
+    }
+    template <class S, class = std::enable_if_t<std::is_convertible_v<const S&, std::string_view>>>
+    TStarName& operator=(const S& s)
+    {
+        assign(std::string_view(s));
+        return *this;
+    }
+    // A longer name is cut after its last whole character that fits.
+    void assign(std::string_view s)
+    {
+        std::size_t n = s.size();
+        if (n > Capacity) {
+            n = Capacity;
+            while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+        }
+        CopyShort(bytes_.data(), s.substr(0, n));
+        size_ = static_cast<std::uint8_t>(n);
+    }
+    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const char* data() const { return bytes_.data(); }
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+
+    friend bool operator==(const TStarName& a, std::string_view b) { return a.view() == b; }
+
+private:
+    std::array<char, Capacity + 1> bytes_{};
+    std::uint8_t size_ = 0;
+};
+
 // One star slot (or a transformation marker record, whose Pos is then the slot
 // of the transformed star). An empty Name means the slot is not in use.
 struct TStar {
-    std::string Name;      // UTF-8; at most 15 bytes once written in Big5
+    TStarName Name;        // UTF-8; at most 15 bytes once written in Big5
     std::uint8_t Pos = 0;  // branch 1..12 of the palace holding the star
     char Bright = ' ';     // brightness mark: '+', '#', '*', '-', '!' or ' '
 };

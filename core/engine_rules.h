@@ -51,9 +51,8 @@ std::string_view CatalogueName(int slot);
 void PlaceStar(TChart& chart, int slot, std::uint8_t branch);
 
 // Stores the concatenation of `parts` into `dst`, cut at a character boundary
-// so that it stays within the 15 bytes a star name has in Big5. Reuses the
-// string's own buffer: names this short never allocate.
-void StoreStarName(std::string& dst, std::string_view a, std::string_view b = {}, std::string_view c = {});
+// so that it stays within the 15 bytes a star name has in Big5.
+void StoreStarName(TStarName& dst, std::string_view a, std::string_view b = {}, std::string_view c = {});
 
 // ---- Stem and branch rules -------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/engine_rules.h"
 
@@ -137,26 +138,37 @@ bool IsBranch(int b) { return b >= 1 && b <= 12; }
 
 }  // namespace
 
-void StoreStarName(std::string& dst, std::string_view a, std::string_view b, std::string_view c)
+void StoreStarName(TStarName& dst, std::string_view a, std::string_view b, std::string_view c)
 {
-    dst.clear();
     // No character is wider in Big5 than in UTF-8, so parts that fit in the
     // capacity as UTF-8 bytes fit whole, as nearly every name does.
-    if (a.size() + b.size() + c.size() <= StarNameBig5Capacity) {
-        dst.append(a).append(b).append(c);
+    constexpr std::size_t Cap = StarNameBig5Capacity;
+    if (a.size() <= Cap && b.size() <= Cap && c.size() <= Cap && a.size() + b.size() + c.size() <= Cap) {
+        char joined[32];  // more than the name: TStarName copies whole words
+        std::size_t n = 0;
+        for (std::string_view part : {a, b, c}) {
+            std::memcpy(joined + n, part.data(), part.size());
+            n += part.size();
+        }
+        dst = std::string_view(joined, n);
         return;
     }
+    std::string cut;
     std::size_t big5 = 0;
     for (std::string_view part : {a, b, c}) {
         for (std::size_t i = 0; i < part.size();) {
             const std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(part[i])), part.size() - i);
             const std::size_t width = len == 1 ? 1 : 2;  // a CJK character takes two bytes in Big5
-            if (big5 + width > StarNameBig5Capacity) return;
-            dst.append(part.substr(i, len));
+            if (big5 + width > StarNameBig5Capacity) {
+                dst = cut;
+                return;
+            }
+            cut.append(part.substr(i, len));
             big5 += width;
             i += len;
         }
     }
+    dst = cut;
 }
 
 char BrightnessMark(int star, int branch)

@@ -88,7 +88,7 @@ TEST(EngineRequest, RejectsWhatCannotBeComputed)
     TChart chart;
     ComputeChart(Valid(PTypeHour), chart);
     const std::vector<int> before = ListOf(chart, PosOf(chart, 1), 1);
-    const std::string firstName = chart.Stars[237].Name;
+    const std::string firstName = chart.Stars[237].Name.str();
     for (const Case& c : rejected) {
         SCOPED_TRACE(c.what);
         TChartRequest r = Valid(c.ptype);

@@ -204,7 +204,7 @@ TEST(EngineRules, TransformationMarksFollowTheKind)
 
 TEST(EngineRules, StarNamesStayWithinFifteenBig5Bytes)
 {
-    std::string s;
+    TStarName s;
     StoreStarName(s, "(大)", "天魁");
     EXPECT_EQ(s, "(大)天魁");
     StoreStarName(s, "=>", "(年)", "科");
@@ -216,6 +216,29 @@ TEST(EngineRules, StarNamesStayWithinFifteenBig5Bytes)
     EXPECT_EQ(s, "=>一二三四五六");
     StoreStarName(s, "abcdefghijklmnop");
     EXPECT_EQ(s, "abcdefghijklmno");
+}
+
+TEST(EngineRules, AStarNameHeldInItsRecordIsCutAtAWholeCharacter)
+{
+    // The record holds 30 UTF-8 bytes, more than any name of 15 Big5 bytes
+    // needs; whatever is longer loses its last characters, never part of one.
+    const struct {
+        std::string given, held;
+    } cases[] = {
+        {"", ""},
+        {"紫微", "紫微"},
+        {std::string(30, 'x'), std::string(30, 'x')},
+        {std::string(31, 'x'), std::string(30, 'x')},
+        {"一二三四五六七八九十百", "一二三四五六七八九十"},  // 33 bytes: 30 kept
+        {"x一二三四五六七八九十", "x一二三四五六七八九"},    // 31 bytes: 28 kept
+        {"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+         "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},  // 4-byte characters
+    };
+    for (const auto& c : cases) {
+        const TStarName name = c.given;
+        EXPECT_EQ(name, c.held) << c.given;
+        EXPECT_EQ(name.size(), c.held.size());
+    }
 }
 
 TEST(EngineRules, CatalogueNamesKeepTheirExactForm)

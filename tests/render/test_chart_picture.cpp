@@ -74,7 +74,7 @@ TEST_P(EveryChartType, PlacesEveryStarInItsPalaceCell)
     ASSERT_FALSE(shown.empty());
     for (const auto& [branch, slot] : shown) {
         const TStar& star = s.Chart->Stars[static_cast<std::size_t>(slot)];
-        SCOPED_TRACE(star.Name + " in branch " + std::to_string(branch));
+        SCOPED_TRACE(star.Name.str() + " in branch " + std::to_string(branch));
         int drawn = 0, marks = 0;
         for (const TPictureItem& item : picture.Items) {
             if (item.Slot != slot) continue;
@@ -88,7 +88,7 @@ TEST_P(EveryChartType, PlacesEveryStarInItsPalaceCell)
                 if (IsMarker(star)) {
                     EXPECT_EQ(item.Role, TItemRole::TransTag);
                 } else {
-                    EXPECT_EQ(item.Text, Q(star.Name).trimmed());
+                    EXPECT_EQ(item.Text, Q(star.Name.str()).trimmed());
                 }
             }
         }
@@ -192,7 +192,7 @@ TEST(ChartPicture, TransformationTagsDifferByText)
     std::map<QString, int> markerOfTag;
     for (const TPictureItem& item : picture.Items) {
         if (item.Role != TItemRole::TransTag) continue;
-        const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name);  // "=>(大)祿"
+        const QString name = Q(s.Chart->Stars[static_cast<std::size_t>(item.Slot)].Name.str());  // "=>(大)祿"
         EXPECT_TRUE(item.Text.endsWith(name.right(1))) << item.Text.toStdString();
         if (!name.contains("(化)")) {
             EXPECT_TRUE(item.Text.startsWith(name.mid(3, 1))) << item.Text.toStdString();

@@ -65,6 +65,30 @@ void MarkMember(JsonWriter& w, char mark)
     if (mark != ' ') w.Member("mark", std::string_view(&mark, 1));
 }
 
+// {"layer":..,"kind":..,"mark":..} of the transformation the marker `slot`
+// holds, for a star of grade `bright`.
+void AppendTransform(std::uint8_t slot, char bright, std::string& out)
+{
+    const TMarkerKind kind = MarkerKindOf(slot).value_or(TMarkerKind{});
+    JsonWriter w(out);
+    w.BeginObject();
+    w.Member("layer", LayerKeys[static_cast<std::size_t>(kind.Layer)]);
+    w.Member("kind", TransKind[static_cast<std::size_t>(kind.Kind)]);
+    MarkMember(w, bright);
+    w.EndObject();
+    w.Finish();
+}
+
+// The transformation of every marker slot for every grade.
+const auto TransformJson = [] {
+    std::array<std::array<std::string, Grades.size()>, TransCount> t;
+    for (int m = 0; m < TransCount; ++m)
+        for (std::size_t g = 0; g < Grades.size(); ++g)
+            AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g],
+                            t[static_cast<std::size_t>(m)][g]);
+    return t;
+}();
+
 // The JSON text of the stars and transformations, kept by one thread from
 // chart to chart. A slot holds the same star name from chart to chart nearly
 // always, so the text last made for every slot is written again while the
@@ -114,25 +138,17 @@ public:
     }
 
     // The transformation held by the marker `slot`, as a complete object:
-    // its layer, kind and the grade of the star it follows.
+    // its layer, kind and the grade of the star it follows. These depend on
+    // the marker and the grade alone, so they are made once for the program.
     std::string_view Transform(const TChart& c, std::uint8_t slot)
     {
-        Slot& k = slots_[slot];
         const char bright = c.Stars[slot].Bright;
-        if (k.TransformBright == bright && k.Transform.Size() != 0) return Piece(k.Transform);
+        const std::size_t grade = GradeIndex(bright);
+        if (IsMarkerSlot(slot) && grade != NoGrade)
+            return TransformJson[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
         scratch_.clear();
-        const TMarkerKind kind = *MarkerKindOf(slot);
-        JsonWriter w(scratch_);
-        w.BeginObject();
-        w.Member("layer", LayerKeys[static_cast<std::size_t>(kind.Layer)]);
-        w.Member("kind", TransKind[static_cast<std::size_t>(kind.Kind)]);
-        MarkMember(w, bright);
-        w.EndObject();
-        w.Finish();
-        if (scratch_.size() > MaxPieceBytes) return scratch_;
-        k.TransformBright = bright;
-        k.Transform = Keep(scratch_);
-        return Piece(k.Transform);
+        AppendTransform(slot, bright, scratch_);
+        return scratch_;
     }
 
 private:
@@ -148,11 +164,9 @@ private:
     struct alignas(64) Slot {
         std::array<char, KeptNameBytes> Name{};  // the chart's name the pieces were made for
         std::uint8_t NameSize = 0;
-        bool Made = false;  // the pieces are for Name
-        char TransformBright = 0;
+        bool Made = false;                     // the pieces are for Name
         Span Members;                          // "name":..
         std::array<Span, Grades.size()> Open;  // {"name":..,"mark":".." by grade
-        Span Transform;                        // {"layer":..} of a marker slot
     };
     static_assert(sizeof(Slot) == 64);
     // The longest piece kept; a longer one is written each time it is needed.
@@ -220,11 +234,7 @@ private:
         Slot& k = slots_[slot];
         const TStarName& name = c.Stars[slot].Name;
         if (k.Made && name.size() == k.NameSize && SameBytes(name.data(), k.Name.data(), k.NameSize)) return k;
-        const char transformBright = k.TransformBright;
-        const Span transform = k.Transform;
         k = Slot{};
-        k.TransformBright = transformBright;
-        k.Transform = transform;
         if (name.size() > KeptNameBytes) return k;
         // The name's pieces are made before the slot records it, so that a
         // failure leaves the slot unmade.

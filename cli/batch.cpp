@@ -326,8 +326,11 @@ void Count(LineOutcome outcome, BatchSummary& summary)
 constexpr std::size_t BlockLines = 16;
 constexpr std::size_t BlockInputBytes = 64 * 1024;
 
-// Consecutive input lines and, once answered, their answers.
-struct LineBlock {
+// Consecutive input lines and, once answered, their answers. Each block
+// has cache lines of its own: the workers update their blocks' counts and
+// string ends line after line, and blocks that shared a line would pass it
+// from processor to processor at every update.
+struct alignas(64) LineBlock {
     struct Line {
         std::size_t End = 0;     // where the line ends in Text
         std::size_t Length = 0;  // a line too long to keep: its length; else 0

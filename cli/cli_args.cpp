@@ -179,29 +179,30 @@ void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option)
 
 TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::string_view option)
 {
-    const std::string what = std::string(option) + " " + d.Text;
+    // The date as given, for a message: made only when one is needed.
+    const auto what = [&] { return std::string(option) + " " + d.Text; };
     if (lunar) {
         CheckLunarYear(d.Yr, option);
         CheckLunarMonth(d.Yr, d.Mth, leap, option);
         const int days = LCMthDays(static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth), leap);
         if (d.Day < 1 || d.Day > days)
-            throw UsageError(what + " does not exist: " + (leap ? "leap month " : "month ") + std::to_string(d.Mth) +
+            throw UsageError(what() + " does not exist: " + (leap ? "leap month " : "month ") + std::to_string(d.Mth) +
                              " of lunar year " + std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
         const TLCDate lc{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth), leap,
                          static_cast<std::uint8_t>(d.Day)};
         if (const auto a = CompleteLunarDate(lc)) return *a;
-        throw UsageError(what + " is out of range: " + std::string(LunarRange));
+        throw UsageError(what() + " is out of range: " + std::string(LunarRange));
     }
     if (d.Mth < 1 || d.Mth > 12)
         throw UsageError(std::string(option) + ": month " + std::to_string(d.Mth) + " is not valid: months run 1-12");
     const int days = GCMthDays(d.Yr)[static_cast<std::size_t>(d.Mth)];
     if (d.Day < 1 || d.Day > days)
-        throw UsageError(what + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) + " " +
-                         std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
+        throw UsageError(what() + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) +
+                         " " + std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
     const TGCDate gc{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth),
                      static_cast<std::uint8_t>(d.Day)};
     if (const auto a = CompleteGregorianDate(gc)) return *a;
-    throw UsageError(what + " is out of range: " + std::string(GregorianRange));
+    throw UsageError(what() + " is out of range: " + std::string(GregorianRange));
 }
 
 std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption)

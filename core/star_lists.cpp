@@ -147,6 +147,7 @@ void StoreStarName(TStarName& dst, std::string_view a, std::string_view b, std::
         char joined[32];  // more than the name: TStarName copies whole words
         std::size_t n = 0;
         for (std::string_view part : {a, b, c}) {
+            if (part.empty()) continue;  // an absent part has no bytes to copy from
             std::memcpy(joined + n, part.data(), part.size());
             n += part.size();
         }

@@ -465,11 +465,6 @@ public:
         const char byte = 1;
         (void)!::write(wake_[1], &byte, 1);
     }
-    bool Stopped()
-    {
-        const std::lock_guard lock(mutex_);
-        return stopped_;
-    }
     // Read by a worker waiting for input, which it ends once the run stops.
     int WakeFd() const { return wake_[0]; }
 

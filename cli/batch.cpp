@@ -164,10 +164,10 @@ private:
     {
         sigset_t stops, previous;
         sigemptyset(&stops);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        for (int sig : StopSignals) sigaddset(&stops, sig);
         pthread_sigmask(SIG_BLOCK, &stops, &previous);
         sigset_t during = previous;
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&during, sig);
+        for (int sig : StopSignals) sigdelset(&during, sig);
         std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
         const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
         int ready = 0;
@@ -520,7 +520,7 @@ public:
     {
         sigset_t set;
         sigemptyset(&set);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+        for (int sig : StopSignals) sigaddset(&set, sig);
         pthread_sigmask(how, &set, previous);
     }
 

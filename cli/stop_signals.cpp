@@ -9,8 +9,6 @@ namespace ziwei::cli {
 
 namespace {
 
-constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
-
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores into an atomic");
 

@@ -5,7 +5,13 @@
 // sees the usual status for it. A second such signal ends the process at once.
 #pragma once
 
+#include <array>
+#include <csignal>
+
 namespace ziwei::cli {
+
+// The signals that ask for a stop.
+inline constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
 
 class StopOnSignals {
 public:

@@ -119,8 +119,8 @@ public:
         Slot& k = Current(c, slot);
         const char bright = c.Stars[slot].Bright;
         const std::size_t grade = GradeIndex(bright);
-        const bool keep =
-            k.Made && grade != NoGrade;  // else a name too long to keep, or a grade the chart does not give
+        // Not kept: a name too long to keep, or a grade the chart does not give.
+        const bool keep = k.Made && grade != NoGrade;
         if (keep && k.Open[grade].Size() != 0) return Piece(k.Open[grade]);
         if (!k.Made) {
             members_.clear();

@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/short_copy.h"
-
 #include "core/chart_types.h"
+#include "core/short_copy.h"
 
 namespace ziwei {
 
@@ -101,8 +100,6 @@ private:
     char* const end_;
 };
 
-void AppendNumber(TextOut& s, unsigned v) { s.AppendNumber(v); }
-
 // A star as it is printed: its name directly followed by its mark, even a blank.
 void AppendItem(TextOut& s, const TStar& star)
 {
@@ -169,9 +166,9 @@ void ComposePalaceText(TextOut& s, const TPalace& palace, const TChart& chart, c
     s += NameAt(PalaceName, palace.PIdx[1]);
     if (!req.IsDiPan) {
         s += ' ';
-        AppendNumber(s, palace.DecAge);
+        s.AppendNumber(palace.DecAge);
         s += '-';
-        AppendNumber(s, palace.DecAge + 9u);
+        s.AppendNumber(palace.DecAge + 9u);
         s += br;
     }
     for (const TLayerHeading& h : LayerHeadings) {
@@ -198,11 +195,11 @@ void ComposeInfo1(TextOut& s, const TChart& chart, const TChartRequest& req, std
     s += br;
     s += br;
     s += "      ";
-    AppendNumber(s, req.B_GC.Yr);
+    s.AppendNumber(req.B_GC.Yr);
     s += "年";
-    AppendNumber(s, req.B_GC.Mth);
+    s.AppendNumber(req.B_GC.Mth);
     s += "月";
-    AppendNumber(s, req.B_GC.Day);
+    s.AppendNumber(req.B_GC.Day);
     s += "日";
     s += br;
     s += "      ";
@@ -252,16 +249,16 @@ void ComposeInfo2(TextOut& s, const TChart& chart, const TChartRequest& req, int
     const unsigned decadeAge = decadePos <= 12 ? chart.Palaces[decadePos].DecAge : 0u;
     for (int i = 0; i < 3; ++i) s += br;
     s += "    ";
-    AppendNumber(s, decadeAge);
+    s.AppendNumber(decadeAge);
     s += '-';
-    AppendNumber(s, decadeAge + 9);
+    s.AppendNumber(decadeAge + 9);
     s += "  大限在";
     s += NameAt(JiName, decadePos);
     s += br;
 
     if (shownLists >= 9) {
         s += "    ";
-        AppendNumber(s, chart.Age);
+        s.AppendNumber(chart.Age);
         s += "歲  小限在";
         s += NameAt(JiName, chart.PalacePos[3][1]);
         s += br;
@@ -269,11 +266,11 @@ void ComposeInfo2(TextOut& s, const TChart& chart, const TChartRequest& req, int
         s += NameAt(GonName, req.C_Yr.Gon);
         s += NameAt(JiName, req.C_Yr.Ji);
         s += " (";
-        AppendNumber(s, req.C_Yr.Num);
+        s.AppendNumber(req.C_Yr.Num);
         s += ')';
         if (shownLists >= 11) {
             s += "  ==> ";
-            AppendNumber(s, req.C_GC.Yr);
+            s.AppendNumber(req.C_GC.Yr);
             s += "年";
         }
         s += br;
@@ -289,7 +286,7 @@ void ComposeInfo2(TextOut& s, const TChart& chart, const TChartRequest& req, int
         s += "月";
         if (shownLists >= 11) {
             s += "  ==> ";
-            AppendNumber(s, req.C_GC.Mth);
+            s.AppendNumber(req.C_GC.Mth);
             s += "月";
         }
         s += br;
@@ -302,7 +299,7 @@ void ComposeInfo2(TextOut& s, const TChart& chart, const TChartRequest& req, int
         s += ' ';
         s += NameAt(DayName, req.C_Day.Num);
         s += "日  ==> ";
-        AppendNumber(s, req.C_GC.Day);
+        s.AppendNumber(req.C_GC.Day);
         s += "日";
         s += br;
     }

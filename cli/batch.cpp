@@ -58,6 +58,9 @@ private:
     int fd_ = STDIN_FILENO;
 };
 
+// The batch input as messages name it.
+std::string InputName(const std::string& source) { return source == "-" ? "standard input" : "'" + source + "'"; }
+
 // One line of the batch input, without its line break (LF or CR LF).
 struct InputLine {
     std::string_view Text;   // empty for a line too long to keep
@@ -150,7 +153,7 @@ private:
                 WaitForInput();
                 continue;
             }
-            throw std::runtime_error("--batch: reading '" + name_ + "' failed: " + std::strerror(errno));
+            throw std::runtime_error("--batch: reading " + name_ + " failed: " + std::strerror(errno));
         }
     }
 
@@ -177,12 +180,12 @@ private:
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (StopRequested()) onStop_();
         if (ready < 0 && error != EINTR)
-            throw std::runtime_error("--batch: waiting for '" + name_ + "' failed: " + std::strerror(error));
+            throw std::runtime_error("--batch: waiting for " + name_ + " failed: " + std::strerror(error));
         if (count == 2 && fds[1].revents != 0) throw RunStopped{};
     }
 
     int fd_;
-    std::string name_;
+    std::string name_;  // as messages name the input
     std::function<void()> beforeWait_;
     std::function<void()> onStop_;
     int wakeFd_;
@@ -552,7 +555,8 @@ public:
         : input_(source),
           ring_(ring),
           reader_(
-              input_.Fd(), source, [this] { AnswerBeforeWait(); }, [this] { ring_.DieWhenNotWriting(); }, ring.WakeFd())
+              input_.Fd(), InputName(source), [this] { AnswerBeforeWait(); }, [this] { ring_.DieWhenNotWriting(); },
+              ring.WakeFd())
     {}
 
     // Fills the next block with lines for `runner` to answer; false when the
@@ -674,7 +678,7 @@ BatchSummary RunBatch(const std::string& source, unsigned jobs, StdoutSink& out)
     const InputFile input(source);
     BatchRunner runner;
     BatchSummary summary;
-    LineReader reader(input.Fd(), source, [&out] { out.Flush(); });
+    LineReader reader(input.Fd(), InputName(source), [&out] { out.Flush(); });
     InputLine line;
     std::size_t lineNo = 0;
     while (reader.Next(line)) {

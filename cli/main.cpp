@@ -25,6 +25,7 @@
 #include "core/big5.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
+#include "core/standard_streams.h"
 #include "core/version.h"
 #include "store/people_book.h"
 
@@ -88,6 +89,7 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
 
 int main(int argc, char** argv)
 {
+    ziwei::HoldClosedStandardDescriptors();
     // A file size limit then fails a write with EFBIG, reported like any other
     // failed write, instead of killing the program half-way. A closed pipe
     // still ends it by SIGPIPE, as it ends any filter.

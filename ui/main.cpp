@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/standard_streams.h"
 #include "core/version.h"
 #include "ui/MainUnit.h"
 #include "ui/fonts.h"
@@ -81,6 +82,7 @@ protected:
 
 int main(int argc, char* argv[])
 {
+    ziwei::HoldClosedStandardDescriptors();
     if (AnswerHelpOrVersion(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     if (!DisplayAvailable()) {
         std::fputs(

@@ -1,7 +1,7 @@
 // ziwei-cli on hostile input and in hostile surroundings: control bytes in
 // echoed values, huge and endless batch lines, output files that are no
 // regular files, file size limits, pipes that close early or do not block,
-// and a program that talks to a batch line by line.
+// closed standard streams, and a program that talks to a batch line by line.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -316,6 +316,89 @@ TEST(HostileInput, ABatchAnswersEachLineBeforeWaitingForTheNext)
         EXPECT_EQ(cli.ReadAll(), "");
         EXPECT_EQ(cli.Wait(), 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Starts ziwei-cli with the standard descriptors in `closed` closed and the
+// others on /dev/null (input) or on files in `dir` (output and error).
+pid_t StartWithClosed(const Args& args, std::initializer_list<int> closed, const TempDir& dir)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<char*> argv{const_cast<char*>(ZIWEI_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, ZIWEI_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start ziwei-cli");
+    return pid;
+}
+
+// The exit status of `pid` once it ends, or -1 (having killed it) when it is
+// still running after `timeout`.
+int WaitAtMost(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(HostileInput, AClosedStandardInputEndsABatchAtOnce)
+{
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        TempDir dir;
+        const pid_t pid = StartWithClosed({"chart", "--batch", "-", "--jobs", jobs}, {STDIN_FILENO}, dir);
+        EXPECT_EQ(WaitAtMost(pid, std::chrono::seconds(10)), 1) << "-1: still waiting after 10 s";
+        EXPECT_EQ(ReadFileBytes(dir / "stdout"), "");
+        EXPECT_EQ(ReadFileBytes(dir / "stderr"),
+                  "ziwei-cli: --batch: reading standard input failed: " + std::string(std::strerror(EBADF)) + "\n");
+    }
+}
+
+TEST(HostileInput, NoInternalFileOrPipeTakesAStandardDescriptor)
+{
+    // A batch with all three closed, waiting on a named pipe for its input:
+    // neither the input nor the jobs' wake-up pipe sits on 0, 1 or 2.
+    TempDir dir;
+    const auto fifo = dir / "requests";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t pid = StartWithClosed({"chart", "--batch", fifo.string(), "--jobs", "2"},
+                                      {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, dir);
+    int writer = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(writer, 0) << "the batch never opened its input";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its open returns
+    for (int fd = 0; fd <= 2; ++fd) {
+        std::error_code error;
+        const auto target =
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error).string();
+        SCOPED_TRACE(fd);
+        EXPECT_NE(target, fifo.string());
+        EXPECT_FALSE(target.starts_with("pipe:")) << target;
+    }
+    ::close(writer);
+    EXPECT_EQ(WaitAtMost(pid, std::chrono::seconds(10)), 0);
 }
 
 }  // namespace

@@ -77,13 +77,20 @@ BENCHMARK(BM_NatalChartJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlowHourChartJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalendarDateLines)->Unit(benchmark::kMillisecond);
 
-// One batch line read into its job: by the plain-line reader, and by CLI11
-// as any other line is.
+// One batch line read into its job: by the batch's own line reader, with
+// bare and with quoted words, and by CLI11 as any other line is.
 static const char* const NatalBatchLine = "--birth 1984-2-2 --hour-item 5 --gender female";
 static void BM_BatchLinePlain(benchmark::State& state)
 {
     BatchLineParser parser;
     for (auto _ : state) benchmark::DoNotOptimize(parser.Parse(NatalBatchLine));
+}
+// The same line as people and scripts quote it.
+static void BM_BatchLineQuoted(benchmark::State& state)
+{
+    BatchLineParser parser;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parser.Parse("--birth '1984-2-2' --hour-item \"5\" --gender 'female'"));
 }
 static void BM_BatchLineCli11(benchmark::State& state)
 {
@@ -91,4 +98,5 @@ static void BM_BatchLineCli11(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(parser.ParseWithCli11(NatalBatchLine));
 }
 BENCHMARK(BM_BatchLinePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchLineQuoted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BatchLineCli11)->Unit(benchmark::kMicrosecond);

@@ -30,8 +30,6 @@ namespace ziwei::cli {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 // The batch input, opened for reading; standard input stays open.
 class InputFile {
 public:
@@ -82,7 +80,9 @@ struct RunStopped {};
 // the wait with RunStopped.
 class LineReader {
 public:
-    static constexpr std::size_t MaxLineBytes = 1 << 20;
+    // A request takes a few hundred bytes; this leaves room for long comments
+    // and keeps every block of lines in flight small, whatever the jobs.
+    static constexpr std::size_t MaxLineBytes = 64 * 1024;
 
     LineReader(int fd, std::string name, std::function<void()> beforeWait,
                std::function<void()> onStop = DieByStopSignal, int wakeFd = -1)
@@ -194,10 +194,13 @@ private:
     std::string line_;
 };
 
-void WriteLineError(std::string& out, std::size_t line, std::string_view message)
+// The error object of line `line`, carrying its request id when it has one.
+void WriteLineError(std::string& out, std::size_t line, std::string_view message,
+                    const std::optional<std::string>& id = std::nullopt)
 {
     AppendJsonLine(out, [&](JsonWriter& w) {
         w.BeginObject();
+        if (id) w.Member("id", *id);
         w.Member("line", static_cast<long long>(line));
         // Control bytes are shown as on standard error, as in every message.
         w.Member("error", Printable(WellFormedUtf8(message)));
@@ -222,13 +225,13 @@ public:
             AppendChartOutput(*job, *chart_, texts_, out);
             return LineOutcome::Answered;
         } catch (const UsageError& e) {
-            WriteLineError(out, lineNo, e.what());
+            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
         } catch (const ChartRequestError& e) {
-            WriteLineError(out, lineNo, e.what());
+            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
         } catch (const Big5Error& e) {
-            WriteLineError(out, lineNo, e.what());
+            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
         } catch (const store::StoreError& e) {
-            WriteLineError(out, lineNo, e.what());
+            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
         }
         return LineOutcome::Failed;
     }
@@ -239,76 +242,13 @@ private:
     TChartTexts texts_;
 };
 
-}  // namespace
-
-std::vector<std::string> SplitShellWords(std::string_view line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;  // a word has begun (it may still be empty: "")
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    auto endWord = [&] {
-        if (inWord) words.push_back(std::move(word));
-        word.clear();
-        inWord = false;
-    };
-    while (i < n) {
-        const char c = line[i];
-        if (IsBlank(c)) {
-            endWord();
-            ++i;
-        } else if (c == '#' && !inWord) {
-            break;  // a comment runs to the end of the line
-        } else if (c == '\\') {
-            if (i + 1 >= n) throw UsageError("the line ends with a backslash: a request takes one line");
-            word += line[i + 1];
-            inWord = true;
-            i += 2;
-        } else if (c == '\'') {
-            const std::size_t close = line.find('\'', i + 1);
-            if (close == std::string_view::npos) throw UsageError("a single quote is not closed");
-            word.append(line.substr(i + 1, close - i - 1));
-            inWord = true;
-            i = close + 1;
-        } else if (c == '"') {
-            inWord = true;
-            ++i;
-            for (;;) {
-                if (i >= n) throw UsageError("a double quote is not closed");
-                const char q = line[i];
-                if (q == '"') {
-                    ++i;
-                    break;
-                }
-                if (q == '\\' && i + 1 < n &&
-                    (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == '$' || line[i + 1] == '`')) {
-                    word += line[i + 1];
-                    i += 2;
-                } else {
-                    word += q;
-                    ++i;
-                }
-            }
-        } else {
-            word += c;
-            inWord = true;
-            ++i;
-        }
-    }
-    endWord();
-    return words;
-}
-
-namespace {
-
 // Answers one line as read: a line too long to keep gets a short error object.
 LineOutcome AnswerLine(BatchRunner& runner, const InputLine& line, std::size_t lineNo, std::string& out)
 {
     if (!line.TooLong) return runner.Answer(line.Text, lineNo, out);
     WriteLineError(out, lineNo,
                    "the line is " + std::to_string(line.Length) + " bytes long: a batch line holds at most " +
-                       std::to_string(LineReader::MaxLineBytes) + " bytes (1 MiB)");
+                       std::to_string(LineReader::MaxLineBytes) + " bytes (64 KiB)");
     return LineOutcome::Failed;
 }
 

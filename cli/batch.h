@@ -4,21 +4,10 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "cli/stdout_sink.h"
 
 namespace ziwei::cli {
-
-// Splits one line into words as a POSIX shell does: blanks separate words;
-// single quotes keep everything up to the next single quote; double quotes
-// keep everything up to the next unescaped double quote, where a backslash
-// escapes only $ ` " and itself; an unquoted backslash keeps the next
-// character; a word that begins with an unquoted # starts a comment that runs
-// to the end of the line. Throws UsageError for an unterminated quote or a
-// backslash at the end of the line.
-std::vector<std::string> SplitShellWords(std::string_view line);
 
 struct BatchSummary {
     std::size_t Requests = 0;  // lines that held a request

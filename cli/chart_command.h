@@ -107,6 +107,7 @@ struct ChartJob {
     FileEncoding Encoding = FileEncoding::Utf8;
     std::string Output;  // empty: standard output
     int Dpi = 0;         // resolution of a PNG picture
+    std::string Id;      // a batch line's request id, echoed in its answer; empty: none
 };
 
 // Checks the options of one parsed call and fills the chart request from

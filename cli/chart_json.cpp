@@ -455,6 +455,7 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
 {
     w.BeginObject();
     w.Member("schemaVersion", ChartSchemaVersion);
+    if (!job.Id.empty()) w.Member("id", job.Id);
     WriteRequest(w, job);
     // A clock time is recorded only where one was given.
     if (job.BirthTime) {

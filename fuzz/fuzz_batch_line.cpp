@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
+#include "cli/batch_line.h"
 #include "cli/cli_args.h"
 
 using namespace ziwei::cli;

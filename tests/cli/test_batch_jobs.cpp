@@ -1,8 +1,10 @@
 // `ziwei-cli chart --batch --jobs N`: charts computed side by side give the
 // bytes of one job, in input order; an interrupted or cut-off run ends after a
 // complete line; a batch split across processes by GNU parallel gives the
-// bytes of one process.
+// bytes of one process, or, gathered in any order, answers joined back by
+// their request ids.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "cli_process.h"
@@ -124,6 +127,50 @@ TEST(BatchJobs, MemoryStaysFlatForLongInput)
         // Twenty times the input, and the peak grows by less than a megabyte.
         EXPECT_LT(longRun.MaxResidentKb - shortRun.MaxResidentKb, 1024)
             << shortRun.MaxResidentKb << " KB for 2000 lines, " << longRun.MaxResidentKb << " KB for 40000 lines";
+    }
+}
+
+TEST(BatchJobs, LinesOfManyWordsOrBytesAreRefusedInLittleMemoryForAnyJobs)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
+#endif
+    const std::string request = "--birth 1984-2-2 --hour 子 --gender male\n";
+    // Lines of one-letter words: 1 MiB each, and just under 64 KiB each.
+    std::string mib, underCap;
+    while (mib.size() < (1u << 20)) mib += "a ";
+    while (underCap.size() + 2 < (64u << 10)) underCap += "a ";
+    std::string longLines, wordyLines;
+    for (int i = 0; i < 32; ++i) longLines += mib + "\n";
+    for (int i = 0; i < 512; ++i) wordyLines += underCap + "\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string phrase;  // in each error object
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"32 lines of 1 MiB", longLines + request, "bytes long: a batch line holds at most 65536 bytes", 32},
+        {"512 lines of 32,000 words", wordyLines + request, "the line holds more than 128 words", 512},
+    };
+    for (const Case& c : cases) {
+        for (const char* jobs : {"1", "16", "256"}) {
+            SCOPED_TRACE(std::string(c.what) + ", --jobs " + jobs);
+            const auto peak =
+                RunCli({"chart", "--batch", "-", "--jobs", jobs}, c.input, ziwei::testing::OutputTo::Discard);
+            EXPECT_EQ(peak.Status, 2) << peak.Err;
+            ASSERT_GT(peak.MaxResidentKb, 0) << "the peak could not be read";
+            EXPECT_LT(peak.MaxResidentKb, 200 * 1024);
+        }
+        const auto r = RunCli({"chart", "--batch", "-", "--jobs", "2"}, c.input);
+        const auto lines = ziwei::testing::Lines(r.Out);
+        ASSERT_EQ(lines.size(), c.errors + 1);
+        for (std::size_t i = 0; i < c.errors; i += c.errors - 1) {
+            EXPECT_EQ(lines[i].rfind("{\"line\":" + std::to_string(i + 1) + ",\"error\":\"", 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].find(c.phrase), std::string::npos) << lines[i];
+            EXPECT_LT(lines[i].size(), 200u) << "a short error object, not the line echoed";
+        }
+        EXPECT_EQ(lines.back().rfind("{\"schemaVersion\":2,", 0), 0u);
     }
 }
 
@@ -298,6 +345,65 @@ TEST(BatchJobs, GnuParallelSplitsABatchAcrossProcesses)
     EXPECT_EQ(split.Status, 0) << split.Err;
     EXPECT_TRUE(split.Out == one.Out) << "outputs of " << split.Out.size() << " and " << one.Out.size()
                                       << " bytes differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The answers of a batch output by their request id, each answer with its
+// id taken out and, for an error object, its line number too: what stays
+// the same however the input was split.
+std::map<std::string, std::string> AnswersById(const std::string& output)
+{
+    std::map<std::string, std::string> byId;
+    for (std::string answer : ziwei::testing::Lines(output)) {
+        nlohmann::json doc = nlohmann::json::parse(answer);
+        const std::string id = doc.at("id");
+        // The id comes first, after the version of a chart document.
+        const std::string idMember = R"("id":)" + nlohmann::json(id).dump() + ",";
+        EXPECT_TRUE(answer.starts_with("{" + idMember) || answer.starts_with(R"({"schemaVersion":2,)" + idMember))
+            << answer.substr(0, 80);
+        doc.erase("id");
+        doc.erase("line");
+        EXPECT_TRUE(byId.emplace(id, doc.dump()).second) << "id " << id << " answered twice";
+    }
+    return byId;
+}
+
+TEST(BatchJobs, AnswersOfBlocksRunApartJoinBackById)
+{
+    // Each request line carries its line number as its id; a third of the
+    // lines are bad, and comments and blank lines are in between.
+    std::string input;
+    std::size_t requests = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = std::to_string(i + 1);
+        if (i % 40 == 0) {
+            input += "# a comment\n";
+        } else if (i % 41 == 0) {
+            input += "\n";
+        } else {
+            input += "--id " + id + " --birth 19" + std::to_string(50 + i % 50) + "-" + std::to_string(1 + i % 12) +
+                     "-" + std::to_string(1 + i % 28) + " --hour-item " + std::to_string(1 + i % 13) +
+                     (i % 3 == 0 ? " --type week" : " --gender female") + "\n";
+            ++requests;
+        }
+    }
+    const ProcessResult one = RunCli({"chart", "--batch", "-"}, input);
+    EXPECT_EQ(one.Status, 2) << one.Err;
+    const auto expected = AnswersById(one.Out);
+    ASSERT_EQ(expected.size(), requests);
+    for (const auto& [id, answer] : expected)
+        EXPECT_NE(input.find("--id " + id + " "), std::string::npos) << id;  // every id is one given
+    // Blocks of a few lines each, answered by several processes at once and
+    // gathered in whatever order they finish.
+    const ProcessResult split = RunProcess(
+        "/usr/bin/parallel",
+        {"--will-cite", "--pipe", "-j", "4", "--block", "2k", ZIWEI_CLI_PATH, "chart", "--batch", "-", "--jobs", "1"},
+        input);
+    EXPECT_GT(split.Status, 0) << "blocks with a failed line";
+    EXPECT_TRUE(AnswersById(split.Out) == expected);
 }
 
 }  // namespace

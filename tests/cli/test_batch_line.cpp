@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/batch_line.h"
 #include "cli_process.h"
@@ -38,86 +39,171 @@ std::string Answer(Parse&& parse)
     }
 }
 
-struct LineCase {
-    const char* Line;
-    bool Plain;  // read without CLI11
+// How the plain-line reader takes a line.
+enum class Read {
+    Plain,  // reads it
+    Cli11,  // leaves it to CLI11
+    Split,  // refuses it, as its words cannot be split
 };
 
-// clang-format off
-const LineCase Cases[] = {
+struct LineCase {
+    std::string Line;
+    Read How;
+};
+
+std::vector<LineCase> Cases()
+{
+    const std::string longWord(60000, 'x');
+    std::string manyWords;
+    for (int i = 0; i < 200; ++i) manyWords += "--lunar ";
+    // clang-format off
+    return {
     // Every chart type and plate, lunar and leap births and targets, hour
     // names, clock hours and numbers, --format json and every --fields.
-    {"--birth 1984-2-2 --hour 子 --gender male", true},
-    {"--birth 1990-8-8 --lunar --hour 亥 --gender female --type year --target 2024", true},
+    {"--birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--birth 1990-8-8 --lunar --hour 亥 --gender female --type year --target 2024", Read::Plain},
     {"--birth 1990-5-8 --lunar --leap --hour-item 12 --gender f --type month --target 2023-2 --target-lunar "
-     "--target-leap",
-     true},
-    {"--birth 1950-3-3 --hour-item 5 --gender m --plate earth", true},
-    {"--birth 1950-3-3 --hour-item 5 --gender m --plate heaven --type natal", true},
-    {"--birth 1984-2-2 --hour-item 13 --gender 女 --type hour --target 2013-5-1 --target-hour-item 7", true},
-    {"--birth 1984-2-2 --hour 早子 --gender 男 --type hour --target 2013-5-1 --target-hour 午時", true},
-    {"--birth 2001-6-15 --hour 08:30 --gender male --type day --target 2030-1-1", true},
-    {"--birth 1977-11-30 --hour 夜子 --gender f --type decade --target 2001 --format json --fields texts", true},
-    {"--birth 1977-11-30 --hour 辰時 --gender f --type month --target 2020-6-6 --fields chart", true},
-    {"--birth 1977-11-30 --hour 辰 --gender f --fields all --type year --target 2000-3-1 --target-lunar", true},
-    {"\t--birth 1984-2-2   --hour 子\t--gender male  ", true},
-    {"--gender male --hour 子 --birth 1984-2-2", true},
+     "--target-leap", Read::Plain},
+    {"--birth 1950-3-3 --hour-item 5 --gender m --plate earth", Read::Plain},
+    {"--birth 1950-3-3 --hour-item 5 --gender m --plate heaven --type natal", Read::Plain},
+    {"--birth 1984-2-2 --hour-item 13 --gender 女 --type hour --target 2013-5-1 --target-hour-item 7", Read::Plain},
+    {"--birth 1984-2-2 --hour 早子 --gender 男 --type hour --target 2013-5-1 --target-hour 午時", Read::Plain},
+    {"--birth 2001-6-15 --hour 08:30 --gender male --type day --target 2030-1-1", Read::Plain},
+    {"--birth 1977-11-30 --hour 夜子 --gender f --type decade --target 2001 --format json --fields texts", Read::Plain},
+    {"--birth 1977-11-30 --hour 辰時 --gender f --type month --target 2020-6-6 --fields chart", Read::Plain},
+    {"--birth 1977-11-30 --hour 辰 --gender f --fields all --type year --target 2000-3-1 --target-lunar", Read::Plain},
+    {"\t--birth 1984-2-2   --hour 子\t--gender male  ", Read::Plain},
+    {"--gender male --hour 子 --birth 1984-2-2", Read::Plain},
+    // Quoted words, escapes, comments and request ids, as people and
+    // scripts write them.
+    {"--birth 1871-12-04 --hour '早子' --gender '男'", Read::Plain},
+    {"--birth \"1984-2-2\" --hour \"子\" --gender male", Read::Plain},
+    {"--birth 1984\\-2-2 --hour 子 --gender male", Read::Plain},
+    {"--birth '1984'-2\"-2\" --hour 子 --gender ma'le'", Read::Plain},
+    {"'--birth' 1984-2-2 \"--hour\" 子 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male # a note", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --type year --target 20'2'\"4\"", Read::Plain},
+    {"--birth 1984-2-2 --hour '夜 子' --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour \"\\子\" --gender male", Read::Plain},
+    {"--birth \"1984-2-2\\\"\" --hour 子 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --type 'year\x1B[2J'", Read::Plain},
+    {"--birth 1984-2-2 --hour '子" + std::string(1, '\0') + "' --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender " + longWord, Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --id 'client 7/row 12'", Read::Plain},
+    {"--id \"a \\\"quoted\\\" id\" --birth 1984-2-2 --hour 子 --gender male --type year --target 2105", Read::Plain},
+    {"--id " + std::string(256, 'i') + " --birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--id " + std::string(257, 'i') + " --birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--id 'a\x01" "b' --birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--id a\xC2\x85" "b --birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--id a\xFF" "b --birth 1984-2-2 --hour 子 --gender male", Read::Plain},
+    {"--id 紫微 --birth 1984-2-2 --hour 子 --gender male --output x.txt", Read::Cli11},
+    {"--id '' --birth 1984-2-2 --hour 子 --gender male", Read::Cli11},
+    {"--id=7 --birth 1984-2-2 --hour 子 --gender male", Read::Cli11},
+    {"--id 7 --id 8 --birth 1984-2-2 --hour 子 --gender male", Read::Cli11},
+    {"--id -7 --birth 1984-2-2 --hour 子 --gender male", Read::Cli11},
     // Plain lines that the shared checks refuse.
-    {"--birth 1984-2-2 --hour-item 1 --gender male --type week", true},
-    {"--birth 1950-3-3 --hour-item 5 --gender m --type day", true},
-    {"--birth 1984-2-30 --hour 子 --gender male", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --format text", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --format png", true},
-    {"--birth 1984-2-2 --hour 子 --hour-item 3 --gender male", true},
-    {"--birth 1984-2-2 --leap --hour 子 --gender male", true},
-    {"--birth 1984-2-2 --hour 子", true},
-    {"--hour 子 --gender male", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --plate earth --type year", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --fields everything", true},
-    {"--birth 1984-2-2 --hour 13 --gender male", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --target 2020", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --type year --target 2105", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1", true},
-    {"--birth 1984-2-2 --hour 子 --gender male --type year --target 2013 --target-hour 午", true},
-    // Lines left to CLI11: quoting, comments, = forms, repeated options,
-    // options the tokeniser does not know, stray words, missing values.
-    {"--birth '1984-2-2' --hour \"子\" --gender male", false},
-    {"--birth 1984\\-2-2 --hour 子 --gender male", false},
-    {"--birth 1984-2-2 --hour 子 --gender male # a note", false},
-    {"--birth=1984-2-2 --hour 子 --gender male", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --gender female", false},
-    {"--birth 1984-2-2 --lunar --lunar --hour 子 --gender male", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --output x.txt", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --batch x.txt", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --jobs 2", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --help", false},
-    {"--birth 1984-2-2 --hour 子 --gender male extra", false},
-    {"--birth 1984-2-2 --lunar 1 --hour 子 --gender male", false},
-    {"--birth --hour 子 --gender male", false},
-    {"--birth 1984-2-2 --hour 子 --gender", false},
-    {"--birth 1984-2-2 --hour -1 --gender male", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --unknown 1", false},
-    {"-x --birth 1984-2-2 --hour 子 --gender male", false},
-    {"--birth 1990-1-1 --clock 08:30 --tz Asia/Taipei --longitude 121.5 --gender m", false},
-    {"--birth 1984-2-2 --hour 子 --gender male --encoding big5", false},
-    {"", false},
-    {"   ", false},
-    {"# a comment", false},
-};
-// clang-format on
+    {"--birth 1984-2-2 --hour-item 1 --gender male --type week", Read::Plain},
+    {"--birth 1950-3-3 --hour-item 5 --gender m --type day", Read::Plain},
+    {"--birth 1984-2-30 --hour 子 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --format text", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --format png", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --hour-item 3 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --leap --hour 子 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子", Read::Plain},
+    {"--hour 子 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --plate earth --type year", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --fields everything", Read::Plain},
+    {"--birth 1984-2-2 --hour 13 --gender male", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --target 2020", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --type year --target 2105", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1", Read::Plain},
+    {"--birth 1984-2-2 --hour 子 --gender male --type year --target 2013 --target-hour 午", Read::Plain},
+    // Lines left to CLI11: = forms, repeated options, options the reader
+    // does not know, stray words, missing or empty values, too many words.
+    {"--birth=1984-2-2 --hour 子 --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --gender female", Read::Cli11},
+    {"--birth 1984-2-2 --lunar --lunar --hour 子 --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --output x.txt", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --batch x.txt", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --jobs 2", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --help", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male extra", Read::Cli11},
+    {"--birth 1984-2-2 --lunar 1 --hour 子 --gender male", Read::Cli11},
+    {"--birth --hour 子 --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender", Read::Cli11},
+    {"--birth 1984-2-2 --hour -1 --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour '-1' --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour '' --gender male", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --unknown 1", Read::Cli11},
+    {"-x --birth 1984-2-2 --hour 子 --gender male", Read::Cli11},
+    {"--birth 1990-1-1 --clock 08:30 --tz Asia/Taipei --longitude 121.5 --gender m", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male --encoding big5", Read::Cli11},
+    {"--birth 1984-2-2 --hour 子 --gender male " + manyWords, Read::Cli11},
+    {"", Read::Cli11},
+    {"   ", Read::Cli11},
+    {"# a comment", Read::Cli11},
+    {"  '' # an empty word", Read::Cli11},
+    // Lines whose words cannot be split, whichever way they are read.
+    {"--birth '1984-2-2 --hour 子 --gender male", Read::Split},
+    {"--birth 1984-2-2 --hour \"子 --gender male", Read::Split},
+    {"--birth 1984-2-2 --hour 子 --gender \"male\\\"", Read::Split},
+    {"--birth 1984-2-2 --hour 子 --gender male\\", Read::Split},
+    };
+    // clang-format on
+}
 
 TEST(BatchLine, PlainLinesGiveWhatCli11Gives)
 {
     BatchLineParser parser;
-    for (const LineCase& c : Cases) {
-        SCOPED_TRACE(c.Line);
+    for (const LineCase& c : Cases()) {
+        SCOPED_TRACE(::testing::PrintToString(c.Line.substr(0, 200)));
         ChartOptions plain;
-        EXPECT_EQ(ReadPlainBatchLine(c.Line, plain), c.Plain);
+        if (c.How == Read::Split) {
+            EXPECT_THROW(ReadPlainBatchLine(c.Line, plain), UsageError);
+        } else {
+            EXPECT_EQ(ReadPlainBatchLine(c.Line, plain), c.How == Read::Plain);
+        }
         const std::string viaCli11 = Answer([&] { return parser.ParseWithCli11(c.Line); });
         EXPECT_EQ(Answer([&] { return parser.Parse(c.Line); }), viaCli11);
         // A line read plainly after one read by CLI11 keeps nothing of it.
         EXPECT_EQ(Answer([&] { return parser.Parse(c.Line); }), viaCli11);
     }
+}
+
+TEST(BatchLine, WordsAreSplitAsAShellSplitsThem)
+{
+    struct Case {
+        std::string Line;
+        std::vector<std::string> Words;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {" a\tb\v\fc\r", {"a", "b", "c"}},
+        {"a'b c'd \"e f\"g", {"ab cd", "e fg"}},
+        {"'' \"\" x''", {"", "", "x"}},
+        {"'a\\b' \"a\\b\" a\\b", {"a\\b", "a\\b", "ab"}},
+        {"\"\\\" \\\\ \\$ \\` \\'\"", {"\" \\ $ ` \\'"}},
+        {"\\ a\\ b \\'", {" a b", "'"}},
+        {"a#b '#' \\#c #d e", {"a#b", "#", "#c"}},
+        {"''#x", {"#x"}},
+        {"\"it's\" 'say \"hi\"'", {"it's", "say \"hi\""}},
+        {std::string("a\0b '\0'", 7), {std::string("a\0b", 3), std::string(1, '\0')}},
+        {"# only a comment", {}},
+        {"", {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Line));
+        EXPECT_EQ(SplitShellWords(c.Line), c.Words);
+    }
+    std::string words;
+    for (std::size_t i = 0; i < MaxBatchLineWords; ++i) words += "w ";
+    EXPECT_EQ(SplitShellWords(words).size(), MaxBatchLineWords);
+    for (const char* bad : {"a 'b", "a \"b", "a \"b\\\"", "a b\\", "'a' \"'\"'"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(SplitShellWords(bad), UsageError);
+    }
+    EXPECT_THROW(SplitShellWords(words + "w"), UsageError);
 }
 
 TEST(BatchLine, PlainLineFillsTheOptionsGiven)

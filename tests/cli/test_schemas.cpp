@@ -112,17 +112,18 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
     EXPECT_NE(refused.Out.find("3 documents checked, 3 invalid"), std::string::npos) << refused.Out;
 }
 
-TEST(Schemas, BatchOutputOfChartsAndErrors)
+TEST(Schemas, BatchOutputOfChartsAndErrorsWithAndWithoutIds)
 {
     const auto r = RunCli({"chart", "--batch", "-"},
-                          "--birth 1984-2-2 --hour 子 --gender male --type year --target 2024\n"
-                          "--birth 1984-2-2 --hour 8 --gender male\n"
+                          "--birth 1984-2-2 --hour 子 --gender male --type year --target 2024 --id 'a \\\"1\\\"'\n"
+                          "--birth 1984-2-2 --hour 8 --gender male --id 紫微-2\n"
                           "--birth 1990-8-8 --lunar --hour 亥 --gender female --plate earth\n"
                           "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1\n"
                           "--birth 1984-2-2 --hour-item 5 --gender male --type day --target 2020-1-1 --fields texts\n");
     ASSERT_EQ(r.Status, 2);
     std::string charts, errors;
-    for (const std::string& line : Lines(r.Out)) (line.starts_with(R"({"line":)") ? errors : charts) += line + "\n";
+    for (const std::string& line : Lines(r.Out))
+        (line.starts_with(R"({"schemaVersion":)") ? charts : errors) += line + "\n";
     EXPECT_TRUE(AllValid("chart.schema.json", charts, 3));
     EXPECT_TRUE(AllValid("batch-error.schema.json", errors, 2));
 }

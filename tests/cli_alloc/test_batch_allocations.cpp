@@ -1,5 +1,5 @@
 // A batch computes millions of charts with buffers kept from line to line:
-// once warm, answering a plain line allocates nothing. This program counts
+// once warm, answering a line of the common options allocates nothing. This program counts
 // every allocation made through operator new, so it runs apart from the
 // other tests.
 #include <gtest/gtest.h>
@@ -35,17 +35,18 @@ using namespace ziwei::cli;
 namespace {
 
 // Every chart type and plate, lunar births and targets, JSON by default and
-// with each --fields, the date moved by `day`.
+// with each --fields, quoted and escaped words and a request id, the date
+// moved by `day`.
 std::vector<std::string> Lines(int day)
 {
     const std::string d = std::to_string(day);
     return {
         "--birth 1984-2-" + d + " --hour-item 1 --gender male",
-        "--birth 1990-8-" + d + " --lunar --hour 亥 --gender female --type year --target 2024",
+        "--birth 1990-8-" + d + " --lunar --hour '亥' --gender \"female\" --type year --target 2024 --id row-" + d,
         "--birth 1950-3-" + d + " --hour-item 5 --gender m --plate earth",
         "--birth 1977-11-" + d + " --hour-item 3 --gender f --type decade --target 2001 --fields texts",
         "--birth 1990-5-" + d + " --hour-item 12 --gender f --type month --target 2023-2 --target-lunar --fields chart",
-        "--birth 2001-6-" + d + " --hour 08:30 --gender male --type day --target 2030-1-" + d,
+        "--birth 2001-6-" + d + " --hour 08\\:30 --gender 'ma'le --type day --target 2030-1-" + d,
         "--birth 1984-2-" + d + " --hour-item 13 --gender 女 --type hour --target 2013-5-" + d +
             " --target-hour-item 7",
     };

@@ -79,15 +79,21 @@ void AppendTransform(std::uint8_t slot, char bright, std::string& out)
     w.Finish();
 }
 
-// The transformation of every marker slot for every grade.
-const auto TransformJson = [] {
-    std::array<std::array<std::string, Grades.size()>, TransCount> t;
-    for (int m = 0; m < TransCount; ++m)
-        for (std::size_t g = 0; g < Grades.size(); ++g)
-            AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g],
-                            t[static_cast<std::size_t>(m)][g]);
-    return t;
-}();
+// The transformation of every marker slot for every grade. This table and
+// the palace tables below are made on first use: a command that writes no
+// chart JSON, or that fails early, does not pay for them at start-up.
+const auto& TransformJson()
+{
+    static const auto table = [] {
+        std::array<std::array<std::string, Grades.size()>, TransCount> t;
+        for (int m = 0; m < TransCount; ++m)
+            for (std::size_t g = 0; g < Grades.size(); ++g)
+                AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g],
+                                t[static_cast<std::size_t>(m)][g]);
+        return t;
+    }();
+    return table;
+}
 
 // The JSON text of the stars and transformations, kept by one thread from
 // chart to chart. A slot holds the same star name from chart to chart nearly
@@ -145,7 +151,7 @@ public:
         const char bright = c.Stars[slot].Bright;
         const std::size_t grade = GradeIndex(bright);
         if (IsMarkerSlot(slot) && grade != NoGrade)
-            return TransformJson[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
+            return TransformJson()[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
         scratch_.clear();
         AppendTransform(slot, bright, scratch_);
         return scratch_;
@@ -257,33 +263,41 @@ private:
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
 // The opening of each palace, by branch and stem: "子":{"stem":"甲","names":{
-const auto PalaceOpenJson = [] {
-    std::array<std::array<std::string, GonName.size()>, JiName.size()> t;
-    for (std::size_t ji = 0; ji < JiName.size(); ++ji)
-        for (std::size_t gon = 0; gon < GonName.size(); ++gon) {
-            JsonWriter w(t[ji][gon]);
-            w.Key(JiName[ji]);
-            w.BeginObject();
-            w.Member("stem", GonName[gon]);
-            w.Key("names");
-            w.BeginObject();
-            w.Finish();
-        }
-    return t;
-}();
+const auto& PalaceOpenJson()
+{
+    static const auto table = [] {
+        std::array<std::array<std::string, GonName.size()>, JiName.size()> t;
+        for (std::size_t ji = 0; ji < JiName.size(); ++ji)
+            for (std::size_t gon = 0; gon < GonName.size(); ++gon) {
+                JsonWriter w(t[ji][gon]);
+                w.Key(JiName[ji]);
+                w.BeginObject();
+                w.Member("stem", GonName[gon]);
+                w.Key("names");
+                w.BeginObject();
+                w.Finish();
+            }
+        return t;
+    }();
+    return table;
+}
 
 // A palace's name in one layer as a member, by layer and palace number:
 // "decade":"兄弟"
-const auto PalaceNameJson = [] {
-    std::array<std::array<std::string, PalaceName.size()>, LayerCount + 1> t;
-    for (std::size_t layer = 1; layer <= LayerCount; ++layer)
-        for (std::size_t idx = 1; idx < PalaceName.size(); ++idx) {
-            JsonWriter w(t[layer][idx]);
-            w.Member(LayerKeys[layer], PalaceName[idx]);
-            w.Finish();
-        }
-    return t;
-}();
+const auto& PalaceNameJson()
+{
+    static const auto table = [] {
+        std::array<std::array<std::string, PalaceName.size()>, LayerCount + 1> t;
+        for (std::size_t layer = 1; layer <= LayerCount; ++layer)
+            for (std::size_t idx = 1; idx < PalaceName.size(); ++idx) {
+                JsonWriter w(t[layer][idx]);
+                w.Member(LayerKeys[layer], PalaceName[idx]);
+                w.Finish();
+            }
+        return t;
+    }();
+    return table;
+}
 
 // A birth or target moment. Members the request does not hold for it are left
 // out: a target year alone has no month, day or hour.
@@ -414,10 +428,10 @@ void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, con
     w.BeginObject();
     for (int k = 1; k <= 12; ++k) {
         const TPalace& p = c.Palaces[static_cast<std::size_t>(k)];
-        w.RawOpen(PalaceOpenJson[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
+        w.RawOpen(PalaceOpenJson()[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
         for (std::size_t layer = 1; layer <= LayerCount; ++layer) {
             const std::uint8_t idx = p.PIdx[layer];
-            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson[layer][idx]);
+            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson()[layer][idx]);
         }
         w.EndObject();
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);

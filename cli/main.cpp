@@ -6,6 +6,7 @@
 // person's id), or at least one batch line failed. Every failure is one line on
 // standard error, and nothing is written to standard output before a request
 // has been checked and computed.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -85,6 +86,22 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
                                " batch requests failed: see the error objects in the output");
 }
 
+constexpr std::string_view Commands[] = {"date", "chart", "people", "place"};
+
+// The command the words name, or empty when they name none of the commands
+// (such as --help alone, or a mistyped name). The first word that is not an
+// option names it.
+std::string_view NamedCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word.starts_with("-")) continue;
+        return std::find(std::begin(Commands), std::end(Commands), word) != std::end(Commands) ? word
+                                                                                               : std::string_view();
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -94,27 +111,38 @@ int main(int argc, char** argv)
     // failed write, instead of killing the program half-way. A closed pipe
     // still ends it by SIGPIPE, as it ends any filter.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Answered before the commands are declared, which costs more than
+    // printing it.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts(ziwei::VersionText("ziwei-cli").c_str());
+        return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+    }
     CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
     app.set_version_flag("--version", ziwei::VersionText("ziwei-cli"),
                          "print the program's and the chart rules' versions and exit");
     app.require_subcommand(1, 1);
 
+    // Only the options of the command at hand are declared; all of them
+    // when the words name no command, for the overall help and messages.
+    const std::string_view named = NamedCommand(argc, argv);
+    const auto declared = [&](std::string_view command) { return named.empty() || named == command; };
+
     DateOptions dateOptions;
     CLI::App* date =
         app.add_subcommand("date", "a date in both calendars with its year and day pillars and weekday, as JSON lines");
-    AddDateOptions(*date, dateOptions);
+    if (declared("date")) AddDateOptions(*date, dateOptions);
 
     ChartOptions chartOptions;
     CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
-    AddChartOptions(*chart, chartOptions);
+    if (declared("chart")) AddChartOptions(*chart, chartOptions);
 
     PeopleOptions peopleOptions;
-    CLI::App* people = AddPeopleCommands(app, peopleOptions);
+    CLI::App* people = declared("people") ? AddPeopleCommands(app, peopleOptions) : app.add_subcommand("people");
 
     PlaceOptions placeOptions;
     CLI::App* place =
         app.add_subcommand("place", "the towns a name finds, with their time zone and longitude, as JSON lines");
-    AddPlaceOptions(*place, placeOptions);
+    if (declared("place")) AddPlaceOptions(*place, placeOptions);
 
     // For the shell completion script, which is made from this list at build time.
     if (argc == 2 && std::string(argv[1]) == "--completion-words") {

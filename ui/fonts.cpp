@@ -19,22 +19,36 @@ constexpr std::array<std::string_view, 5> PreferredMemoFamilies{"Noto Sans Mono 
                                                                 "Sarasa Mono TC", "WenQuanYi Zen Hei Mono",
                                                                 "Noto Sans Mono CJK SC"};
 
+// The preferred families found in one list of the installed ones. Asking
+// for each family by name would also look it up as an alias through
+// fontconfig, which costs more than drawing the whole main window.
 template <std::size_t N>
 QStringList InstalledAmong(const std::array<std::string_view, N>& preferred)
 {
+    const QStringList installed = QFontDatabase::families();
     QStringList found;
     for (const std::string_view family : preferred) {
         const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
-        if (QFontDatabase::hasFamily(name)) found << name;
+        if (installed.contains(name)) found << name;
     }
     return found;
 }
 
 }  // namespace
 
-QStringList UiFontFamilies() { return InstalledAmong(PreferredUiFamilies); }
+// Looked up once for the program's run: the installed fonts do not change
+// under a running window.
+QStringList UiFontFamilies()
+{
+    static const QStringList families = InstalledAmong(PreferredUiFamilies);
+    return families;
+}
 
-QStringList MemoFontFamilies() { return InstalledAmong(PreferredMemoFamilies); }
+QStringList MemoFontFamilies()
+{
+    static const QStringList families = InstalledAmong(PreferredMemoFamilies);
+    return families;
+}
 
 QFont UiFont(int pixels)
 {

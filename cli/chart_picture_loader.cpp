@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -50,13 +51,14 @@ std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& 
                              const TChartTexts& texts)
 {
     static const TRenderEntry entry = LoadEntry();
-    std::string bytes, error;
+    std::string bytes, error, warning;
     const TRenderCall call{
         &chart, &req,
         &texts, format == OutputFormat::Svg ? RenderSvg : format == OutputFormat::Pdf ? RenderPdf : RenderPng,
         dpi,    &bytes,
-        &error};
+        &error, &warning};
     if (entry(&call) != 0) throw PictureError("cannot draw the chart: " + error);
+    if (!warning.empty()) std::fputs(("ziwei-cli: warning: " + warning + "\n").c_str(), stderr);
     return bytes;
 }
 

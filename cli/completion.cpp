@@ -38,8 +38,17 @@ std::vector<std::string> HourWords()
 
 std::vector<TOptionWords> OptionWords()
 {
+    const std::vector<std::string> solarTime{"none", "mean", "true"};
+    const std::vector<std::string> dst{"on", "off"};
+    std::vector<TOptionWords> clockWords;
+    for (const std::string_view command : {"chart", "people/add", "people/edit"}) {
+        clockWords.push_back({command, "--solar-time", solarTime});
+        clockWords.push_back({command, "--dst", dst});
+    }
+    clockWords.push_back({"chart", "--target-solar-time", solarTime});
+    clockWords.push_back({"chart", "--target-dst", dst});
     // clang-format off
-    return {
+    std::vector<TOptionWords> words{
         {"chart", "--hour", HourWords()},
         {"chart", "--target-hour", HourWords()},
         {"chart", "--gender", {"male", "female"}},
@@ -57,6 +66,8 @@ std::vector<TOptionWords> OptionWords()
         {"people/edit", "--gender", {"male", "female"}},
     };
     // clang-format on
+    words.insert(words.end(), clockWords.begin(), clockWords.end());
+    return words;
 }
 
 void Line(std::string& out, std::string_view key, std::string_view command, const std::vector<std::string>& words)

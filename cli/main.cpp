@@ -133,7 +133,8 @@ int main(int argc, char** argv)
     if (declared("date")) AddDateOptions(*date, dateOptions);
 
     ChartOptions chartOptions;
-    CLI::App* chart = app.add_subcommand("chart", "compute a chart and write it as text, HTML or JSON");
+    CLI::App* chart =
+        app.add_subcommand("chart", "compute a chart and write it as text, JSON, HTML, or a PNG, SVG or PDF picture");
     if (declared("chart")) AddChartOptions(*chart, chartOptions);
 
     PeopleOptions peopleOptions;

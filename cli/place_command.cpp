@@ -17,7 +17,7 @@ void RunPlaceCommand(const PlaceOptions& o, StdoutSink& out)
 {
     const auto& places = Gazetteer();
     const TPlaceSearch found = FindPlaces(o.Name, places);
-    if (found.Matches.empty()) throw UsageError("place: no town matches '" + WellFormedUtf8(o.Name) + "'");
+    if (found.Matches.empty()) throw UsageError("place: " + NoTownMatches(WellFormedUtf8(o.Name)));
     for (const std::size_t i : found.Matches) {
         const TPlace& p = places[i];
         AppendJsonLine(out.Buffer(), [&](JsonWriter& w) {

@@ -167,8 +167,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         const auto& places = Gazetteer();
         const TPlaceSearch found = FindPlaces(placeName, places);
         if (found.Matches.empty())
-            return Fail(BF::PlaceNotFound, "no town matches '" + std::string(placeName) +
-                                               "': give another name, or the zone and longitude");
+            return Fail(BF::PlaceNotFound, NoTownMatches(placeName) + ": give another name, or the zone and longitude");
         if (!found.Exact && found.Matches.size() > 1) {
             std::string list;
             const std::size_t shown = std::min<std::size_t>(found.Matches.size(), 8);

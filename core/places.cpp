@@ -236,10 +236,9 @@ std::optional<GeonamesCalls> OpenGeonames()
 // Reads every town of the system gazetteer (none when it is not installed).
 // Its names are read with the C locale in force on this thread, so that they
 // come out in their Latin form whatever language the user's session speaks.
-std::vector<TPlace> LoadSystemTowns()
+std::vector<TPlace> LoadSystemTowns(const std::optional<GeonamesCalls>& g)
 {
     std::vector<TPlace> towns;
-    const std::optional<GeonamesCalls> g = OpenGeonames();
     if (!g) return towns;
     const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     const locale_t previous = c ? uselocale(c) : locale_t{};
@@ -283,10 +282,18 @@ std::string PlaceLabel(const TPlace& p)
     return s;
 }
 
-const std::vector<TPlace>& Gazetteer()
+namespace {
+
+struct TGazetteer {
+    std::vector<TPlace> Places;
+    bool SystemOpened = false;
+};
+
+const TGazetteer& LoadedGazetteer()
 {
-    static const std::vector<TPlace> places = [] {
-        std::vector<TPlace> all = LoadSystemTowns();
+    static const TGazetteer gazetteer = [] {
+        const std::optional<GeonamesCalls> g = OpenGeonames();
+        std::vector<TPlace> all = LoadSystemTowns(g);
         for (const TChineseName& n : ChineseNames) {
             // The most populous town of that name (and region, where given) takes the names.
             TPlace* best = nullptr;
@@ -300,9 +307,24 @@ const std::vector<TPlace>& Gazetteer()
             best->ChineseAlt = n.ChineseAlt;
         }
         all.insert(all.end(), ExtraTowns.begin(), ExtraTowns.end());
-        return all;
+        return TGazetteer{std::move(all), g.has_value()};
     }();
-    return places;
+    return gazetteer;
+}
+
+}  // namespace
+
+const std::vector<TPlace>& Gazetteer() { return LoadedGazetteer().Places; }
+
+bool SystemGazetteerOpened() { return LoadedGazetteer().SystemOpened; }
+
+std::string NoTownMatches(std::string_view query, bool systemOpened)
+{
+    std::string text = "no town matches '" + std::string(query) + "'";
+    if (!systemOpened)
+        text += " because the gazetteer library libgeonames.so.0 (package libgeonames0) is missing, so only " +
+                std::to_string(ExtraTowns.size()) + " towns are known";
+    return text;
 }
 
 TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places)

@@ -33,6 +33,14 @@ std::string PlaceLabel(const TPlace& p);
 // Malaysia, and the towns it lacks. Loaded on first use; never changes.
 const std::vector<TPlace>& Gazetteer();
 
+// Whether the system gazetteer's library could be opened; without it only a
+// handful of towns are known.
+bool SystemGazetteerOpened();
+
+// "no town matches 'QUERY'", adding that the gazetteer library is missing
+// when `systemOpened` is false, since that and not the name is then the cause.
+std::string NoTownMatches(std::string_view query, bool systemOpened = SystemGazetteerOpened());
+
 struct TPlaceSearch {
     bool Exact = false;                // Matches name the town exactly
     std::vector<std::size_t> Matches;  // indices into the places, most populous first

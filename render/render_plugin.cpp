@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "render/chart_export.h"
+#include "render/font_coverage.h"
 #include "render/render_plugin.h"
 
 namespace {
@@ -17,7 +18,7 @@ void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v1(const ziwei::TRenderCall* call)
+extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v2(const ziwei::TRenderCall* call)
 {
     using namespace ziwei;
     const QtMessageHandler previous = qInstallMessageHandler(DropQtMessages);
@@ -32,6 +33,8 @@ extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v1(cons
         int argc = 3;
         const QGuiApplication app(argc, argv);
         const TChartPicture picture = LayOutChart(*call->Chart, *call->Req, *call->Texts);
+        if (const QString uncovered = UncoveredCharacters(picture); !uncovered.isEmpty())
+            *call->Warning = MissingGlyphsWarning(uncovered, "the picture");
         const TImageFormat format = call->Format == RenderSvg   ? TImageFormat::Svg
                                     : call->Format == RenderPdf ? TImageFormat::Pdf
                                                                 : TImageFormat::Png;

@@ -23,6 +23,9 @@ struct TRenderCall {
     int Dpi;             // resolution of a PNG picture
     std::string* Bytes;  // receives the file's bytes
     std::string* Error;  // receives the reason when the call fails
+    // receives a note when the fonts lack characters of the chart (the
+    // picture is made all the same), else stays empty
+    std::string* Warning;
 };
 
 // The resolution of a PNG picture unless one is asked for, and the range
@@ -33,7 +36,7 @@ inline constexpr int PictureMaxDpi = 600;
 
 // Returns 0 and fills *Bytes, or returns non-zero with the reason in *Error.
 using TRenderEntry = int (*)(const TRenderCall* call);
-inline constexpr const char* RenderEntryName = "ziwei_render_chart_v1";
+inline constexpr const char* RenderEntryName = "ziwei_render_chart_v2";
 
 // The plugin's file name, found beside ziwei-cli in the build tree and in
 // the program's library folder once installed.

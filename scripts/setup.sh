@@ -9,12 +9,12 @@ packages=(
   nlohmann-json3-dev rapidjson-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-svg-dev qt6-translations-l10n
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-dejavu-core
   chromium
   clang libclang-rt-14-dev clang-format
   libhowardhinnant-date-dev tzdata libgeonames-dev
   libsqlitecpp-dev libsqlite3-dev
-  help2man appstream desktop-file-utils python3-jsonschema dpkg-dev file
+  help2man man-db appstream desktop-file-utils python3-jsonschema dpkg-dev file
   poppler-utils parallel
 )
 

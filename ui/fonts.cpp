@@ -1,10 +1,22 @@
 #include "ui/fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "render/font_coverage.h"
 
 namespace ziwei {
 
@@ -77,5 +89,61 @@ QFont MemoFont(int pixels)
 }
 
 void UseProgramFonts() { QApplication::setFont(UiFont()); }
+
+namespace {
+
+// The texts a widget shows by itself.
+QString ShownText(const QWidget& w)
+{
+    QString text = w.windowTitle();
+    if (const auto* label = qobject_cast<const QLabel*>(&w)) text += label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) text += button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(&w)) text += group->title();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&w))
+        for (int i = 0; i < combo->count(); ++i) text += combo->itemText(i);
+    if (const auto* list = qobject_cast<const QListWidget*>(&w))
+        for (int i = 0; i < list->count(); ++i) text += list->item(i)->text();
+    return text;
+}
+
+}  // namespace
+
+QString UncoveredWindowCharacters(const QWidget& window)
+{
+    // The texts gathered by font (family list), since that alone decides
+    // which glyphs are found.
+    std::vector<std::pair<QFont, QString>> byFont;
+    auto add = [&](const QWidget& w) {
+        const QString text = ShownText(w);
+        if (text.isEmpty()) return;
+        for (auto& [font, texts] : byFont)
+            if (font.families() == w.font().families() && font.family() == w.font().family()) {
+                texts += text;
+                return;
+            }
+        byFont.emplace_back(w.font(), text);
+    };
+    add(window);
+    for (const QWidget* child : window.findChildren<QWidget*>()) add(*child);
+    QString uncovered;
+    for (const auto& [font, texts] : byFont)
+        for (const QChar c : UncoveredCharacters(font, texts))
+            if (!uncovered.contains(c)) uncovered += c;
+    return uncovered;
+}
+
+bool WarnAboutMissingGlyphs(QWidget& window)
+{
+    const QString uncovered = UncoveredWindowCharacters(window);
+    if (uncovered.isEmpty()) return false;
+    const std::string line = MissingGlyphsWarning(uncovered, "the window");
+    std::fputs(("ziwei: warning: " + line + "\n").c_str(), stderr);
+    // Once the message loop runs, so that the box stands over the window. The
+    // Chinese sentence may itself show as boxes; the English one below it
+    // names the remedy in characters every font has.
+    const QString text = QStringLiteral("缺少中文字型，文字無法顯示。\n\n") + QString::fromStdString(line) + '.';
+    QTimer::singleShot(0, &window, [&window, text] { QMessageBox::warning(&window, QStringLiteral("ziwei"), text); });
+    return true;
+}
 
 }  // namespace ziwei

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace ziwei {
 
@@ -28,5 +31,16 @@ QFont MemoFont(int pixels = MemoFontPixels);
 // Makes the window font the application's default; call once after the
 // QApplication exists (the program and the tests both do).
 void UseProgramFonts();
+
+// The characters of the texts `window` and its widgets show (captions,
+// labels, buttons, list items) that no installed font draws in the widget's
+// font; each once.
+QString UncoveredWindowCharacters(const QWidget& window);
+
+// When the window's texts hold characters no font draws, says so once: a
+// line on standard error now and a message box over `window` once the
+// message loop runs, worded so that it reads without a Chinese font. Returns
+// whether it warned.
+bool WarnAboutMissingGlyphs(QWidget& window);
 
 }  // namespace ziwei

@@ -100,5 +100,6 @@ int main(int argc, char* argv[])
     TQuitWhenPainted quitWhenPainted;
     if (IsSet("ZIWEI_EXIT_WHEN_SHOWN")) form.installEventFilter(&quitWhenPainted);
     form.Show();
+    ziwei::WarnAboutMissingGlyphs(form);
     return app.exec();
 }

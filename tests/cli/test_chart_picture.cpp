@@ -125,4 +125,32 @@ TEST(ChartPicture, QtIsLoadedOnlyToDraw)
     EXPECT_FALSE(std::filesystem::exists(dir / "c.svg"));
 }
 
+// With a Latin font alone, the picture is still written, and standard error
+// names the characters that show as boxes and what to install; with the
+// usual fonts nothing is said.
+TEST(ChartPicture, MissingChineseFontsAreNamed)
+{
+    const std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(latin)) << "fonts-dejavu-core is needed for this test";
+    TempDir dir;
+    std::filesystem::create_directory(dir / "fonts");
+    std::filesystem::create_symlink(latin, dir / "fonts" / latin.filename());
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string()
+                                      << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+
+    Args latinOnly{"FONTCONFIG_FILE=" + (dir / "fonts.conf").string(), ZIWEI_CLI_PATH};
+    for (const std::string& a : HourChart({"--format", "png", "--output", (dir / "boxes.png").string()}))
+        latinOnly.push_back(a);
+    const auto boxes = RunProcess("/usr/bin/env", latinOnly);
+    EXPECT_EQ(boxes.Status, 0) << boxes.Err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "boxes.png"));
+    EXPECT_EQ(boxes.Err.rfind("ziwei-cli: warning: no installed font has the characters U+", 0), 0u) << boxes.Err;
+    EXPECT_NE(boxes.Err.find("install a font with Chinese characters, such as fonts-noto-cjk\n"), std::string::npos)
+        << boxes.Err;
+
+    const auto usual = RunCli(HourChart({"--format", "png", "--output", (dir / "chart.png").string()}));
+    EXPECT_EQ(usual.Status, 0) << usual.Err;
+    EXPECT_EQ(usual.Err, "");
+}
+
 }  // namespace

@@ -296,5 +296,16 @@ TEST(Places, PartialNamesListEveryTownThatFits)
     EXPECT_TRUE(FindPlaces(std::string("\xC3\x00\xFF", 3), g).Matches.empty());
 }
 
+// Without the system gazetteer a Chinese capital is "not found": the message
+// must name the missing library rather than blame the name.
+TEST(Places, NoMatchNamesAMissingGazetteerAsTheCause)
+{
+    ASSERT_TRUE(SystemGazetteerOpened());  // the build machine has libgeonames0
+    EXPECT_EQ(NoTownMatches("Nowhereville"), "no town matches 'Nowhereville'");
+    const std::string missing = NoTownMatches("北京", false);
+    EXPECT_EQ(missing.rfind("no town matches '北京' because ", 0), 0u) << missing;
+    EXPECT_NE(missing.find("libgeonames0"), std::string::npos) << missing;
+}
+
 }  // namespace
 }  // namespace ziwei

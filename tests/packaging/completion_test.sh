@@ -37,6 +37,12 @@ chart --plate |earth heaven
 chart --type d|day decade
 chart --format |html json pdf png svg text
 chart --encoding |big5 utf-8
+chart --solar-time |mean none true
+chart --dst o|off on
+chart --target-solar-time m|mean
+chart --target-dst |off on
+people add --solar-time t|true
+people edit 1 --dst |off on
 chart --gender f|female
 chart --hour 夜|夜子
 chart --target-hour 辰|辰
@@ -94,11 +100,18 @@ while read -r key sub option words; do
     people/*) args=(people "${sub#people/}" --db "$book") ;;
     *) fail "no command line to try the values of $sub with"; continue ;;
   esac
+  clock=(--clock 12:00 --tz Asia/Shanghai --longitude 116.4)
   if [[ $sub == chart || $sub == people/add ]]; then
-    [ "$option" = --hour ] || args+=(--hour 辰)
+    case $option in
+      --hour) ;;
+      --solar-time | --dst) args+=("${clock[@]}") ;;
+      *) args+=(--hour 辰) ;;
+    esac
     [ "$option" = --gender ] || args+=(--gender female)
   fi
-  [ "$option" = --target-hour ] && args+=(--type hour --target 2020-3-3)
+  [[ $sub == people/edit && ($option == --solar-time || $option == --dst) ]] && args+=("${clock[@]}")
+  [[ $option == --target-* ]] && args+=(--type hour --target 2020-3-3)
+  [[ $option == --target-solar-time || $option == --target-dst ]] && args+=("${clock[@]/#--/--target-}")
   for word in $words; do
     err=$("$cli" "${args[@]}" "$option" "$word" 2>&1 >/dev/null)
     [[ $err != *"$option "?"$word"?" is not"* ]] || fail "offered $option $word is refused: $err"

@@ -2,9 +2,9 @@
 # Builds the Debian packages of the build tree with cpack and checks them: the
 # files each holds, the dependencies, and the desktop entry, AppStream
 # metainfo, icon and man pages as installed.
-#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK
+#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK HARDENED(ON|OFF)
 set -uo pipefail
-source_dir=$1 build=$2 version=$3 cpack=$4
+source_dir=$1 build=$2 version=$3 cpack=$4 hardened=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -22,7 +22,9 @@ contents "$deb" >"$tmp/deb.list"
 contents "$dev" >"$tmp/dev.list"
 
 # Each line: the package list | an extended regular expression that one of its files matches.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 while IFS='|' read -r list pattern; do
+  pattern=${pattern//MULTIARCH/$multiarch}
   grep -qE "^$pattern\$" "$tmp/$list.list" || fail "$list package lacks $pattern"
 done <<'FILES'
 deb|/usr/bin/ziwei
@@ -35,13 +37,17 @@ deb|/usr/share/icons/hicolor/scalable/apps/ziwei\.svg
 deb|/usr/share/metainfo/io\.github\.ziwei\.metainfo\.xml
 deb|/usr/share/doc/ziwei/conventions\.md
 deb|/usr/share/doc/ziwei/cli\.md
+deb|/usr/share/doc/ziwei/copyright
+deb|/usr/share/doc/ziwei/changelog\.gz
 dev|/usr/include/ziwei/core/engine\.h
 dev|/usr/include/ziwei/core/version\.h
-dev|/usr/lib/([^/]+/)?libziwei\.a
-dev|/usr/lib/([^/]+/)?cmake/ziwei/ziweiConfig\.cmake
-dev|/usr/lib/([^/]+/)?cmake/ziwei/ziweiConfigVersion\.cmake
-dev|/usr/lib/([^/]+/)?cmake/ziwei/ziweiTargets\.cmake
-dev|/usr/lib/([^/]+/)?pkgconfig/ziwei\.pc
+dev|/usr/lib/MULTIARCH/libziwei\.a
+dev|/usr/lib/MULTIARCH/cmake/ziwei/ziweiConfig\.cmake
+dev|/usr/lib/MULTIARCH/cmake/ziwei/ziweiConfigVersion\.cmake
+dev|/usr/lib/MULTIARCH/cmake/ziwei/ziweiTargets\.cmake
+dev|/usr/lib/MULTIARCH/pkgconfig/ziwei\.pc
+dev|/usr/share/doc/ziwei-dev/copyright
+dev|/usr/share/doc/ziwei-dev/changelog\.gz
 FILES
 # The JSON schemas kept in the repository, wherever under /usr/share they go.
 for schema in "$source_dir"/schemas/*.json; do
@@ -54,14 +60,60 @@ grep -qE '^/usr/lib/([^/]+/)?ziwei/ziwei-render\.so$' "$tmp/deb.list" || fail "t
 ! grep -E '^/usr/(include|lib)/.*[^/]$' "$tmp/deb.list" | grep -qvE '^/usr/lib/([^/]+/)?ziwei/' || fail "the programs' package holds library files"
 ! grep -qE '^/usr/bin/' "$tmp/dev.list" || fail "the -dev package holds programs"
 
+# Whether the Depends field "$1" names package "$2" (alone or as the first of alternatives).
+depends_on() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
-  [[ $depends == *"$lib "* || $depends == *"$lib" || $depends == *"$lib,"* ]] || fail "Depends lacks $lib: $depends"
+# The libraries, the gazetteer opened at run time, the zone files the programs
+# read themselves, and a CJK font without which every text shows as boxes.
+for package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libgeonames0 tzdata fonts-noto-cjk; do
+  depends_on "$depends" "$package" || fail "Depends lacks $package: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
+# ziwei-dev depends on the package of every library its pkg-config file links
+# besides its own and the C library's.
+dev_root=$tmp/dev-root
+dpkg-deb -x "$dev" "$dev_root"
+dev_depends=$(dpkg-deb -f "$dev" Depends)
+for lib in $(sed -n 's/^Libs: //p' "$dev_root/usr/lib/$multiarch/pkgconfig/ziwei.pc" | grep -oE -- '-l[^ ]+' | cut -c3-); do
+  case $lib in ziwei | dl | m | pthread | rt) continue ;; esac
+  owner=$(dpkg -S "/usr/lib/$multiarch/lib$lib.so" 2>/dev/null | cut -d: -f1)
+  [ -n "$owner" ] || { fail "no installed package holds lib$lib.so, which ziwei.pc links"; continue; }
+  depends_on "$dev_depends" "$owner" || fail "ziwei-dev Depends lacks $owner (lib$lib.so): $dev_depends"
+done
+# The static library holds no debug information.
+! objdump -h "$dev_root/usr/lib/$multiarch/libziwei.a" | grep -q '\.debug_info' || fail "libziwei.a holds debug information"
+
+for package in "$deb" "$dev"; do
+  name=$(dpkg-deb -f "$package" Package)
+  # No maintainer scripts: nothing is installed where ldconfig would look.
+  dpkg-deb -e "$package" "$tmp/control-$name"
+  for script in preinst postinst prerm postrm; do
+    [ ! -e "$tmp/control-$name/$script" ] || fail "$name has a $script script"
+  done
+  # A maintainer that can be written to, and a description whose synopsis is
+  # said once, followed by paragraphs of running text.
+  [[ $(dpkg-deb -f "$package" Maintainer) =~ ^[^@]+\ \<[^@\ ]+@[a-z0-9.-]+\.[a-z]+\>$ ]] ||
+    fail "$name: Maintainer $(dpkg-deb -f "$package" Maintainer)"
+  [[ $(dpkg-deb -f "$package" Maintainer) != *@*.invalid* ]] || fail "$name: Maintainer at an .invalid address"
+  description=$(dpkg-deb -f "$package" Description)
+  synopsis=$(head -1 <<<"$description")
+  body=$(tail -n +2 <<<"$description")
+  [ -n "$body" ] || fail "$name has no long description"
+  ! grep -qF -- "$synopsis" <<<"$body" || fail "$name repeats its synopsis in the description"
+  ! grep -q '^  ' <<<"$body" || fail "$name's description has lines shown as fixed-width text"
+  echo "$synopsis" >>"$tmp/synopses"
+done
+[ "$(sort -u "$tmp/synopses" | wc -l)" -eq 2 ] || fail "both packages have the synopsis $(head -1 "$tmp/synopses")"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+# The copyright in the machine-readable format, the same in both packages, and
+# the changelog's latest entry for this version.
+head -1 "$root/usr/share/doc/ziwei/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || fail "copyright is not DEP-5"
+cmp -s "$root/usr/share/doc/ziwei/copyright" "$dev_root/usr/share/doc/ziwei-dev/copyright" || fail "copyright files differ"
+zcat "$root/usr/share/doc/ziwei/changelog.gz" | head -1 | grep -q "^ziwei ($version) " ||
+  fail "the changelog's latest entry is not $version: $(zcat "$root/usr/share/doc/ziwei/changelog.gz" | head -1)"
 desktop-file-validate "$root/usr/share/applications/ziwei.desktop" || fail "desktop-file-validate"
 icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/ziwei.desktop")
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not installed"
@@ -71,22 +123,58 @@ metainfo=$root/usr/share/metainfo/io.github.ziwei.metainfo.xml
 appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 || { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo does not name release $version"
 
-# The man pages come from the programs' own help.
+# The man pages come from the programs' own help: every subcommand, and every
+# command within one, has its section; the version line alone makes the
+# header. Both render without a warning in the C locale (where the Chinese
+# characters have stand-ins) and in a UTF-8 one.
 zcat "$root/usr/share/man/man1/ziwei-cli.1.gz" >"$tmp/ziwei-cli.1"
-for text in '^\.TH ZIWEI-CLI "1"' "ziwei-cli $version" '^\.SS "ziwei-cli chart"' 'target-hour HOUR' '^\.SH "SEE ALSO"' 'conventions\.md'; do
+for text in '^\.TH ZIWEI-CLI "1"' "ziwei-cli $version" 'target-hour HOUR' '^\.SH "EXIT STATUS"' '^\.SH ENVIRONMENT' \
+  'ZIWEI_DB' 'XDG_DATA_HOME' '^\.SH FILES' '^\.SH "SEE ALSO"' 'conventions\.md'; do
   grep -qE -- "$text" "$tmp/ziwei-cli.1" || fail "ziwei-cli.1 lacks $text"
 done
+cli=$root/usr/bin/ziwei-cli
+while read -r key path words; do
+  [ "$key" = commands ] || continue
+  for sub in $words; do
+    command=${path/#-/}
+    command="${command//\// } $sub"
+    grep -qxF ".SS \"ziwei-cli ${command# }\"" "$tmp/ziwei-cli.1" || fail "ziwei-cli.1 has no section for '${command# }'"
+  done
+done < <("$cli" --completion-words)
+! grep -qE '^\.SS "ziwei-cli -"|chart rules ver\.' "$tmp/ziwei-cli.1" || fail "ziwei-cli.1 has a bogus section or version line"
 zcat "$root/usr/share/man/man1/ziwei.1.gz" >"$tmp/ziwei.1"
-for text in '^\.TH ZIWEI "1"' "ziwei $version" '紫微斗數' '^\.SH "SEE ALSO"'; do
+for text in '^\.TH ZIWEI "1"' "ziwei $version" '\\\[u7D2B\]' '^\.SH "EXIT STATUS"' '^\.SH ENVIRONMENT' '^\.SH "SEE ALSO"'; do
   grep -qE -- "$text" "$tmp/ziwei.1" || fail "ziwei.1 lacks $text"
+done
+for page in ziwei ziwei-cli; do
+  for locale in C C.UTF-8; do
+    warnings=$(env -u LC_ALL -u LANGUAGE LANG=$locale MANWIDTH=80 man --warnings -l "$tmp/$page.1" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man $page in the $locale locale warns: $(head -3 <<<"$warnings")"
+  done
+  env -u LC_ALL LANG=C.UTF-8 MANWIDTH=80 man -l "$tmp/$page.1" 2>/dev/null | grep -q '紫微斗數\|早子' ||
+    fail "man $page in a UTF-8 locale lacks its Chinese characters"
 done
 
 # The packaged programs run, and they are stripped.
 "$root/usr/bin/ziwei-cli" --version | grep -qx "chart rules ver.2002.0002" || fail "packaged ziwei-cli --version"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/ziwei" --version | grep -qx "ziwei $version" ||
   fail "packaged ziwei --version"
+# The programs and the plugin are stripped and built with Debian's hardening:
+# position-independent, read-only relocations bound at start-up, and in a
+# hardened build fortified calls and a stack protector.
+for binary in usr/bin/ziwei usr/bin/ziwei-cli "usr/lib/$multiarch/ziwei/ziwei-render.so"; do
+  file "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+  readelf -lW "$root/$binary" | grep -q GNU_RELRO || fail "$binary has no read-only relocations"
+  readelf -dW "$root/$binary" | grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' || fail "$binary does not bind at start-up"
+  if [ "$hardened" = ON ]; then
+    readelf -sW --dyn-syms "$root/$binary" | grep -q '__stack_chk_fail' || fail "$binary has no stack protector"
+  fi
+done
 for program in ziwei ziwei-cli; do
-  file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  readelf -hW "$root/usr/bin/$program" | grep -q 'DYN (' || fail "$program is not position-independent"
+  if [ "$hardened" = ON ]; then
+    readelf -sW --dyn-syms "$root/usr/bin/$program" | grep -qE '__[a-z_]+_chk' || fail "$program has no fortified calls"
+  fi
 done
 
 [ "$failures" -eq 0 ] || exit 1

@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix and uses it as another project would:
 # every public header compiles on its own, a CMake project finds the package
 # (and its version file turns away a version it does not have), a pkg-config
-# build links, and both programs compute the chart ziwei-cli computes.
+# build links, the static library links into a shared one, and the programs
+# compute the chart ziwei-cli computes.
 #   install_test.sh BUILD_DIR OUTSIDE_PROJECT_DIR VERSION CXX [COMPILER_AND_LINKER_FLAGS]
 set -euo pipefail
 build=$1 outside=$2 version=$3 cxx=$4 flags=${5:-}
@@ -38,6 +39,9 @@ cmake --build "$tmp/outside" >"$tmp/build.log" || { cat "$tmp/build.log"; fail "
 "$tmp/outside/chart" >"$tmp/cmake.txt" 2>"$tmp/cmake.err"
 cmp "$tmp/expected.txt" "$tmp/cmake.txt" || fail "the find_package program's chart differs from ziwei-cli's"
 grep -qx "ziwei $version, chart rules ver.2002.0002" "$tmp/cmake.err" || fail "versions: $(cat "$tmp/cmake.err")"
+# The static library linked into a shared one, which needs position-independent code.
+"$tmp/outside/chart_via_shared" >"$tmp/shared.txt" 2>/dev/null
+cmp "$tmp/expected.txt" "$tmp/shared.txt" || fail "the chart through a shared library differs from ziwei-cli's"
 
 if cmake -S "$outside" -B "$tmp/too-new" -DCMAKE_PREFIX_PATH="$prefix" -DZIWEI_WANTED_VERSION=99.0 \
   >/dev/null 2>&1; then
@@ -52,4 +56,8 @@ pc_dir=$(dirname "$(find "$prefix" -name ziwei.pc -print -quit)")
   fail "building with pkg-config --cflags --libs ziwei"
 "$tmp/pkgconfig-chart" >"$tmp/pkgconfig.txt" 2>/dev/null
 cmp "$tmp/expected.txt" "$tmp/pkgconfig.txt" || fail "the pkg-config program's chart differs from ziwei-cli's"
+# shellcheck disable=SC2046,SC2086
+"$cxx" -std=c++20 $flags -shared -fPIC -Dmain=ziwei_outside_chart "$outside/chart.cpp" -o "$tmp/libpkgconfig-chart.so" \
+  $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs ziwei) ||
+  fail "linking libziwei.a into a shared library with pkg-config"
 echo "installed tree used by find_package and pkg-config: ${#headers[@]} headers compile alone"

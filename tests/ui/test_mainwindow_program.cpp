@@ -1,9 +1,12 @@
 // The ziwei program as started from a shell: without a display it says so
 // and points to ziwei-cli, though it answers --help and --version; with one it
 // shows the main window.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 class MainWindowProgramTest : public QObject {
@@ -14,6 +17,7 @@ private slots:
     void answersHelpAndVersionWithoutDisplay_data();
     void answersHelpAndVersionWithoutDisplay();
     void startsAndShowsTheWindow();
+    void namesCharactersNoFontHas();
 };
 
 void MainWindowProgramTest::withoutDisplayPointsToCli()
@@ -75,6 +79,38 @@ void MainWindowProgramTest::startsAndShowsTheWindow()
     QVERIFY(ziwei.waitForFinished(30000));
     QCOMPARE(ziwei.exitCode(), 0);
     qInfo("start to main window painted: %lld ms", static_cast<long long>(timer.elapsed()));
+}
+
+// With a Latin font alone the window still opens, and standard error says
+// which characters show as boxes and what to install.
+void MainWindowProgramTest::namesCharactersNoFontHas()
+{
+    const QString latin = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    QVERIFY2(QFile::exists(latin), "fonts-dejavu-core is needed for this test");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("fonts")));
+    QVERIFY(QFile::link(latin, dir.filePath(QStringLiteral("fonts/DejaVuSans.ttf"))));
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+            .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+            .toUtf8());
+    conf.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZIWEI_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    QProcess ziwei;
+    ziwei.setProcessEnvironment(env);
+    ziwei.start(QStringLiteral(ZIWEI_GUI_PATH), {});
+    QVERIFY(ziwei.waitForFinished(30000));
+    QCOMPARE(ziwei.exitCode(), 0);
+    const QString err = QString::fromUtf8(ziwei.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("ziwei: warning: no installed font has the characters U+")) &&
+                 err.contains(QStringLiteral("fonts-noto-cjk")),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(MainWindowProgramTest)

@@ -1,0 +1,5 @@
+// The chart program's work done by a shared library (chart.cpp built with its
+// main renamed), which holds the static ziwei core.
+int ziwei_outside_chart();
+
+int main() { return ziwei_outside_chart(); }

@@ -118,7 +118,7 @@ constexpr std::array<std::string_view, 6> BirthOptions{"--birth", "--lunar",    
 void StorePersonBirth(const ChartOptions& o, ChartJob& job)
 {
     const std::int64_t id = ParsePersonId(o.Person, "--person");
-    store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook());
+    store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook(), store::IfMissing::Refuse);
     const store::TPerson person = FindPerson(book, id);
     try {
         store::TFilledBirth filled = store::FillBirth(person.Birth, job.Req);

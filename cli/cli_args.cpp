@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/json_writer.h"
 #include "core/ascii.h"
 #include "core/calendar.h"
 #include "core/chart_types.h"
@@ -96,14 +97,38 @@ std::string_view PeriodName(std::uint8_t item)
     return JiName[item];
 }
 
-std::string Printable(std::string_view text)
+std::string Printable(std::string_view text, std::string_view keep)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
+    const auto escape = [&](std::string_view prefix, unsigned char byte, std::string& out) {
+        out += prefix;
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    };
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
+        if (byte >= 0x80) {
+            const std::size_t n = Utf8SequenceLength(text.substr(i));
+            if (n == 0) {
+                // A byte that starts no character; 0x9B alone is a control
+                // sequence to some terminals.
+                escape("\\x", byte, out);
+                ++i;
+            } else if (n == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+                // A C1 control, U+0080 .. U+009F.
+                escape("\\u00", static_cast<unsigned char>(text[i + 1]), out);
+                i += 2;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        ++i;
+        if ((byte >= 0x20 && byte != 0x7F) || keep.find(c) != std::string_view::npos) {
             out += c;
         } else if (c == '\n') {
             out += "\\n";
@@ -112,9 +137,7 @@ std::string Printable(std::string_view text)
         } else if (c == '\t') {
             out += "\\t";
         } else {
-            out += "\\x";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0xF];
+            escape("\\x", byte, out);
         }
     }
     return out;

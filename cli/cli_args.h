@@ -22,9 +22,12 @@ public:
 };
 
 // `text` with each control character written as an escape (\n, \r, \t,
-// \x1C), so that a value echoed in a message keeps the message on one line
-// and whole (a NUL would otherwise end it). Other bytes are kept.
-std::string Printable(std::string_view text);
+// \x1C, and \u009B for the C1 controls U+0080 .. U+009F), and each byte that
+// starts no UTF-8 character as \xNN, so that a value echoed in a message
+// keeps the message on one line and whole (a NUL would otherwise end it) and
+// can send the terminal no control sequence. The bytes in `keep` (say, a
+// line feed) and all other characters are kept.
+std::string Printable(std::string_view text, std::string_view keep = {});
 
 // A date as typed: Y, Y-M or Y-M-D, not yet checked against any calendar.
 struct DateParts {

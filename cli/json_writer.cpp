@@ -21,14 +21,6 @@ struct DiscardStream {
     void Flush() {}
 };
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, 0 when the
-// bytes there are not one (overlong forms and surrogates included).
-std::size_t Utf8SequenceLength(std::string_view s)
-{
-    rapidjson::MemoryStream in(s.data(), s.size());
-    DiscardStream discard;
-    return rapidjson::UTF8<>::Validate(in, discard) ? in.Tell() : 0;
-}
 
 // The length of the longest well-formed UTF-8 prefix of `s`.
 std::size_t WellFormedPrefix(std::string_view s)
@@ -152,6 +144,13 @@ void JsonWriter::PutEscaped(std::string_view s)
         else out = WriteEscape(out, c);
     }
     cur_ = out;
+}
+
+std::size_t Utf8SequenceLength(std::string_view s)
+{
+    rapidjson::MemoryStream in(s.data(), s.size());
+    DiscardStream discard;
+    return rapidjson::UTF8<>::Validate(in, discard) ? in.Tell() : 0;
 }
 
 std::string WellFormedUtf8(std::string_view text)

@@ -19,6 +19,9 @@ namespace ziwei::cli {
 // replaced by U+FFFD: for text echoed from the input into JSON, which must be
 // valid UTF-8. The program's own texts are valid UTF-8 already.
 std::string WellFormedUtf8(std::string_view text);
+// The length of the well-formed UTF-8 sequence at the start of `s`; 0 when
+// the bytes there are not one (overlong forms and surrogates included).
+std::size_t Utf8SequenceLength(std::string_view s);
 
 // Writes JSON values into `out`, inserting the commas between the members of
 // an object and the elements of an array. Pieces are gathered in a block of

@@ -30,15 +30,11 @@ namespace {
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-// Text for one line of a table: control characters (a tab or a line break in
-// a name) become blanks, so that every person stays on one line.
-std::string OneLine(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return out;
-}
+// Stored text for one line of a table: control characters (a tab or a line
+// break in a name, and any that a terminal would act on) are shown escaped,
+// so that every person stays on one line and a name can change nothing on
+// the screen.
+std::string OneLine(std::string_view s) { return Printable(s); }
 
 // "lunar 2023-02-01 leap 夜子", "1988-07-10 12:30 北京".
 std::string BirthText(const TBirthEntry& b)
@@ -150,7 +146,8 @@ void WriteShowText(const TPerson& p, std::string& out)
     out += "changed: " + p.Changed + "\n";
     out += "notes:\n";
     if (!p.Notes.empty()) {
-        out += p.Notes;
+        // Line breaks and tabs as written; other control characters escaped.
+        out += Printable(p.Notes, "\n\t");
         if (p.Notes.back() != '\n') out += '\n';
     }
 }
@@ -218,8 +215,13 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
         p.Notes = o.Notes;
     }
     PeopleBook book(BookLocationOf(cmd, o.Db));
-    out.Write(std::to_string(book.Add(p)) + "\n");
-    out.Flush();
+    // The id is written before the person is committed: when it cannot be,
+    // the command fails and the book stays as it was, so that a script that
+    // tries again makes no second person.
+    book.Add(p, [&out](std::int64_t id) {
+        out.Write(std::to_string(id) + "\n");
+        out.Flush();
+    });
 }
 
 void RunList(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
@@ -231,7 +233,7 @@ void RunList(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
         else if (!EqualsIgnoringCase(o.Sort, "name"))
             throw UsageError("--sort '" + o.Sort + "' is not valid: give name or changed");
     }
-    PeopleBook book(BookLocationOf(cmd, o.Db));
+    PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     for (const TPerson& p : book.List(o.Search, order)) {
         if (format == ListFormat::Json) {
             AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WritePersonJson(w, p, false); });
@@ -247,7 +249,7 @@ void RunShow(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
 {
     const std::int64_t id = ParsePersonId(o.Id, "ID");
     const ListFormat format = ParseListFormat(cmd, o.Format);
-    PeopleBook book(BookLocationOf(cmd, o.Db));
+    PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     const TPerson p = FindPerson(book, id);
     if (format == ListFormat::Json) AppendJsonLine(out.Buffer(), [&](JsonWriter& w) { WritePersonJson(w, p, true); });
     else WriteShowText(p, out.Buffer());
@@ -271,7 +273,7 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     const TBirthEntry date = birth ? ParseBirthDate(o) : TBirthEntry{};
     const int item = HourGiven(cmd) ? ParseHourOptions(cmd, o) : 0;
 
-    PeopleBook book(BookLocationOf(cmd, o.Db));
+    PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     TPerson p = FindPerson(book, id);
     if (cmd.count("--name") > 0) p.Name = o.Name;
     if (cmd.count("--notes") > 0) p.Notes = o.Notes;
@@ -307,7 +309,7 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
 void RunRemove(const CLI::App& cmd, const PeopleOptions& o)
 {
     const std::int64_t id = ParsePersonId(o.Id, "ID");
-    PeopleBook book(BookLocationOf(cmd, o.Db));
+    PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     if (!book.Remove(id))
         throw UsageError("no person with id " + std::to_string(id) + " in the people book '" + book.File().string() +
                          "'");
@@ -316,7 +318,7 @@ void RunRemove(const CLI::App& cmd, const PeopleOptions& o)
 void RunExport(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
 {
     if (cmd.count("--output") > 0 && o.Output.empty()) throw UsageError("--output needs a file name");
-    PeopleBook book(BookLocationOf(cmd, o.Db));
+    PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     std::string bytes;
     for (const TPerson& p : book.All()) AppendJsonLine(bytes, [&](JsonWriter& w) { WritePersonJson(w, p, true); });
     if (o.Output.empty()) {

@@ -54,16 +54,24 @@ using Value = rapidjson::Value;
     throw UsageError("member \"" + std::string(member) + "\" " + std::string(why));
 }
 
-// The members of `object`, each of which must be one of `known`.
+std::string_view NameOf(const Value::ConstMemberIterator& m)
+{
+    return {m->name.GetString(), m->name.GetStringLength()};
+}
+
+// The members of `object`, each of which must be one of `known` and given
+// once: a second value for a member would otherwise be dropped unseen.
 void CheckMembers(const Value& object, std::string_view where, std::initializer_list<std::string_view> known)
 {
+    const std::string in = where.empty() ? "" : " in \"" + std::string(where) + "\"";
     for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
-        const std::string_view name(m->name.GetString(), m->name.GetStringLength());
+        const std::string_view name = NameOf(m);
         bool ok = false;
         for (std::string_view k : known) ok = ok || k == name;
-        if (!ok)
-            throw UsageError("unknown member \"" + std::string(WellFormedUtf8(name)) + "\"" +
-                             (where.empty() ? "" : " in \"" + std::string(where) + "\""));
+        if (!ok) throw UsageError("unknown member \"" + std::string(WellFormedUtf8(name)) + "\"" + in);
+        // Only known names get this far, so this looks at a few members.
+        for (auto earlier = object.MemberBegin(); earlier != m; ++earlier)
+            if (NameOf(earlier) == name) throw UsageError("member \"" + std::string(name) + "\" is given twice" + in);
     }
 }
 
@@ -198,7 +206,9 @@ void WritePersonJson(JsonWriter& w, const TPerson& p, bool withNotes)
 TPerson ReadPersonJson(std::string_view line)
 {
     rapidjson::Document doc;
-    doc.Parse(line.data(), line.size());
+    // The iterative parser keeps its own stack on the heap, so that however
+    // deeply a line nests arrays or objects it cannot overflow the program's.
+    doc.Parse<rapidjson::kParseIterativeFlag>(line.data(), line.size());
     if (doc.HasParseError())
         throw UsageError(std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
                          " at byte " + std::to_string(doc.GetErrorOffset() + 1) + ")");

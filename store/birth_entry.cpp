@@ -61,7 +61,10 @@ std::string EnteredDateText(const TBirthEntry& b)
     return y + "-" + Two(b.Month) + "-" + Two(b.Day);
 }
 
-std::string BirthProblem(const TBirthEntry& b)
+namespace {
+
+// The parts of an entry that can be checked by looking at it alone.
+std::string EntryProblem(const TBirthEntry& b)
 {
     if (std::string p = DateProblem(b); !p.empty()) return p;
     if (!b.Clock) {
@@ -78,9 +81,26 @@ std::string BirthProblem(const TBirthEntry& b)
     return {};
 }
 
+}  // namespace
+
+// A birth is sound exactly when it can be filled into a request: every place
+// that stores or charts a birth (adding, importing, editing, charting a
+// stored person) asks the same question, so none can keep a birth another
+// refuses.
+std::string BirthProblem(const TBirthEntry& b)
+{
+    TChartRequest scratch;
+    try {
+        FillBirth(b, scratch);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return {};
+}
+
 TFilledBirth FillBirth(const TBirthEntry& b, TChartRequest& req)
 {
-    if (std::string p = BirthProblem(b); !p.empty()) throw std::invalid_argument(p);
+    if (std::string p = EntryProblem(b); !p.empty()) throw std::invalid_argument(p);
     TDateAnswer a = *CompleteEntered(b);
     TFilledBirth filled;
     if (b.Clock) {

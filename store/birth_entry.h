@@ -48,9 +48,10 @@ struct TBirthEntry {
 
 // Why the entry cannot stand for a birth (a date outside the calendar, a leap
 // flag on a month that is not that year's leap month, a period outside 1..13,
-// a clock reading outside 00:00..23:59, no zone, a longitude outside
-// -180..180);
-// empty when it can.
+// a clock reading outside 00:00..23:59, a longitude outside -180..180, or a
+// clock time that gives no period: an unknown zone or town, a time the clock
+// skipped, a repeated time without a summer-time choice); empty when it can.
+// The one check of a birth, for every way a birth is entered or stored.
 std::string BirthProblem(const TBirthEntry& birth);
 
 // What filling a birth gave: the period, and for a clock time how it was
@@ -65,7 +66,7 @@ struct TFilledBirth {
 // them: a clock time is derived on the Gregorian date of the entered date,
 // and a period that falls on the day before or after takes that day. Nothing
 // is changed and std::invalid_argument is thrown (saying why) when
-// BirthProblem is not empty or the clock time gives no period.
+// BirthProblem is not empty.
 TFilledBirth FillBirth(const TBirthEntry& birth, TChartRequest& req);
 
 // The entry the birth wizard made when it left these birth fields in `req`:

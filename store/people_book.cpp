@@ -297,6 +297,22 @@ void CreatePrivateFile(const fs::path& file)
     ::close(fd);
 }
 
+// SQLite creates a book's companion files with the book's own mode: a
+// write-protected book would get write-protected companions that block every
+// later change, and a book opened to others would share its changes with
+// them. They are made owner-only. By name, without opening them: closing any
+// descriptor of a file drops the locks SQLite holds on it.
+void MakeCompanionsPrivate(const fs::path& file)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path companion = file.string() + suffix;
+        struct stat st {};
+        if (::lstat(companion.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 07777) != 0600)
+            ::fchmodat(AT_FDCWD, companion.c_str(), 0600, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -390,15 +406,24 @@ auto PeopleBook::Guarded(std::string_view doing, Work&& work)
     }
 }
 
-PeopleBook::PeopleBook(const TBookLocation& where) : file_(where.File)
+PeopleBook::PeopleBook(const TBookLocation& where, IfMissing ifMissing) : file_(where.File)
 {
-    if (where.IsDefault) MakePrivateFolders(file_.parent_path());
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) CreatePrivateFile(file_);
+    if (!fs::exists(fs::symlink_status(file_, ec))) {
+        if (ifMissing == IfMissing::Refuse)
+            throw StoreError("there is no people book " + Quoted(file_) +
+                             " (ziwei-cli people add or people import creates one)");
+        if (where.IsDefault) MakePrivateFolders(file_.parent_path());
+        CreatePrivateFile(file_);
+    }
+    readOnly_ = ::access(file_.c_str(), W_OK) != 0;
+    MakeCompanionsPrivate(file_);
     Guarded("open it", [&] {
-        db_ = std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE, BusyTimeoutMs);
+        db_ = std::make_unique<SQLite::Database>(file_, readOnly_ ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE,
+                                                 BusyTimeoutMs);
         CheckAndPrepare();
     });
+    MakeCompanionsPrivate(file_);
 }
 
 PeopleBook::~PeopleBook() = default;
@@ -426,23 +451,44 @@ void PeopleBook::CheckAndPrepare()
     check(state);
 
     db.exec("PRAGMA foreign_keys = ON");
-    if (db.execAndGet("PRAGMA journal_mode").getString() != "wal") db.exec("PRAGMA journal_mode = WAL");
-    if (state.Version == SchemaVersion) return;
+    if (readOnly_) {
+        if (state.Version != SchemaVersion)
+            refuse("it is write-protected, and this program must first bring it up to date (book version " +
+                   std::to_string(state.Version) + "); make it writable and try again");
+        return;
+    }
+    const bool wal = db.execAndGet("PRAGMA journal_mode").getString() == "wal";
+    if (wal && state.Version == SchemaVersion) return;
+    // Damage may lie anywhere in the file: look at all of it before changing
+    // any of it.
+    RequireSound();
 
-    // Another program may be creating or migrating the same book right now:
-    // look again once the write lock is ours.
-    SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
-    state = readState();
-    check(state);
-    for (int v = state.Version; v < SchemaVersion; ++v) db.exec(std::string(SchemaSteps[static_cast<std::size_t>(v)]));
-    if (state.AppId == 0) db.exec("PRAGMA application_id = " + std::to_string(ApplicationId));
-    db.exec("PRAGMA user_version = " + std::to_string(SchemaVersion));
-    if (SQLite::Statement fk(db, "PRAGMA foreign_key_check"); fk.executeStep())
-        refuse("its persons do not fit together (foreign key check failed); it was left as it is");
-    t.commit();
+    if (state.Version != SchemaVersion) {
+        // Another program may be creating or migrating the same book right
+        // now: look again once the write lock is ours.
+        SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
+        state = readState();
+        check(state);
+        for (int v = state.Version; v < SchemaVersion; ++v)
+            db.exec(std::string(SchemaSteps[static_cast<std::size_t>(v)]));
+        if (state.AppId == 0) db.exec("PRAGMA application_id = " + std::to_string(ApplicationId));
+        db.exec("PRAGMA user_version = " + std::to_string(SchemaVersion));
+        if (SQLite::Statement fk(db, "PRAGMA foreign_key_check"); fk.executeStep())
+            refuse("its persons do not fit together (foreign key check failed); it was left as it is");
+        t.commit();
+    }
+    if (!wal) db.exec("PRAGMA journal_mode = WAL");
 }
 
-std::int64_t PeopleBook::Add(const TPersonEntry& p)
+void PeopleBook::RequireSound()
+{
+    SQLite::Statement q(*db_, "PRAGMA quick_check(1)");
+    if (q.executeStep() && q.getColumn(0).getString() != "ok")
+        throw StoreError("people book " + Quoted(file_) + ": the file is damaged (" +
+                         q.getColumn(0).getString() + "); it was left as it is");
+}
+
+std::int64_t PeopleBook::Add(const TPersonEntry& p, const std::function<void(std::int64_t)>& beforeCommit)
 {
     RequireStorable(p);
     return Guarded("add a person", [&] {
@@ -457,6 +503,7 @@ std::int64_t PeopleBook::Add(const TPersonEntry& p)
         q.exec();
         const std::int64_t id = db.getLastInsertRowid();
         WriteClock(db, id, p.Birth.Clock);
+        if (beforeCommit) beforeCommit(id);
         t.commit();
         return id;
     });
@@ -498,7 +545,10 @@ std::optional<TPerson> PeopleBook::Find(std::int64_t id)
     return Guarded("read a person", [&]() -> std::optional<TPerson> {
         SQLite::Statement q(*db_, "SELECT " + std::string(PersonColumns) + " FROM person p WHERE p.id = ?");
         q.bind(1, id);
-        if (!q.executeStep()) return std::nullopt;
+        if (!q.executeStep()) {
+            RequireSound();
+            return std::nullopt;
+        }
         TPerson p = ReadPerson(q, true);
         SQLite::Statement c(*db_, "SELECT " + std::string(ClockColumns) + " FROM clock_time WHERE person_id = ?");
         c.bind(1, id);
@@ -543,7 +593,10 @@ bool PeopleBook::Update(std::int64_t id, const TPersonEntry& p)
                                 std::string(Now) + " WHERE id = :id");
         BindPerson(q, p);
         q.bind(":id", id);
-        if (q.exec() == 0) return false;
+        if (q.exec() == 0) {
+            RequireSound();
+            return false;
+        }
         WriteClock(db, id, p.Birth.Clock);
         t.commit();
         return true;
@@ -557,9 +610,12 @@ bool PeopleBook::Remove(std::int64_t id)
         SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
         SQLite::Statement q(db, "DELETE FROM person WHERE id = ?");
         q.bind(1, id);
-        const bool removed = q.exec() > 0;
+        if (q.exec() == 0) {
+            RequireSound();
+            return false;
+        }
         t.commit();
-        return removed;
+        return true;
     });
 }
 

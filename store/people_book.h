@@ -3,14 +3,16 @@
 // ziwei-cli open the same file, also at the same time.
 //
 // The book holds personal data of other people, so its folder is created
-// owner-only (0700) and the file with its -wal and -shm companions 0600,
-// whatever the umask. A file that is not a people book, is damaged or was
+// owner-only (0700) and the file 0600, whatever the umask; its -wal, -shm and
+// -journal companions are made 0600 whatever the book's own mode, so that
+// none of them can keep its owner from writing once the book is writable. A file that is not a people book, is damaged or was
 // written by a newer version is refused and left exactly as it is. No error
 // message quotes a person's notes.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +76,11 @@ TBookLocation LocateBook(const std::optional<std::string>& given = std::nullopt)
 
 enum class PersonOrder { ByName, ByChange };
 
+// What opening a book does when its file is not there: create it (for the
+// commands that add persons), or refuse with StoreError (for every other, so
+// that a mistyped file name leaves nothing behind).
+enum class IfMissing { Create, Refuse };
+
 class PeopleBook {
 public:
     // The schema this program writes; older books are brought up to it.
@@ -84,10 +91,15 @@ public:
     static constexpr int BusyTimeoutMs = 10000;
 
     // Opens the book, creating it (and, for the default location, its
-    // folders) when it does not exist, and migrating an older schema. Throws
-    // StoreError when the file cannot be used.
-    explicit PeopleBook(const TBookLocation& where);
-    explicit PeopleBook(const std::filesystem::path& file) : PeopleBook(TBookLocation{file, false}) {}
+    // folders) when it does not exist and `ifMissing` allows, and migrating
+    // an older schema. A book its user may not write is opened for reading
+    // only. Nothing in the file changes before it has been found sound.
+    // Throws StoreError when the file cannot be used.
+    explicit PeopleBook(const TBookLocation& where, IfMissing ifMissing = IfMissing::Create);
+    explicit PeopleBook(const std::filesystem::path& file, IfMissing ifMissing = IfMissing::Create)
+        : PeopleBook(TBookLocation{file, false}, ifMissing)
+    {
+    }
     ~PeopleBook();
     PeopleBook(const PeopleBook&) = delete;
     PeopleBook& operator=(const PeopleBook&) = delete;
@@ -95,9 +107,14 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
     // Stores a new person and returns its id. std::invalid_argument when
-    // PersonProblem is not empty.
-    std::int64_t Add(const TPersonEntry& p);
-    // The person with this id, or nothing.
+    // PersonProblem is not empty. `beforeCommit`, when given, is called with
+    // the new id before the person is committed; when it throws, the person
+    // is not stored (so that an answer that cannot be given leaves no
+    // person behind).
+    std::int64_t Add(const TPersonEntry& p, const std::function<void(std::int64_t)>& beforeCommit = {});
+    // The person with this id, or nothing. Here and in Update and Remove, a
+    // damaged book is reported as such (StoreError) rather than as lacking
+    // the person.
     std::optional<TPerson> Find(std::int64_t id);
     // Persons whose name contains `search` (letter case ignored; every person
     // for an empty search), in the order asked for: by name (then id), or
@@ -127,9 +144,12 @@ private:
     // Reads the persons a query over `p` gives, with their clock times.
     std::vector<TPerson> ReadPersons(const std::string& sql, std::string_view search, bool withNotes);
     void CheckAndPrepare();
+    // Throws StoreError when SQLite's quick check finds the file damaged.
+    void RequireSound();
 
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> db_;
+    bool readOnly_ = false;
 };
 
 }  // namespace ziwei::store

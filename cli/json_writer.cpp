@@ -21,7 +21,6 @@ struct DiscardStream {
     void Flush() {}
 };
 
-
 // The length of the longest well-formed UTF-8 prefix of `s`.
 std::size_t WellFormedPrefix(std::string_view s)
 {

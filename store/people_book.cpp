@@ -484,8 +484,8 @@ void PeopleBook::RequireSound()
 {
     SQLite::Statement q(*db_, "PRAGMA quick_check(1)");
     if (q.executeStep() && q.getColumn(0).getString() != "ok")
-        throw StoreError("people book " + Quoted(file_) + ": the file is damaged (" +
-                         q.getColumn(0).getString() + "); it was left as it is");
+        throw StoreError("people book " + Quoted(file_) + ": the file is damaged (" + q.getColumn(0).getString() +
+                         "); it was left as it is");
 }
 
 std::int64_t PeopleBook::Add(const TPersonEntry& p, const std::function<void(std::int64_t)>& beforeCommit)

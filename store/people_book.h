@@ -98,8 +98,7 @@ public:
     explicit PeopleBook(const TBookLocation& where, IfMissing ifMissing = IfMissing::Create);
     explicit PeopleBook(const std::filesystem::path& file, IfMissing ifMissing = IfMissing::Create)
         : PeopleBook(TBookLocation{file, false}, ifMissing)
-    {
-    }
+    {}
     ~PeopleBook();
     PeopleBook(const PeopleBook&) = delete;
     PeopleBook& operator=(const PeopleBook&) = delete;

@@ -96,14 +96,14 @@ TEST(BatchMode, ReadsStandardInput)
 TEST(BatchMode, EchoedBytesThatAreNotUtf8StayValidJson)
 {
     // A Big5 word and a stray byte in a request line: the error object still
-    // parses, with U+FFFD where the input's bytes were no UTF-8.
+    // parses, with the input's bytes that were no UTF-8 written as escapes.
     const auto r = RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour \xA4\x6C\xFF --gender male\n");
     EXPECT_EQ(r.Status, 2);
     const auto lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 1u) << r.Out;
     const json e = json::parse(lines[0]);
     EXPECT_EQ(e.at("line"), 1);
-    EXPECT_NE(e.at("error").get<std::string>().find("\xEF\xBF\xBD"), std::string::npos) << e;
+    EXPECT_NE(e.at("error").get<std::string>().find("--hour '\\xA4l\\xFF' is not"), std::string::npos) << e;
 }
 
 TEST(BatchMode, ChartsDoNotCarryOverFromLineToLine)

@@ -89,7 +89,8 @@ TEST(PeopleHostile, AnAddWhoseIdCannotBeWrittenStoresNothing)
 {
     const TempDir dir;
     const std::string book = (dir / "people.sqlite").string();
-    const Args add{"people", "add", "--name", "Once", "--birth", "1984-2-2", "--hour", "子", "--gender", "m", "--db", book};
+    const Args add{"people", "add", "--name",   "Once", "--birth", "1984-2-2",
+                   "--hour", "子",  "--gender", "m",    "--db",    book};
     ASSERT_EQ(RunCli(add).Status, 0);
     const std::string before = OnBook(book, {"people", "export"}).Out;
     for (const char* output : {">/dev/full", ">&-"}) {

@@ -115,7 +115,10 @@ void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
     w.BeginObject();
     w.Member("clockDate", GregorianText(t.Entry.Date));
     w.Member("clock", ClockTimeText(t.Entry.Clock));
-    if (!t.PlaceLabel.empty()) w.Member("place", t.PlaceLabel);
+    if (!t.PlaceLabel.empty()) {
+        w.Member("place", t.PlaceLabel);
+        w.Member("placeName", t.PlaceName);
+    }
     w.Member("zone", WellFormedUtf8(t.Zone));
     w.Member("utcOffsetSeconds", t.UtcOffsetSeconds);
     w.Member("dstInForce", t.DstInForce);

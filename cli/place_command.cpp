@@ -25,6 +25,10 @@ void RunPlaceCommand(const PlaceOptions& o, StdoutSink& out)
             w.Member("label", PlaceLabel(p));
             w.Member("name", p.Name);
             w.Member("chinese", p.Chinese);
+            w.Key("chineseVariants");
+            w.BeginArray();
+            for (const std::string& v : p.ChineseVariants) w.String(v);
+            w.EndArray();
             w.Member("region", p.Region);
             w.Member("country", p.Country);
             w.Member("countryCode", p.CountryCode);

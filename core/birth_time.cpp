@@ -165,17 +165,19 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
     const std::string_view placeName = Trimmed(entry.Place);
     if (!placeName.empty()) {
         const auto& places = Gazetteer();
-        const TPlaceSearch found = FindPlaces(placeName, places);
-        if (found.Matches.empty())
+        const TPlaceChoice chosen = ChoosePlace(placeName, places);
+        if (!chosen.Place && chosen.Candidates.empty())
             return Fail(BF::PlaceNotFound, NoTownMatches(placeName) + ": give another name, or the zone and longitude");
-        if (!found.Exact && found.Matches.size() > 1) {
+        if (!chosen.Place) {
             std::string list;
-            const std::size_t shown = std::min<std::size_t>(found.Matches.size(), 8);
-            for (std::size_t i = 0; i < shown; ++i) list += (i ? "; " : "") + PlaceLabel(places[found.Matches[i]]);
-            if (found.Matches.size() > shown) list += "; and " + std::to_string(found.Matches.size() - shown) + " more";
-            return Fail(BF::PlaceAmbiguous, "'" + std::string(placeName) + "' fits several towns: " + list);
+            const std::size_t shown = std::min<std::size_t>(chosen.Candidates.size(), 8);
+            for (std::size_t i = 0; i < shown; ++i) list += (i ? "; " : "") + PlaceLabel(places[chosen.Candidates[i]]);
+            if (chosen.Candidates.size() > shown)
+                list += "; and " + std::to_string(chosen.Candidates.size() - shown) + " more";
+            return Fail(BF::PlaceAmbiguous, "no town is named '" + std::string(placeName) + "'; did you mean " + list +
+                                                "? Give the town's full name");
         }
-        const TPlace& p = places[found.Matches.front()];
+        const TPlace& p = *chosen.Place;
         r.PlaceLabel = PlaceLabel(p);
         r.PlaceName = p.Chinese.empty() ? p.Name : p.Chinese;
         if (r.Zone.empty()) r.Zone = p.Zone;

@@ -82,7 +82,7 @@ enum class BirthTimeFault {
     BadDate,   // date that does not exist or lies outside the calendar
     NoPlace,   // no zone/longitude and no place
     PlaceNotFound,
-    PlaceAmbiguous,  // a partial name that fits several towns
+    PlaceAmbiguous,  // a part of one or more towns' names, which is not taken for a town
     UnknownZone,
     BadLongitude,    // outside -180 .. 180
     SkippedTime,     // the clock jumped over this time

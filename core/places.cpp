@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <clocale>
 #include <optional>
 #include <type_traits>
@@ -82,111 +83,68 @@ std::string FoldName(std::string_view s)
     return out;
 }
 
-// Chinese names of towns the system gazetteer has under a Latin name: country,
-// the gazetteer's name and region, another Latin name, traditional and the
-// other common form.
-struct TChineseName {
-    std::string_view CountryCode, Name, Region, AltName, Chinese, ChineseAlt;
-};
+// The table of Chinese town names, as its file reads (see data/town_names.tsv).
+constexpr std::string_view TownNamesText =
+#include "town_names.inc"
+    ;
 
-constexpr std::array<TChineseName, 80> ChineseNames{{
-    // The capitals of China's provinces, regions and municipalities.
-    {"CN", "Beijing", "", "Peking", "北京", ""},
-    {"CN", "Shanghai", "", "", "上海", ""},
-    {"CN", "Tianjin", "", "", "天津", ""},
-    {"CN", "Chongqing", "", "", "重慶", "重庆"},
-    {"CN", "Harbin", "", "", "哈爾濱", "哈尔滨"},
-    {"CN", "Changchun", "", "", "長春", "长春"},
-    {"CN", "Shenyang", "", "", "瀋陽", "沈阳"},
-    {"CN", "Hohhot", "", "", "呼和浩特", ""},
-    {"CN", "Shijiazhuang", "", "", "石家莊", "石家庄"},
-    {"CN", "Taiyuan", "", "", "太原", ""},
-    {"CN", "Jinan", "Shandong", "", "濟南", "济南"},
-    {"CN", "Zhengzhou", "", "", "鄭州", "郑州"},
-    {"CN", "Xi'an", "Shaanxi", "", "西安", ""},
-    {"CN", "Lanzhou", "", "", "蘭州", "兰州"},
-    {"CN", "Xining", "", "", "西寧", "西宁"},
-    {"CN", "Yinchuan", "", "", "銀川", "银川"},
-    {"CN", "Ürümqi", "", "Urumchi", "烏魯木齊", "乌鲁木齐"},
-    {"CN", "Lhasa", "", "", "拉薩", "拉萨"},
-    {"CN", "Chengdu", "", "", "成都", ""},
-    {"CN", "Kunming", "", "", "昆明", ""},
-    {"CN", "Guiyang", "Guizhou", "", "貴陽", "贵阳"},
-    {"CN", "Nanning", "", "", "南寧", "南宁"},
-    {"CN", "Guangzhou", "", "Canton", "廣州", "广州"},
-    {"CN", "Haikou", "Hainan Province", "", "海口", ""},
-    {"CN", "Changsha", "Hunan Province", "", "長沙", "长沙"},
-    {"CN", "Wuhan", "", "", "武漢", "武汉"},
-    {"CN", "Nanchang", "", "", "南昌", ""},
-    {"CN", "Fuzhou", "Fujian", "", "福州", ""},
-    {"CN", "Hangzhou", "", "", "杭州", ""},
-    {"CN", "Nanjing", "", "Nanking", "南京", ""},
-    {"CN", "Hefei", "", "", "合肥", ""},
-    // Other large towns, and those of Xinjiang and Tibet far from the zone's meridian.
-    {"CN", "Shenzhen", "", "", "深圳", ""},
-    {"CN", "Amoy", "", "Xiamen", "廈門", "厦门"},
-    {"CN", "Qingdao", "", "", "青島", "青岛"},
-    {"CN", "Dalian", "", "", "大連", "大连"},
-    {"CN", "Suzhou", "Jiangsu", "", "蘇州", "苏州"},
-    {"CN", "Wuxi", "Jiangsu", "", "無錫", "无锡"},
-    {"CN", "Ningbo", "", "", "寧波", "宁波"},
-    {"CN", "Wenzhou", "", "", "溫州", "温州"},
-    {"CN", "Quanzhou", "Fujian", "", "泉州", ""},
-    {"CN", "Zhangzhou", "Fujian", "", "漳州", ""},
-    {"CN", "Shantou", "", "", "汕頭", "汕头"},
-    {"CN", "Dongguan", "", "", "東莞", "东莞"},
-    {"CN", "Foshan", "", "", "佛山", ""},
-    {"CN", "Zhuhai", "", "", "珠海", ""},
-    {"CN", "Guilin", "", "", "桂林", ""},
-    {"CN", "Sanya", "", "", "三亞", "三亚"},
-    {"CN", "Kashgar", "", "Kashi", "喀什", ""},
-    {"CN", "Turpan", "", "", "吐魯番", "吐鲁番"},
-    {"CN", "Kumul", "", "Hami", "哈密", ""},
-    {"CN", "Korla", "", "", "庫爾勒", "库尔勒"},
-    {"CN", "Aksu", "Xinjiang Uyghur Autonomous Region", "", "阿克蘇", "阿克苏"},
-    {"CN", "Hotan", "", "", "和田", ""},
-    {"CN", "Yining", "Xinjiang Uyghur Autonomous Region", "", "伊寧", "伊宁"},
-    {"CN", "Karamay", "", "", "克拉瑪依", "克拉玛依"},
-    {"CN", "Shihezi", "", "", "石河子", ""},
-    {"CN", "Xigazê", "", "Shigatse", "日喀則", "日喀则"},
-    // Hong Kong.
-    {"HK", "Hong Kong", "", "", "香港", ""},
-    {"HK", "Kowloon", "", "", "九龍", "九龙"},
-    {"HK", "Tsuen Wan", "", "", "荃灣", "荃湾"},
-    {"HK", "Shatin", "", "Sha Tin", "沙田", ""},
-    // Taiwan.
-    {"TW", "Taipei", "", "", "臺北", "台北"},
-    {"TW", "Kaohsiung City", "", "Kaohsiung", "高雄", ""},
-    {"TW", "Taichung", "", "", "臺中", "台中"},
-    {"TW", "Tainan City", "", "Tainan", "臺南", "台南"},
-    {"TW", "Hsinchu", "", "", "新竹", ""},
-    {"TW", "Keelung", "", "", "基隆", ""},
-    {"TW", "Taoyuan City", "", "Taoyuan", "桃園", "桃园"},
-    {"TW", "Hualien City", "", "Hualien", "花蓮", "花莲"},
-    {"TW", "Yilan", "", "", "宜蘭", "宜兰"},
-    {"TW", "Banqiao District", "", "Banqiao", "板橋", "板桥"},
-    {"TW", "Magong", "", "", "馬公", "马公"},
-    {"TW", "Jincheng", "", "Kinmen", "金門", "金门"},
-    // Malaysia.
-    {"MY", "Kuala Lumpur", "", "", "吉隆坡", ""},
-    {"MY", "George Town", "", "Penang", "檳城", "槟城"},
-    {"MY", "Ipoh", "", "", "怡保", ""},
-    {"MY", "Johor Bahru", "", "", "新山", ""},
-    {"MY", "Malacca", "", "Melaka", "馬六甲", "马六甲"},
-    {"MY", "Kuching", "", "", "古晉", "古晋"},
-    {"MY", "Kota Kinabalu", "", "", "亞庇", "亚庇"},
-}};
+// The fields of one tab-separated line.
+std::vector<std::string_view> SplitFields(std::string_view line, char separator)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(separator, start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return fields;
+        start = end + 1;
+    }
+}
 
-// Towns the system gazetteer lacks.
-const std::array<TPlace, 7> ExtraTowns{{
-    {"Singapore", "", "新加坡", "", "Singapore", "Singapore", "SG", "Asia/Singapore", 1.2897, 103.8501, 5638700},
-    {"Macau", "Macao", "澳門", "澳门", "Macau", "Macao S.A.R.", "MO", "Asia/Macau", 22.2006, 113.5461, 650000},
-    {"Chiayi", "", "嘉義", "嘉义", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 23.4800, 120.4491, 266000},
-    {"Changhua", "", "彰化", "", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 24.0734, 120.5134, 233000},
-    {"Pingtung", "", "屏東", "屏东", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 22.6761, 120.4942, 197000},
-    {"Taitung", "", "臺東", "台东", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 22.7583, 121.1444, 106000},
-    {"Miaoli", "", "苗栗", "", "Taiwan", "Taiwan", "TW", "Asia/Taipei", 24.5602, 120.8214, 90000},
-}};
+double NumberField(std::string_view s)
+{
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// The rows of the table; a line that is a comment, empty or short of fields
+// is not a row.
+std::vector<TTownNames> ParseTownNames(std::string_view text)
+{
+    std::vector<TTownNames> rows;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        const std::vector<std::string_view> f = SplitFields(line, '\t');
+        if (f.size() < 12) continue;
+        TTownNames r{f[0], f[1], f[2], f[3], f[4], f[5], {}, f[7], 0, 0, 0, f[11]};
+        if (!f[6].empty()) r.Variants = SplitFields(f[6], ',');
+        r.Latitude = NumberField(f[8]);
+        r.Longitude = NumberField(f[9]);
+        r.Population = static_cast<unsigned>(NumberField(f[10]));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+// Gives `p` the names of a row: the traditional name, unless it has one
+// already, and every other form it lacks.
+void AddNames(TPlace& p, const TTownNames& row)
+{
+    const auto add = [&p](std::string_view name) {
+        if (name.empty() || p.Chinese == name ||
+            std::find(p.ChineseVariants.begin(), p.ChineseVariants.end(), name) != p.ChineseVariants.end())
+            return;
+        if (p.Chinese.empty()) p.Chinese = name;
+        else p.ChineseVariants.emplace_back(name);
+    };
+    add(row.Traditional);
+    add(row.Simplified);
+    for (const std::string_view v : row.Variants) add(v);
+    if (p.AltName.empty()) p.AltName = row.AltName;
+}
 
 // The system gazetteer's calls. The library is opened the first time a place
 // is looked up, not linked: it brings in GLib and GIO, whose loading and
@@ -243,7 +201,7 @@ std::vector<TPlace> LoadSystemTowns(const std::optional<GeonamesCalls>& g)
     const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     const locale_t previous = c ? uselocale(c) : locale_t{};
     const int n = g->GetNCities();
-    towns.reserve(static_cast<std::size_t>(std::max(n, 0)) + ExtraTowns.size());
+    towns.reserve(static_cast<std::size_t>(std::max(n, 0)));
     auto text = [](const gchar* s) { return std::string(s ? s : ""); };
     for (int i = 0; i < n; ++i) {
         GeonamesCity* city = g->GetCity(i);
@@ -272,6 +230,27 @@ bool Contains(std::string_view hay, std::string_view needle)
     return !needle.empty() && hay.find(needle) != std::string_view::npos;
 }
 
+// True when `test` holds for one of the town's Chinese names.
+template <class Test>
+bool AnyChineseName(const TPlace& p, const Test& test)
+{
+    if (p.Chinese.empty()) return false;
+    if (test(p.Chinese)) return true;
+    return std::any_of(p.ChineseVariants.begin(), p.ChineseVariants.end(), test);
+}
+
+// The country's name as the gazetteer writes it, for a town added by the
+// table: taken from the gazetteer's towns of that country, and for the two
+// countries the gazetteer has no town of, from here.
+std::string CountryName(std::string_view code, std::span<const TPlace> towns)
+{
+    for (const TPlace& p : towns)
+        if (p.CountryCode == code) return p.Country;
+    if (code == "MO") return "Macao S.A.R.";
+    if (code == "SG") return "Singapore";
+    return std::string(code);
+}
+
 }  // namespace
 
 std::string PlaceLabel(const TPlace& p)
@@ -280,6 +259,12 @@ std::string PlaceLabel(const TPlace& p)
     if (!p.Region.empty() && p.Region != p.Name) s += ", " + p.Region;
     if (!p.Country.empty() && p.Country != p.Name && p.Country != p.Region) s += ", " + p.Country;
     return s;
+}
+
+const std::vector<TTownNames>& TownNameTable()
+{
+    static const std::vector<TTownNames> rows = ParseTownNames(TownNamesText);
+    return rows;
 }
 
 namespace {
@@ -294,19 +279,32 @@ const TGazetteer& LoadedGazetteer()
     static const TGazetteer gazetteer = [] {
         const std::optional<GeonamesCalls> g = OpenGeonames();
         std::vector<TPlace> all = LoadSystemTowns(g);
-        for (const TChineseName& n : ChineseNames) {
+        const std::size_t systemTowns = all.size();
+        for (const TTownNames& row : TownNameTable()) {
+            if (!row.Zone.empty()) {
+                TPlace p;
+                p.Name = row.Name;
+                p.Region = row.Region;
+                p.CountryCode = row.CountryCode;
+                p.Country = CountryName(row.CountryCode, std::span(all.data(), systemTowns));
+                p.Zone = row.Zone;
+                p.Latitude = row.Latitude;
+                p.Longitude = row.Longitude;
+                p.Population = row.Population;
+                AddNames(p, row);
+                all.push_back(std::move(p));
+                continue;
+            }
             // The most populous town of that name (and region, where given) takes the names.
             TPlace* best = nullptr;
-            for (TPlace& p : all)
-                if (p.CountryCode == n.CountryCode && p.Name == n.Name && (n.Region.empty() || p.Region == n.Region) &&
-                    (!best || p.Population > best->Population))
+            for (std::size_t i = 0; i < systemTowns; ++i) {
+                TPlace& p = all[i];
+                if (p.CountryCode == row.CountryCode && p.Name == row.Name &&
+                    (row.Region.empty() || p.Region == row.Region) && (!best || p.Population > best->Population))
                     best = &p;
-            if (!best) continue;
-            best->AltName = n.AltName;
-            best->Chinese = n.Chinese;
-            best->ChineseAlt = n.ChineseAlt;
+            }
+            if (best) AddNames(*best, row);
         }
-        all.insert(all.end(), ExtraTowns.begin(), ExtraTowns.end());
         return TGazetteer{std::move(all), g.has_value()};
     }();
     return gazetteer;
@@ -323,7 +321,9 @@ std::string NoTownMatches(std::string_view query, bool systemOpened)
     std::string text = "no town matches '" + std::string(query) + "'";
     if (!systemOpened)
         text += " because the gazetteer library libgeonames.so.0 (package libgeonames0) is missing, so only " +
-                std::to_string(ExtraTowns.size()) + " towns are known";
+                std::to_string(std::count_if(TownNameTable().begin(), TownNameTable().end(),
+                                             [](const TTownNames& row) { return !row.Zone.empty(); })) +
+                " towns are known";
     return text;
 }
 
@@ -341,12 +341,12 @@ TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places)
         FoldInto(name, p.Name);
         FoldInto(alt, p.AltName);
         FoldLabelInto(label, p);
-        const bool chinese = !p.Chinese.empty() && query == p.Chinese;
-        const bool chineseAlt = !p.ChineseAlt.empty() && query == p.ChineseAlt;
-        if (key == name || (!alt.empty() && key == alt) || chinese || chineseAlt || key == label)
+        const auto chineseIs = [&](std::string_view n) { return n == query; };
+        const auto chineseHas = [&](std::string_view n) { return Contains(n, query); };
+        if (key == name || (!alt.empty() && key == alt) || key == label || AnyChineseName(p, chineseIs))
             result.Matches.push_back(i);
-        else if (result.Matches.empty() && (Contains(name, key) || Contains(alt, key) || Contains(p.Chinese, query) ||
-                                            Contains(p.ChineseAlt, query) || Contains(label, key)))
+        else if (result.Matches.empty() &&
+                 (Contains(name, key) || Contains(alt, key) || Contains(label, key) || AnyChineseName(p, chineseHas)))
             partial.push_back(i);
     }
     result.Exact = !result.Matches.empty();
@@ -354,6 +354,15 @@ TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places)
     std::stable_sort(result.Matches.begin(), result.Matches.end(),
                      [&](std::size_t a, std::size_t b) { return places[a].Population > places[b].Population; });
     return result;
+}
+
+TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places)
+{
+    TPlaceSearch found = FindPlaces(query, places);
+    TPlaceChoice choice;
+    if (found.Exact) choice.Place = &places[found.Matches.front()];
+    else choice.Candidates = std::move(found.Matches);
+    return choice;
 }
 
 }  // namespace ziwei

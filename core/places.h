@@ -11,11 +11,11 @@
 namespace ziwei {
 
 struct TPlace {
-    std::string Name;        // English (or the Latin name the gazetteer uses)
-    std::string AltName;     // another Latin name in use (Xiamen for Amoy); may be empty
-    std::string Chinese;     // traditional Chinese name; empty when not known
-    std::string ChineseAlt;  // simplified or other common Chinese form where it differs; else empty
-    std::string Region;      // province, state or district
+    std::string Name;                          // English (or the Latin name the gazetteer uses)
+    std::string AltName;                       // another Latin name in use (Xiamen for Amoy); may be empty
+    std::string Chinese;                       // traditional Chinese name; empty when not known
+    std::vector<std::string> ChineseVariants;  // the simplified form and other names in use
+    std::string Region;                        // province, state or district
     std::string Country;
     std::string CountryCode;  // ISO 3166 two letters
     std::string Zone;         // IANA time zone
@@ -28,9 +28,25 @@ struct TPlace {
 // label finds its own town again.
 std::string PlaceLabel(const TPlace& p);
 
-// All towns known: the towns of the system gazetteer with the Chinese names
-// of the main towns of China, Taiwan, Hong Kong, Macau, Singapore and
-// Malaysia, and the towns it lacks. Loaded on first use; never changes.
+// One row of the table of Chinese town names: the town (a town of the system
+// gazetteer, found by country, name and region, or one the table adds with
+// its zone and place), its names and where they come from.
+struct TTownNames {
+    std::string_view CountryCode, Name, Region, AltName;
+    std::string_view Traditional, Simplified;
+    std::vector<std::string_view> Variants;
+    std::string_view Zone;  // set only for a town the gazetteer lacks
+    double Latitude = 0, Longitude = 0;
+    unsigned Population = 0;
+    std::string_view Source;  // CLDR, ROC-MOI, HKSAR, PRC-MCA or USAGE
+};
+
+// The rows of the table compiled into the program, in its order.
+const std::vector<TTownNames>& TownNameTable();
+
+// All towns known: the towns of the system gazetteer, the Chinese names of
+// the table given to them, and the towns the table adds. Loaded on first use;
+// never changes.
 const std::vector<TPlace>& Gazetteer();
 
 // Whether the system gazetteer's library could be opened; without it only a
@@ -52,5 +68,16 @@ struct TPlaceSearch {
 // first. Otherwise every town whose name contains the query. Pure; any bytes
 // may be given.
 TPlaceSearch FindPlaces(std::string_view query, std::span<const TPlace> places);
+
+// The town a typed name stands for. Only a town's full name (or its label)
+// is taken, and of several towns of that name the most populous: a part of a
+// name is never taken for a town, even when it fits one town alone, since
+// that town may lie in another country than the one meant ("Nangan" is part
+// of a town's name in Tanzania).
+struct TPlaceChoice {
+    const TPlace* Place = nullptr;        // the town taken; null when none is
+    std::vector<std::size_t> Candidates;  // without a town: the towns whose names hold the query
+};
+TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places);
 
 }  // namespace ziwei

@@ -126,7 +126,7 @@ std::string DescribeBirthTimeError(const TBirthTimeError& e)
     case BirthTimeFault::BadDate: head = "日期不在曆法範圍內"; break;
     case BirthTimeFault::NoPlace: head = "請輸入地點，或同時輸入時區及經度"; break;
     case BirthTimeFault::PlaceNotFound: head = "找不到此地點"; break;
-    case BirthTimeFault::PlaceAmbiguous: head = "有多個地點符合，請從清單選擇"; break;
+    case BirthTimeFault::PlaceAmbiguous: head = "沒有此名稱的地點，請從清單選擇"; break;
     case BirthTimeFault::UnknownZone: head = "不認識此時區"; break;
     case BirthTimeFault::BadLongitude: head = "經度須在 -180 至 180 之間"; break;
     case BirthTimeFault::SkippedTime: head = "此時鐘時間不存在：當日撥快時鐘，跳過了這段時間"; break;

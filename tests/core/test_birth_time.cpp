@@ -198,7 +198,7 @@ TEST(BirthTime, RefusesWhatCannotGiveAPeriod)
         {{{1990, 1, 1}, {1, 0}, "Nowhereville", "", {}, SolarTime::None, DstChoice::Unset},
          BirthTimeFault::PlaceNotFound, "no town matches 'Nowhereville'"},
         {{{1990, 1, 1}, {1, 0}, "zhou", "", {}, SolarTime::None, DstChoice::Unset}, BirthTimeFault::PlaceAmbiguous,
-         "fits several towns: Guangzhou, Guangdong, China; "},
+         "did you mean Guangzhou, Guangdong, China; "},
         {{{1990, 1, 1}, {1, 0}, "", "Asia/Atlantis", 100.0, SolarTime::None, DstChoice::Unset},
          BirthTimeFault::UnknownZone, "'Asia/Atlantis' is not known"},
         {{{1990, 1, 1}, {1, 0}, "", "Asia/Shanghai", 181.0, SolarTime::None, DstChoice::Unset},

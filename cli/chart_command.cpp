@@ -20,6 +20,7 @@
 #include "cli/chart_json.h"
 #include "cli/chart_picture_loader.h"
 #include "cli/people_command.h"
+#include "core/birth_caption.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
 #include "core/date_entry.h"
@@ -98,6 +99,7 @@ void StoreBirth(const ChartOptions& o, ChartJob& job)
     TChartRequest& r = job.Req;
     const DateParts birth = ParseDateParts(o.Birth, "--birth", FullDateForm);
     TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
+    job.BirthLunar = o.Lunar;
     if (o.Given("--clock")) {
         job.BirthTime = DeriveClockOptions(o.BirthClock, BirthClockNames, a.GC);
         a = MovedDate(a, *job.BirthTime);
@@ -128,6 +130,8 @@ void StorePersonBirth(const ChartOptions& o, ChartJob& job)
         throw UsageError("--person " + std::to_string(id) + ": " + e.what());
     }
     job.Req.IsFemale = person.IsFemale;
+    job.PersonName = person.Name;
+    job.BirthLunar = person.Birth.Lunar;
 }
 
 // Fills the target pillars of a projected chart as the target wizard's steps
@@ -489,7 +493,10 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding); break;
     case OutputFormat::Png:
     case OutputFormat::Svg:
-    case OutputFormat::Pdf: out += DrawChartPicture(job.Format, job.Dpi, job.Req, chart, texts); break;
+    case OutputFormat::Pdf:
+        out += DrawChartPicture(job.Format, job.Dpi, job.Req, chart, texts,
+                                BirthCaptionLines(job.Req, {job.PersonName, job.BirthLunar, job.BirthTime}));
+        break;
     }
 }
 

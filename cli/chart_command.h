@@ -102,6 +102,8 @@ struct ChartJob {
     std::uint8_t BirthHourItem = 0;                   // 1 early 子 .. 12 亥, 13 late 子
     std::uint8_t TargetHourItem = 0;                  // 0 unless an hour chart
     std::optional<TBirthTime> BirthTime, TargetTime;  // set when given as clock times
+    std::string PersonName;                           // the stored person's name with --person
+    bool BirthLunar = false;                          // the birth date was given as a lunar date
     OutputFormat Format = OutputFormat::Text;
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;

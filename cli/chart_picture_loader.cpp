@@ -48,15 +48,21 @@ TRenderEntry LoadEntry()
 }  // namespace
 
 std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& req, const TChart& chart,
-                             const TChartTexts& texts)
+                             const TChartTexts& texts, const std::vector<std::string>& centreLines)
 {
     static const TRenderEntry entry = LoadEntry();
     std::string bytes, error, warning;
-    const TRenderCall call{
-        &chart, &req,
-        &texts, format == OutputFormat::Svg ? RenderSvg : format == OutputFormat::Pdf ? RenderPdf : RenderPng,
-        dpi,    &bytes,
-        &error, &warning};
+    const TRenderCall call{&chart,
+                           &req,
+                           &texts,
+                           &centreLines,
+                           format == OutputFormat::Svg   ? RenderSvg
+                           : format == OutputFormat::Pdf ? RenderPdf
+                                                         : RenderPng,
+                           dpi,
+                           &bytes,
+                           &error,
+                           &warning};
     if (entry(&call) != 0) throw PictureError("cannot draw the chart: " + error);
     if (!warning.empty()) std::fputs(("ziwei-cli: warning: " + warning + "\n").c_str(), stderr);
     return bytes;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/cli_args.h"
 #include "core/chart_model.h"
@@ -19,8 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The bytes of the chart drawn as PNG (at `dpi`), SVG or PDF.
+// The bytes of the chart drawn as PNG (at `dpi`), SVG or PDF, with
+// `centreLines` in its centre.
 std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& req, const TChart& chart,
-                             const TChartTexts& texts);
+                             const TChartTexts& texts, const std::vector<std::string>& centreLines);
 
 }  // namespace ziwei::cli

@@ -302,8 +302,8 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     {
         TFlow line(left, right, nameBaseline - nameMetrics.ascent());
         line.Paragraph(f.Name, 0);
-        const bool life = chart.PalacePos[1][1] == branch && !req.IsDiPan;
-        const bool body = chart.BodyPos == branch && !req.IsDiPan;
+        const bool life = chart.PalacePos[1][1] == branch;
+        const bool body = chart.BodyPos == branch;
         const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
         if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
         else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
@@ -371,9 +371,10 @@ QStringList SummaryLines(const std::string& text)
     return lines;
 }
 
-void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRectF& rect,
-                  std::vector<TPictureItem>& out)
+void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std::vector<std::string>& centreLines,
+                  const QRectF& rect, std::vector<TPictureItem>& out)
 {
+    const QFont birth = ChartFont(8.0, Face::Sans, false);
     const QFont title = ChartFont(20.0, Face::Serif, true);
     const QFont subtitle = ChartFont(9.0, Face::Sans, false);
     const QFont summary = ChartFont(10.5, Face::Serif, false);
@@ -394,7 +395,20 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const QRec
     y += 3 * U;
     centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
             MinorInk, y);
-    y += 10 * U;
+    y += 6 * U;
+
+    // The birth, one centred line each; a line too wide for the centre is
+    // drawn in a smaller size.
+    for (const std::string& line : centreLines) {
+        const QString text = Q(line);
+        QFont font = birth;
+        const double room = rect.width() - 12 * U;
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        if (width > room) font = ChartFont(8.0 * std::max(0.6, room / width), Face::Sans, false);
+        centred(TItemRole::Birth, GridEmpty, text, font, MainInk, y);
+        y += 0.5 * U;
+    }
+    y += 8 * U;
 
     // The summaries as one block, left-aligned and centred as a whole.
     const QStringList info1 = SummaryLines(texts.Info1Text);
@@ -443,7 +457,8 @@ std::vector<QFont> ChartFaces()
 
 QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
 
-TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts)
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
+                          const std::vector<std::string>& centreLines)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
@@ -464,12 +479,11 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     for (int branch = 1; branch <= 12; ++branch) {
         const TGridPos pos = GridPosOf(branch);
         TPictureCell cell{branch, GridCellRect(pos.Row, pos.Col), QColor(), false, false};
-        if (!req.IsDiPan) {
-            cell.Life = chart.PalacePos[1][1] == branch;
-            cell.Body = chart.BodyPos == branch;
-            if (cell.Life) cell.Background = QColor::fromRgba(LifeTint);
-            else if (cell.Body) cell.Background = QColor::fromRgba(BodyTint);
-        }
+        // Both plates mark the Life and the Body palace.
+        cell.Life = chart.PalacePos[1][1] == branch;
+        cell.Body = chart.BodyPos == branch;
+        if (cell.Life) cell.Background = QColor::fromRgba(LifeTint);
+        else if (cell.Body) cell.Background = QColor::fromRgba(BodyTint);
         picture.Cells.push_back(cell);
     }
     const TGridPos info1 = GridPosOf(GridInfo1);
@@ -477,7 +491,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     picture.Cells.push_back({GridInfo1, centre, QColor(), false, false});
 
     picture.Items = std::move(palaces);
-    LayOutCentre(req, texts, centre, picture.Items);
+    LayOutCentre(req, texts, centreLines, centre, picture.Items);
     return picture;
 }
 

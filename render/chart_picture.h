@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "core/chart_model.h"
@@ -21,6 +22,7 @@ namespace ziwei {
 // What a text item of the drawn chart shows.
 enum class TItemRole {
     Title,       // the chart's heading in the centre
+    Birth,       // a line of the birth in the centre: whose, as entered, how read, pillars, age
     Summary,     // a line of one of the two summaries
     Legend,      // the key to the transformation tags
     PalaceName,  // the natal palace name of a palace
@@ -83,9 +85,12 @@ std::vector<QFont> ChartFaces();
 QRectF GridCellRect(int row, int col);
 
 // Lays the chart out: every palace with its stem and branch, names, decade,
-// stars, marks and tags, and the summaries in the centre. The chart must be
-// computed for `req`, and `texts` composed from both.
-TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts);
+// stars, marks and tags, and in the centre the heading, the lines of
+// `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
+// caller adds after them) and the summaries. The chart must be computed for
+// `req`, and `texts` composed from both.
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
+                          const std::vector<std::string>& centreLines = {});
 
 // Paints the chart into `target` (in the painter's coordinates), scaled to fit
 // and centred; the painter's state is restored afterwards.

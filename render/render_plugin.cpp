@@ -18,7 +18,7 @@ void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v2(const ziwei::TRenderCall* call)
+extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v3(const ziwei::TRenderCall* call)
 {
     using namespace ziwei;
     const QtMessageHandler previous = qInstallMessageHandler(DropQtMessages);
@@ -32,7 +32,7 @@ extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v2(cons
         char* argv[] = {program, platformOption, offscreen, nullptr};
         int argc = 3;
         const QGuiApplication app(argc, argv);
-        const TChartPicture picture = LayOutChart(*call->Chart, *call->Req, *call->Texts);
+        const TChartPicture picture = LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines);
         if (const QString uncovered = UncoveredCharacters(picture); !uncovered.isEmpty())
             *call->Warning = MissingGlyphsWarning(uncovered, "the picture");
         const TImageFormat format = call->Format == RenderSvg   ? TImageFormat::Svg

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/birth_caption.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
@@ -496,7 +497,8 @@ void TMainForm::ComputeButtonClick()
 void TMainForm::DisplayPButtonClick()
 {
     auto form = MakeForm<TStarChartForm>(this);
-    form->ShowChart(Request, Chart, Texts);
+    form->ShowChart(Request, Chart, Texts,
+                    BirthCaptionLines(Request, {PersonName, !BirthEnteredGregorian, BirthClock}));
     // The reference is cleared however showing ends; the window goes with `form`.
     struct ShownScope {
         TStarChartForm*& ref;
@@ -545,6 +547,7 @@ std::unique_ptr<store::PeopleBook> OpenDefaultBook()
 void TMainForm::ShowPerson(std::int64_t id, std::string_view name)
 {
     PersonId = id;
+    PersonName = id == 0 ? std::string() : std::string(name);
     PersonLabel->SetCaption(id == 0 ? std::string() : Cat({PersonPrefix, name}));
 }
 

@@ -147,6 +147,7 @@ public:
     bool BirthEnteredGregorian = false;
     // The stored person whose birth entry the window holds (0: none).
     std::int64_t PersonId = 0;
+    std::string PersonName;  // that person's name
 
     // Puts a stored person's birth entry, gender and name into the window
     // as a completed birth wizard and a picked gender do; false (and nothing

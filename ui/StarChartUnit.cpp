@@ -266,14 +266,15 @@ void TStarChartForm::ShowTexts(const TChartTexts& texts)
     Info2Memo->SetText(texts.Info2Text);
 }
 
-void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts)
+void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
+                               const std::vector<std::string>& centreLines)
 {
     request_ = req;
     const TChartCells cells = ChartCellsFor(req.PType);
     SetCaption(cells.Caption);
     ShowTexts(texts);
     PlaceMemos(cells.Width, cells.Height);
-    PictureView->SetPicture(LayOutChart(chart, req, texts));
+    PictureView->SetPicture(LayOutChart(chart, req, texts, centreLines));
     PrintButton->SetEnabled(true);
     ExportButton->SetEnabled(true);
     FitToScreen();

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
@@ -134,9 +136,11 @@ public:
     void PlaceMemos(int cellWidth, int cellHeight);
     // Fills the memos: palace texts by branch and the two summaries.
     void ShowTexts(const TChartTexts& texts);
-    // Shows a computed chart: caption, texts, grid and drawn chart, with the
-    // window as large as the grid needs up to the screen's free area.
-    void ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts);
+    // Shows a computed chart: caption, texts, grid and drawn chart (with
+    // `centreLines` in its centre), with the window as large as the grid
+    // needs up to the screen's free area.
+    void ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
+                   const std::vector<std::string>& centreLines = {});
     // Sizes the window to show the whole grid if the screen has room, and
     // keeps it on the screen.
     void FitToScreen();

@@ -94,6 +94,31 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
     EXPECT_EQ(Lines(book.Run({"people", "list", "--search", "小明"}).Out).size(), cases.size());
 }
 
+// The drawn chart of a stored person tells whose it is and the birth as
+// entered in its centre; the same birth given by options is not named.
+TEST(PeopleCli, DrawnChartNamesThePerson)
+{
+    const Book book;
+    const std::vector<std::string> birth{"--birth", "2023-2-1", "--lunar", "--leap", "--hour", "夜子", "--gender", "f"};
+    std::vector<std::string> add = birth;
+    add.insert(add.end(), {"--name", "林美"});
+    const std::string id = book.Add(add);
+    const std::string stored = (book.Dir() / "stored.svg").string(), given = (book.Dir() / "given.svg").string();
+    ASSERT_EQ(book.Run({"chart", "--person", id, "--format", "svg", "--output", stored}).Status, 0);
+    std::vector<std::string> byOptions{"chart", "--format", "svg", "--output", given};
+    byOptions.insert(byOptions.end(), birth.begin(), birth.end());
+    ASSERT_EQ(RunCli(byOptions).Status, 0);
+
+    const std::string storedSvg = ReadFileBytes(stored), givenSvg = ReadFileBytes(given);
+    // Lunar 2023, leap month 2, day 1 (2023-03-22), late 子.
+    for (const std::string& svg : {storedSvg, givenSvg}) {
+        EXPECT_NE(svg.find("農曆 2023年閏二月初一 夜子時"), std::string::npos);
+        EXPECT_NE(svg.find("四柱 癸卯 乙卯"), std::string::npos);
+    }
+    EXPECT_NE(storedSvg.find(">林美<"), std::string::npos);
+    EXPECT_EQ(givenSvg.find("林美"), std::string::npos);
+}
+
 TEST(PeopleCli, ExportImportRoundTrip)
 {
     const Book from;

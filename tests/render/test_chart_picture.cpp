@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "chart_samples.h"
+#include "core/birth_caption.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
 #include "render/chart_export.h"
@@ -133,7 +135,7 @@ TEST_P(EveryChartType, NamesEveryPalaceAndMarksLifeAndBody)
         EXPECT_EQ(layerNames.size(), static_cast<std::size_t>(layers - 1));
         for (int layer = 2; layer <= layers; ++layer)
             EXPECT_EQ(layerNames[layer], Q(std::string(PalaceName[p.PIdx[static_cast<std::size_t>(layer)]])));
-        EXPECT_EQ(texts.count("身宮"), !s.Req.IsDiPan && s.Chart->BodyPos == b ? 1u : 0u);
+        EXPECT_EQ(texts.count("身宮"), s.Chart->BodyPos == b ? 1u : 0u);
     }
     int life = 0;
     for (const TPictureCell& cell : picture.Cells)
@@ -142,7 +144,7 @@ TEST_P(EveryChartType, NamesEveryPalaceAndMarksLifeAndBody)
             EXPECT_EQ(cell.Content, s.Chart->PalacePos[1][1]);
             EXPECT_TRUE(cell.Background.isValid());
         }
-    EXPECT_EQ(life, s.Req.IsDiPan ? 0 : 1);
+    EXPECT_EQ(life, 1);
     // The summaries' lines stand in the centre.
     for (const TPictureItem& item : picture.Items)
         if (item.Role == TItemRole::Summary) {
@@ -178,6 +180,46 @@ TEST_P(EveryChartType, PdfIsOnePageWithEveryNameAsText)
     const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
     for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
         EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
+}
+
+// The birth in the centre: each line of the caption once, inside the centre,
+// clear of the heading, the summaries, the key and each other, for the
+// fullest caption (a named clock-time birth near a period's edge, projected).
+TEST_P(EveryChartType, TellsTheBirthInTheCentre)
+{
+    const TSampleChart s(GetParam());
+    TBirthTime clock;
+    clock.Entry.Date = {1984, 2, 1};
+    clock.Entry.Clock = {23, 58};
+    clock.Entry.Solar = SolarTime::True;
+    clock.PlaceName = "舊金山";
+    clock.Zone = "America/Los_Angeles";
+    clock.UtcOffsetSeconds = -8 * 3600;
+    clock.Solar = {{1984, 2, 2}, 3 * 60};
+    clock.Item = 1;
+    clock.NearItem = 13;
+    clock.NearSeconds = 3 * 60;
+    const std::vector<std::string> lines = BirthCaptionLines(s.Req, {"王小明", false, clock});
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines);
+    const QRectF centre = GridCellRect(1, 1).united(GridCellRect(2, 2));
+    std::vector<QRectF> birth, other;
+    for (const TPictureItem& item : picture.Items) {
+        if (item.Role == TItemRole::Birth) {
+            EXPECT_TRUE(centre.contains(item.Rect)) << item.Text.toStdString();
+            birth.push_back(item.Rect);
+        } else if (item.Cell == GridInfo1 || item.Cell == GridInfo2 || item.Cell == GridEmpty) {
+            other.push_back(item.Rect);
+        }
+    }
+    ASSERT_EQ(birth.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto drawn = std::count_if(picture.Items.begin(), picture.Items.end(), [&](const TPictureItem& item) {
+            return item.Role == TItemRole::Birth && item.Text == Q(lines[i]);
+        });
+        EXPECT_EQ(drawn, 1) << lines[i];
+        for (const QRectF& r : other) EXPECT_FALSE(birth[i].intersects(r)) << lines[i];
+        for (std::size_t j = i + 1; j < birth.size(); ++j) EXPECT_FALSE(birth[i].intersects(birth[j])) << lines[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, EveryChartType, ::testing::ValuesIn(AllTypes));

@@ -1,0 +1,107 @@
+#include "core/birth_caption.h"
+
+#include <cstdlib>
+
+#include "core/calendar.h"
+
+namespace ziwei {
+
+namespace {
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// "1988年7月10日"
+std::string GregorianCaption(const TGCDate& d)
+{
+    return std::to_string(d.Yr) + "年" + std::to_string(d.Mth) + "月" + std::to_string(d.Day) + "日";
+}
+
+// "1984年正月初一", "2020年閏四月初八"
+std::string LunarCaption(const TGJRec& yr, const TGJRec& mth, const TGJRec& day, bool leap)
+{
+    const std::string month = mth.Num == 1 ? std::string("正") : std::string(MthName[mth.Num <= 12 ? mth.Num : 0]);
+    return std::to_string(yr.Num) + "年" + (leap ? "閏" : "") + month + "月" +
+           std::string(DayName[day.Num <= 30 ? day.Num : 0]);
+}
+
+// "11:38:20"
+std::string SecondsCaption(int seconds)
+{
+    return Two(seconds / 3600) + ":" + Two(seconds % 3600 / 60) + ":" + Two(seconds % 60);
+}
+
+// The hour item of the birth's hour pillar: 子 is early 子 unless its stem is
+// that of late 子 on the birth day.
+int EnteredHourItem(const TChartRequest& req)
+{
+    if (req.B_Hr.Ji != 1) return req.B_Hr.Ji;
+    return req.B_Hr.Gon == HrGon(req.B_Day.Gon, 13) ? 13 : 1;
+}
+
+// The date and time as entered.
+std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
+{
+    if (c.Clock) {
+        const TBirthTime& t = *c.Clock;
+        std::string s = "陽曆 " + GregorianCaption(t.Entry.Date) + " " + ClockTimeText(t.Entry.Clock) + " ";
+        s += t.PlaceName.empty() ? t.Zone : t.PlaceName;
+        return s;
+    }
+    const std::string date = c.EnteredLunar ? "農曆 " + LunarCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap)
+                                            : "陽曆 " + GregorianCaption(req.B_GC);
+    return date + " " + PeriodCaption(EnteredHourItem(req));
+}
+
+// How a clock time was read: zone and summer time, then the local time that
+// chose the period.
+void AppendReading(const TBirthTime& t, std::vector<std::string>& lines)
+{
+    std::string zone = t.Zone + " " + UtcOffsetText(t.UtcOffsetSeconds);
+    if (t.DstSeconds != 0) {
+        const int m = t.DstSeconds / 60;
+        zone += "，夏令時間 " + (m % 60 == 0 ? std::to_string(m / 60) + " 小時" : std::to_string(m) + " 分");
+    } else {
+        zone += "，無夏令時間";
+    }
+    lines.push_back(zone);
+
+    std::string local = t.Entry.Solar == SolarTime::True   ? "真太陽時 "
+                        : t.Entry.Solar == SolarTime::Mean ? "平太陽時 "
+                                                           : "標準時間 ";
+    if (t.Solar.Date != t.Entry.Date) local += GregorianCaption(t.Solar.Date) + " ";
+    local += SecondsCaption(t.Solar.Seconds) + " → " + PeriodCaption(t.Item);
+    if (t.NearItem != 0)
+        local += "  ⚠ 距" + PeriodCaption(t.NearItem) + " " + std::to_string((t.NearSeconds + 59) / 60) + " 分內";
+    lines.push_back(local);
+}
+
+}  // namespace
+
+std::string PeriodCaption(int item)
+{
+    if (item == 1) return "早子時";
+    if (item == 13) return "夜子時";
+    if (item < 2 || item > 12) return {};
+    return std::string(JiName[static_cast<std::size_t>(item)]) + "時";
+}
+
+std::string UtcOffsetText(int seconds)
+{
+    const int a = std::abs(seconds);
+    return std::string("UTC") + (seconds < 0 ? "-" : "+") + Two(a / 3600) + ":" + Two(a % 3600 / 60);
+}
+
+std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirthCaption& caption)
+{
+    std::vector<std::string> lines;
+    if (!caption.Person.empty()) lines.push_back(caption.Person);
+    lines.push_back(EntryLine(req, caption));
+    if (caption.Clock) AppendReading(*caption.Clock, lines);
+    lines.push_back("四柱 " + PillarName(req.B_Yr) + " " + PillarName(req.B_Mth) + " " + PillarName(req.B_Day) + " " +
+                    PillarName(req.B_Hr));
+    if (!req.IsDiPan && req.PType >= PTypeDecade && req.C_Yr.Num >= req.B_Yr.Num)
+        lines.push_back(std::to_string(req.C_Yr.Num) + "年 虛歲 " + std::to_string(req.C_Yr.Num - req.B_Yr.Num + 1));
+    return lines;
+}
+
+}  // namespace ziwei

@@ -41,15 +41,18 @@ int EnteredHourItem(const TChartRequest& req)
 // The date and time as entered.
 std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
 {
-    if (c.Clock) {
-        const TBirthTime& t = *c.Clock;
-        std::string s = "陽曆 " + GregorianCaption(t.Entry.Date) + " " + ClockTimeText(t.Entry.Clock) + " ";
-        s += t.PlaceName.empty() ? t.Zone : t.PlaceName;
-        return s;
-    }
+    if (c.Clock) return "陽曆 " + GregorianCaption(c.Clock->Entry.Date) + " " + ClockTimeText(c.Clock->Entry.Clock);
     const std::string date = c.EnteredLunar ? "農曆 " + LunarCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap)
                                             : "陽曆 " + GregorianCaption(req.B_GC);
     return date + " " + PeriodCaption(EnteredHourItem(req));
+}
+
+// The town taken, by its Chinese name where known and its full label, so that
+// a town of a name that several countries share is told apart.
+std::string TownLine(const TBirthTime& t)
+{
+    if (t.PlaceLabel.empty()) return {};
+    return t.PlaceName == t.PlaceLabel.substr(0, t.PlaceName.size()) ? t.PlaceLabel : t.PlaceName + " " + t.PlaceLabel;
 }
 
 // How a clock time was read: zone and summer time, then the local time that
@@ -96,7 +99,10 @@ std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirt
     std::vector<std::string> lines;
     if (!caption.Person.empty()) lines.push_back(caption.Person);
     lines.push_back(EntryLine(req, caption));
-    if (caption.Clock) AppendReading(*caption.Clock, lines);
+    if (caption.Clock) {
+        if (std::string town = TownLine(*caption.Clock); !town.empty()) lines.push_back(std::move(town));
+        AppendReading(*caption.Clock, lines);
+    }
     lines.push_back("四柱 " + PillarName(req.B_Yr) + " " + PillarName(req.B_Mth) + " " + PillarName(req.B_Day) + " " +
                     PillarName(req.B_Hr));
     if (!req.IsDiPan && req.PType >= PTypeDecade && req.C_Yr.Num >= req.B_Yr.Num)

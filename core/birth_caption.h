@@ -20,9 +20,10 @@ struct TBirthCaption {
 };
 
 // The lines, in this order: the person (when named); the date and time as
-// entered ("陽曆 1988年7月10日 12:30 北京", or a date with its period); for a
-// clock time the zone with summer time, and the local time that chose the
-// period, marked when it lies within 5 minutes of the period's edge; the four
+// entered ("陽曆 1988年7月10日 12:30", or a date with its period); for a
+// clock time the town taken (its Chinese name and label), the zone with
+// summer time, and the local time that chose the period, marked when it lies
+// within 5 minutes of the period's edge; the four
 // pillars; for a projected chart the age (虛歲) in the target year. The birth
 // pillars of `req` must be complete. Callers may add lines of their own after
 // these.

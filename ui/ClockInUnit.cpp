@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/birth_caption.h"
 #include "core/places.h"
 #include "core/request.h"
 
@@ -31,21 +32,6 @@ std::string TimeText(int secs, bool withSeconds)
     std::string s = Two(secs / 3600) + ":" + Two(secs % 3600 / 60);
     if (withSeconds) s += ":" + Two(secs % 60);
     return s;
-}
-
-// "UTC+09:00"
-std::string OffsetText(int secs)
-{
-    const int a = std::abs(secs);
-    return std::string("UTC") + (secs < 0 ? "-" : "+") + Two(a / 3600) + ":" + Two(a % 3600 / 60);
-}
-
-// "早子時", "丑時" .. "亥時", "夜子時".
-std::string PeriodName(int item)
-{
-    if (item == 1) return "早子時";
-    if (item == 13) return "夜子時";
-    return std::string(JiName[static_cast<std::size_t>(item >= 1 && item <= 12 ? item : 0)]) + "時";
 }
 
 // "3 分 20 秒", "1 小時"
@@ -98,7 +84,7 @@ std::string DescribeBirthTime(const TBirthTime& t)
     std::string s = "時鐘時間：" + DateText(e.Date) + " " + ClockTimeText(e.Clock) + "\n";
     s += "地點：" +
          (t.PlaceLabel.empty() ? std::string("（以時區及經度指定）") : t.PlaceName + "（" + t.PlaceLabel + "）") + "\n";
-    s += "時區：" + t.Zone + "，" + OffsetText(t.UtcOffsetSeconds) + "\n";
+    s += "時區：" + t.Zone + "，" + UtcOffsetText(t.UtcOffsetSeconds) + "\n";
     s += t.DstInForce ? "夏令時間：實施中，撥快 " + DurationText(t.DstSeconds) + "\n" : "夏令時間：未實施\n";
     s += "標準時間：" + DateText(t.Standard.Date) + " " + TimeText(t.Standard.Seconds, false) + "\n";
     if (e.Solar != SolarTime::None) {
@@ -111,10 +97,11 @@ std::string DescribeBirthTime(const TBirthTime& t)
         s += (e.Solar == SolarTime::True ? "真太陽時：" : "平太陽時：") + DateText(t.Solar.Date) + " " +
              TimeText(t.Solar.Seconds, true) + "\n";
     }
-    s += "時辰：" + PeriodName(t.Item);
+    s += "時辰：" + PeriodCaption(t.Item);
     if (t.Date != e.Date) s += "，日期改為 " + DateText(t.Date);
     if (t.NearItem != 0)
-        s += "\n注意：距離" + PeriodName(t.NearItem) + "只有 " + DurationText(t.NearSeconds) + "，請留意時間是否準確";
+        s +=
+            "\n注意：距離" + PeriodCaption(t.NearItem) + "只有 " + DurationText(t.NearSeconds) + "，請留意時間是否準確";
     return s;
 }
 

@@ -59,17 +59,18 @@ TEST(BirthCaption, HowAClockTimeWasRead)
     const TBirthTime& t = std::get<TBirthTime>(derived);  // China kept summer time in 1988: 11:02 standard time
     const TChartRequest r = Birth(*CompleteGregorianDate({1988, 7, 10}), static_cast<std::uint8_t>(t.Item));
     const std::vector<std::string> lines = BirthCaptionLines(r, {"", false, t});
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "陽曆 1988年7月10日 12:02 北京");
-    EXPECT_EQ(lines[1], "Asia/Shanghai UTC+09:00，夏令時間 1 小時");
-    EXPECT_EQ(lines[2], "標準時間 11:02:00 → 午時  ⚠ 距巳時 2 分內");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "陽曆 1988年7月10日 12:02");
+    EXPECT_EQ(lines[1], "北京 Beijing, Beijing Municipality, China");
+    EXPECT_EQ(lines[2], "Asia/Shanghai UTC+09:00，夏令時間 1 小時");
+    EXPECT_EQ(lines[3], "標準時間 11:02:00 → 午時  ⚠ 距巳時 2 分內");
 
     e.Clock = {12, 30};
     e.Solar = SolarTime::Mean;  // 116.4° E: 4 min 24 s before 120° E
     const TBirthTime mean = std::get<TBirthTime>(DeriveBirthTime(e));
     const std::vector<std::string> meanLines = BirthCaptionLines(r, {"", false, mean});
-    EXPECT_EQ(meanLines[2].substr(0, std::string("平太陽時 11:15").size()), "平太陽時 11:15");
-    EXPECT_EQ(meanLines[2].find("⚠"), std::string::npos);
+    EXPECT_EQ(meanLines[3].substr(0, std::string("平太陽時 11:15").size()), "平太陽時 11:15");
+    EXPECT_EQ(meanLines[3].find("⚠"), std::string::npos);
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ TEST_P(EveryChartType, TellsTheBirthInTheCentre)
     clock.Entry.Clock = {23, 58};
     clock.Entry.Solar = SolarTime::True;
     clock.PlaceName = "舊金山";
+    clock.PlaceLabel = "San Francisco, California, United States of America";
     clock.Zone = "America/Los_Angeles";
     clock.UtcOffsetSeconds = -8 * 3600;
     clock.Solar = {{1984, 2, 2}, 3 * 60};

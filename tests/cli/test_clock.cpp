@@ -128,7 +128,9 @@ TEST(CliClock, BadClockInputIsOneLineAndStatus2)
         {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "-180.5"}, "--longitude '-180.5' is out of range"},
         {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "east"}, "--longitude 'east' is not a longitude"},
         {{"--clock", "12:30", "--place", "Nowhereville"}, "--place: no town matches 'Nowhereville'"},
-        {{"--clock", "12:30", "--place", "zhou"}, "--place: 'zhou' fits several towns: Guangzhou, Guangdong, China;"},
+        {{"--clock", "12:30", "--place", "zhou"}, "--place: no town is named 'zhou'; did you mean Guangzhou, Guangdong, China;"},
+        // A part of a name is refused even where it fits a single town, here one in Tanzania.
+        {{"--clock", "12:30", "--place", "Nanganga, Mt"}, "did you mean Nanganga, Mtwara, Tanzania? Give the town's full name"},
         {{"--clock", "24:00", "--place", "Beijing"}, "--clock '24:00' is not a clock time"},
         {{"--clock", "12:30", "--tz", "Asia/Shanghai"}, "--clock needs --place, or both --tz and --longitude"},
         {{"--clock", "12:30", "--place", "Beijing", "--solar-time", "apparent"}, "--solar-time 'apparent'"},

@@ -4,7 +4,7 @@
 # metainfo, icon and man pages as installed.
 #   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK HARDENED(ON|OFF)
 set -uo pipefail
-source_dir=$1 build=$2 version=$3 cpack=$4 hardened=$5
+source_dir=$1 build=$2 version=$3 cpack=$4 hardened=$5 sanitized=${6:-OFF}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -164,8 +164,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/ziwei" --ver
 # hardened build fortified calls and a stack protector.
 for binary in usr/bin/ziwei usr/bin/ziwei-cli "usr/lib/$multiarch/ziwei/ziwei-render.so"; do
   file "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
-  readelf -lW "$root/$binary" | grep -q GNU_RELRO || fail "$binary has no read-only relocations"
-  readelf -dW "$root/$binary" | grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' || fail "$binary does not bind at start-up"
+  # A sanitizer build links without Debian's flags, so only a plain build is checked for them.
+  if [ "$sanitized" != ON ]; then
+    readelf -lW "$root/$binary" | grep -q GNU_RELRO || fail "$binary has no read-only relocations"
+    readelf -dW "$root/$binary" | grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' || fail "$binary does not bind at start-up"
+  fi
   if [ "$hardened" = ON ]; then
     readelf -sW --dyn-syms "$root/$binary" | grep -q '__stack_chk_fail' || fail "$binary has no stack protector"
   fi

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
@@ -32,15 +33,14 @@ DstChoice ParseDst(std::string_view text, std::string_view option)
 // Degrees as a decimal number, east positive ("87.6", "-0.1257").
 double ParseLongitude(const std::string& text, std::string_view option)
 {
-    char* end = nullptr;
-    const double v = text.empty() ? NAN : std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
+    const std::optional<double> v = ParseDecimalDegrees(text);
+    if (!v)
         throw UsageError(std::string(option) + " " + Quoted(text) +
                          " is not a longitude: give degrees as a decimal number, east positive (116.4, -0.13)");
-    if (v < -180.0 || v > 180.0)
+    if (*v < -180.0 || *v > 180.0)
         throw UsageError(std::string(option) + " " + Quoted(text) +
                          " is out of range: longitudes run from -180 (west) to 180 (east)");
-    return v;
+    return *v;
 }
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -63,14 +63,14 @@ void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
     const bool target = n.Clock != BirthClockNames.Clock;
     const std::string whose = target ? "target" : "birth";
     app.add_option(std::string(n.Clock), o.Clock,
-                   whose + " time HH:MM on the clock (instead of " +
+                   whose + " time HH:MM (or H:MM) on the clock (instead of " +
                        (target ? "--target-hour or --target-hour-item" : "--hour or --hour-item") +
                        "), with a place or a zone and longitude")
         ->type_name("HH:MM");
     app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")
         ->type_name("NAME");
-    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock (default: the town's)")->type_name("ZONE");
-    app.add_option(std::string(n.Longitude), o.Longitude, "longitude in degrees, east positive (default: the town's)")
+    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock, as the tz database names it (default: the town's)")->type_name("ZONE");
+    app.add_option(std::string(n.Longitude), o.Longitude, "longitude in decimal degrees, east positive (default: the town's)")
         ->type_name("DEG");
     app.add_option(std::string(n.Solar), o.Solar, "period by standard time (none, default), mean or true solar time")
         ->type_name("SOLAR");
@@ -106,6 +106,7 @@ TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& n, 
     case BirthTimeFault::PlaceNotFound:
     case BirthTimeFault::PlaceAmbiguous: throw UsageError(std::string(n.Place) + ": " + err.Message);
     case BirthTimeFault::UnknownZone: throw UsageError(std::string(n.Zone) + ": " + err.Message);
+    case BirthTimeFault::ZoneUnreadable: throw std::runtime_error(err.Message);  // the system's fault: status 1
     default: throw UsageError(std::string(n.Clock) + ": " + err.Message);
     }
 }

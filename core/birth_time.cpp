@@ -1,12 +1,11 @@
 #include "core/birth_time.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <numbers>
-#include <stdexcept>
 
-#include <date/tz.h>
+#include <erfa.h>
+#include <erfam.h>
 
 #include "core/ascii.h"
 #include "core/calendar.h"
@@ -15,10 +14,6 @@
 namespace ziwei {
 
 namespace {
-
-using std::chrono::seconds;
-using SysSeconds = date::sys_seconds;
-using LocalSeconds = date::local_seconds;
 
 constexpr int DaySeconds = 86400;
 // A period boundary closer than this to the local time is worth a note.
@@ -33,9 +28,9 @@ std::string Two(int v)
 std::string DateText(const TGCDate& d) { return std::to_string(d.Yr) + "-" + Two(d.Mth) + "-" + Two(d.Day); }
 
 // "UTC+09:00", "UTC-03:30".
-std::string OffsetText(seconds off)
+std::string OffsetText(int off)
 {
-    const long long s = off.count();
+    const long long s = off;
     const long long a = s < 0 ? -s : s;
     return std::string("UTC") + (s < 0 ? "-" : "+") + Two(static_cast<int>(a / 3600)) + ":" +
            Two(static_cast<int>(a % 3600 / 60));
@@ -46,15 +41,7 @@ std::string TimeOfDayText(long long secondsOfDay)
     return Two(static_cast<int>(secondsOfDay / 3600)) + ":" + Two(static_cast<int>(secondsOfDay % 3600 / 60));
 }
 
-TLocalTime ToLocalTime(LocalSeconds t)
-{
-    const auto day = date::floor<date::days>(t);
-    const date::year_month_day ymd{day};
-    return TLocalTime{TGCDate{static_cast<std::uint16_t>(static_cast<int>(ymd.year())),
-                              static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month())),
-                              static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()))},
-                      static_cast<int>((t - day).count())};
-}
+TLocalTime ToLocalTime(std::int64_t seconds) { return CivilTimeOfSeconds(seconds); }
 
 TBirthTimeError Fail(BirthTimeFault f, std::string message) { return TBirthTimeError{f, std::move(message)}; }
 
@@ -63,36 +50,6 @@ std::string_view Trimmed(std::string_view s)
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-// The amount of summer time in force in `info`: its offset less the offset of
-// the nearest earlier stretch of that zone without summer time. The compiled
-// zone files only flag summer time, so its amount has to be found this way
-// (it gives two hours for Britain's double summer time).
-seconds DstAmount(const date::time_zone& zone, const date::sys_info& info)
-{
-    if (info.save == std::chrono::minutes{0}) return seconds{0};
-    date::sys_info earlier = info;
-    for (int step = 0; step < 1000 && earlier.begin > SysSeconds::min() + date::days{1}; ++step) {
-        earlier = zone.get_info(earlier.begin - seconds{1});
-        if (earlier.save == std::chrono::minutes{0}) return info.offset - earlier.offset;
-    }
-    // No stretch without summer time before it: take the amount as recorded.
-    return info.save > std::chrono::minutes{1} ? seconds{info.save} : seconds{3600};
-}
-
-// The zone of that IANA name, letter case ignored ("asia/shanghai" too);
-// nothing for a name the installed database does not know.
-const date::time_zone* FindZone(const std::string& name)
-{
-    try {
-        return date::locate_zone(name);
-    } catch (const std::runtime_error&) {
-    }
-    const date::tzdb& db = date::get_tzdb();
-    for (const date::time_zone& z : db.zones)
-        if (EqualsIgnoringCase(z.name(), name)) return &z;
-    return nullptr;
 }
 
 // Start and end (seconds after midnight) of the period of hour item `item`.
@@ -126,6 +83,24 @@ std::optional<TClockTime> ParseClockTime(std::string_view text)
 
 std::string ClockTimeText(const TClockTime& t) { return Two(t.Hour) + ":" + Two(t.Minute); }
 
+std::optional<double> ParseDecimalDegrees(std::string_view text)
+{
+    std::string_view number = text;
+    if (!number.empty() && (number.front() == '-' || number.front() == '+')) number.remove_prefix(1);
+    const std::size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "1" : number.substr(point + 1);
+    auto digits = [](std::string_view s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(whole) || !digits(fraction)) return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
 int HourItemOfSeconds(int secs)
 {
     const int h = secs / 3600;
@@ -134,15 +109,81 @@ int HourItemOfSeconds(int secs)
     return (h + 1) / 2 + 1;
 }
 
-double EquationOfTimeMinutes(const TGCDate& utcDate, double utcHour)
+namespace {
+
+// Terrestrial less universal time (delta T) in seconds in the year `y` (with
+// fraction): the polynomials of Espenak and Meeus (Five Millennium Canon of
+// Solar Eclipses, 2006) for 1860..2150. Each second of error moves the Sun by
+// 1/366 s of right ascension against the clock.
+double DeltaTSeconds(double y)
 {
-    int dayOfYear = utcDate.Day;
-    const auto lengths = GCMthDays(utcDate.Yr);
-    for (int m = 1; m < utcDate.Mth; ++m) dayOfYear += lengths[static_cast<std::size_t>(m)];
-    const double yearDays = IsGCLeapYr(utcDate.Yr) ? 366.0 : 365.0;
-    const double g = 2.0 * std::numbers::pi / yearDays * (dayOfYear - 1 + (utcHour - 12.0) / 24.0);
-    return 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) - 0.014615 * std::cos(2 * g) -
-                     0.040849 * std::sin(2 * g));
+    if (y < 1900) {
+        const double t = y - 1860;
+        return 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * t * t * t - 0.0004473624 * t * t * t * t +
+               t * t * t * t * t / 233174;
+    }
+    if (y < 1920) {
+        const double t = y - 1900;
+        return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t - 0.000197 * t * t * t * t;
+    }
+    if (y < 1941) {
+        const double t = y - 1920;
+        return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
+    }
+    if (y < 1961) {
+        const double t = y - 1950;
+        return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
+    }
+    if (y < 1986) {
+        const double t = y - 1975;
+        return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
+    }
+    if (y < 2005) {
+        const double t = y - 2000;
+        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t + 0.000651814 * t * t * t * t +
+               0.00002373599 * t * t * t * t * t;
+    }
+    if (y < 2050) {
+        const double t = y - 2000;
+        return 62.92 + 0.32217 * t + 0.005589 * t * t;
+    }
+    const double u = (y - 1820) / 100;
+    return -20 + 32 * u * u - 0.5628 * (2150 - y);
+}
+
+}  // namespace
+
+double EquationOfTimeSeconds(double utcSeconds)
+{
+    // Civil time is taken as universal time UT1: they keep within 0.9 s.
+    constexpr double Unix = 2440587.5;  // Julian date of 1970-01-01 00:00
+    const double days = utcSeconds / ERFA_DAYSEC;
+    const double tt = days + DeltaTSeconds(1970.0 + days / 365.2425) / ERFA_DAYSEC;
+
+    // The Sun seen from the Earth's centre: the Earth's heliocentric place
+    // turned round, displaced by aberration (the Earth's barycentric velocity
+    // in units of the speed of light), then referred to the true equator and
+    // the celestial intermediate origin of the date.
+    double heliocentric[2][3], barycentric[2][3];
+    eraEpv00(Unix, tt, heliocentric, barycentric);
+    double toSun[3], direction[3], distance = 0;
+    eraSxp(-1.0, heliocentric[0], toSun);
+    eraPn(toSun, &distance, direction);
+    double velocity[3];
+    eraSxp(ERFA_AULT / ERFA_DAYSEC, barycentric[1], velocity);
+    const double speed = eraPm(velocity);
+    double apparent[3];
+    eraAb(direction, velocity, distance, std::sqrt(1.0 - speed * speed), apparent);
+    double toIntermediate[3][3], intermediate[3];
+    eraC2i06a(Unix, tt, toIntermediate);
+    eraRxp(toIntermediate, apparent, intermediate);
+
+    // Greenwich hour angle of the Sun from the Earth rotation angle; true
+    // solar time is that angle plus 12 hours, mean solar time the time of day.
+    const double hourAngle = eraEra00(Unix, days) - std::atan2(intermediate[1], intermediate[0]);
+    const double dayFraction = days - std::floor(days);
+    const double equation = eraAnpm(hourAngle + ERFA_DPI - ERFA_D2PI * dayFraction);
+    return equation / ERFA_D2PI * ERFA_DAYSEC;
 }
 
 std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& entry)
@@ -188,60 +229,57 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         r.Longitude = *entry.Longitude;
     }
 
-    const date::time_zone* zone = FindZone(r.Zone);
-    if (!zone)
-        return Fail(BF::UnknownZone,
-                    "the time zone '" + r.Zone + "' is not known: give an IANA zone such as Asia/Shanghai");
-    r.Zone = std::string(zone->name());
+    auto loaded = LoadTimeZone(r.Zone);
+    if (const auto* err = std::get_if<TTimeZoneError>(&loaded))
+        return Fail(err->Fault == TimeZoneFault::Unknown ? BF::UnknownZone : BF::ZoneUnreadable, err->Message);
+    const TTimeZone& zone = std::get<TTimeZone>(loaded);
+    r.Zone = zone.Name();
 
-    const LocalSeconds clockLocal = date::local_days{date::year{entry.Date.Yr} / entry.Date.Mth / entry.Date.Day} +
-                                    std::chrono::hours{clock.Hour} + std::chrono::minutes{clock.Minute};
+    const TLocalTime clockLocal{entry.Date, clock.Hour * 3600 + clock.Minute * 60};
     const std::string at = ClockTimeText(clock) + " on " + DateText(entry.Date) + " in " + r.Zone;
-    const date::local_info li = zone->get_info(clockLocal);
-    date::sys_info info = li.first;
-    if (li.result == date::local_info::nonexistent) {
-        const auto before = ToLocalTime(LocalSeconds{(li.first.end + li.first.offset).time_since_epoch()});
-        const auto after = ToLocalTime(LocalSeconds{(li.first.end + li.second.offset).time_since_epoch()});
+    const TClockLookup lookup = zone.Lookup(clockLocal);
+    TClockReading reading = lookup.Earlier;
+    if (lookup.Kind == ClockTimeKind::Skipped) {
+        const auto before = ToLocalTime(lookup.Earlier.UtcSeconds + lookup.Earlier.OffsetSeconds);
+        const auto after = ToLocalTime(lookup.Later.UtcSeconds + lookup.Later.OffsetSeconds);
         return Fail(BF::SkippedTime, "the clock time " + at + " did not exist: the clocks went forward from " +
                                          TimeOfDayText(before.Seconds) + " to " + TimeOfDayText(after.Seconds));
     }
-    if (li.result == date::local_info::ambiguous) {
-        const bool firstDst = li.first.save != std::chrono::minutes{0};
-        const bool secondDst = li.second.save != std::chrono::minutes{0};
-        auto reading = [](const date::sys_info& i) {
-            return std::string(i.save != std::chrono::minutes{0} ? "summer time" : "standard time") + " (" +
-                   OffsetText(i.offset) + ")";
+    if (lookup.Kind == ClockTimeKind::Repeated) {
+        const TClockReading& first = lookup.Earlier;
+        const TClockReading& second = lookup.Later;
+        auto describe = [](const TClockReading& i) {
+            return std::string(i.DstSeconds > 0 ? "summer time" : "standard time") + " (" +
+                   OffsetText(i.OffsetSeconds) + ")";
         };
         switch (entry.Dst) {
         case DstChoice::Unset:
-            return Fail(BF::RepeatedTime, "the clock time " + at + " occurred twice, first in " + reading(li.first) +
-                                              ", then in " + reading(li.second) +
+            return Fail(BF::RepeatedTime, "the clock time " + at + " occurred twice, first in " + describe(first) +
+                                              ", then in " + describe(second) +
                                               ": say whether summer time was on or off");
-        case DstChoice::On: info = (firstDst || !secondDst) ? li.first : li.second; break;
-        case DstChoice::Off: info = (!secondDst || firstDst) ? li.second : li.first; break;
+        case DstChoice::On: reading = first.DstSeconds >= second.DstSeconds ? first : second; break;
+        case DstChoice::Off: reading = second.DstSeconds <= first.DstSeconds ? second : first; break;
         }
     }
 
-    const SysSeconds utc{clockLocal.time_since_epoch() - info.offset};
-    const seconds dst = DstAmount(*zone, info);
-    r.UtcOffsetSeconds = static_cast<int>(info.offset.count());
-    r.DstInForce = info.save != std::chrono::minutes{0};
-    r.DstSeconds = static_cast<int>(dst.count());
-    r.Standard = ToLocalTime(clockLocal - dst);
+    const std::int64_t utc = reading.UtcSeconds;
+    const std::int64_t clockSeconds = SecondsOfCivilTime(clockLocal);
+    r.UtcOffsetSeconds = reading.OffsetSeconds;
+    r.DstInForce = reading.DstSeconds > 0;
+    r.DstSeconds = reading.DstSeconds;
+    r.Standard = ToLocalTime(clockSeconds - reading.DstSeconds);
 
-    LocalSeconds solar = clockLocal - dst;
+    std::int64_t solar = clockSeconds - reading.DstSeconds;
     if (entry.Solar != SolarTime::None) {
         double shift = r.Longitude * 240.0;  // 4 minutes of time per degree
         if (entry.Solar == SolarTime::True) {
-            const auto utcDay = date::floor<date::days>(utc);
-            const date::year_month_day ymd{utcDay};
-            const TGCDate d{static_cast<std::uint16_t>(static_cast<int>(ymd.year())),
-                            static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month())),
-                            static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()))};
-            r.EquationOfTimeMinutes = EquationOfTimeMinutes(d, static_cast<double>((utc - utcDay).count()) / 3600.0);
-            shift += r.EquationOfTimeMinutes * 60.0;
+            const double equation = EquationOfTimeSeconds(static_cast<double>(utc));
+            r.EquationOfTimeMinutes = equation / 60.0;
+            shift += equation;
         }
-        solar = LocalSeconds{utc.time_since_epoch() + seconds{std::llround(shift)}};
+        // The period is chosen on the exact time: the whole seconds are those
+        // begun, so that the time shown always lies in the period chosen.
+        solar = utc + static_cast<std::int64_t>(std::floor(shift));
     }
     r.Solar = ToLocalTime(solar);
     r.Date = r.Solar.Date;

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "core/request.h"
+#include "core/time_zones.h"
 
 namespace ziwei {
 
@@ -34,6 +35,12 @@ std::optional<TClockTime> ParseClockTime(std::string_view text);
 // "HH:MM".
 std::string ClockTimeText(const TClockTime& t);
 
+// Degrees written as a plain decimal number, east positive: an optional sign,
+// digits, and optionally a point and more digits ("116.4", "-0.13", "+87").
+// Nothing for anything else: blanks, exponents, hexadecimal, "inf". The range
+// is not checked.
+std::optional<double> ParseDecimalDegrees(std::string_view text);
+
 // A birth time as the user wrote it down.
 struct TClockEntry {
     TGCDate Date;                     // civil Gregorian date on the clock
@@ -48,12 +55,7 @@ struct TClockEntry {
 };
 
 // A local date and time of day to the second.
-struct TLocalTime {
-    TGCDate Date;
-    int Seconds = 0;  // 0 .. 86399 after that date's midnight
-
-    friend bool operator==(const TLocalTime&, const TLocalTime&) = default;
-};
+using TLocalTime = TCivilTime;
 
 // How the clock time became a period: every step, for showing.
 struct TBirthTime {
@@ -63,7 +65,7 @@ struct TBirthTime {
     std::string Zone;          // zone of the clock
     int UtcOffsetSeconds = 0;  // offset of the clock at that moment, summer time included
     bool DstInForce = false;
-    int DstSeconds = 0;                // amount of summer time in force (0 without)
+    int DstSeconds = 0;                // amount of summer time in force (0 without), as the tz database gives it
     TLocalTime Standard;               // clock time less summer time
     double Longitude = 0;              // degrees east
     double EquationOfTimeMinutes = 0;  // true solar time only
@@ -84,6 +86,7 @@ enum class BirthTimeFault {
     PlaceNotFound,
     PlaceAmbiguous,  // a part of one or more towns' names, which is not taken for a town
     UnknownZone,
+    ZoneUnreadable,  // the time-zone database or the zone's file is missing or damaged
     BadLongitude,    // outside -180 .. 180
     SkippedTime,     // the clock jumped over this time
     RepeatedTime,    // the clock showed this time twice and no choice was given
@@ -101,8 +104,10 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
 // The hour item 1..13 of a time of day given in seconds after midnight.
 int HourItemOfSeconds(int seconds);
 
-// The equation of time in minutes (true minus mean solar time) at a UTC moment
-// given by its Gregorian date and hour of day with fraction.
-double EquationOfTimeMinutes(const TGCDate& utcDate, double utcHour);
+// The equation of time in seconds (apparent less mean solar time) at a moment
+// given in seconds since 1970-01-01 00:00 UTC: the Greenwich hour angle of the
+// true Sun, from the IAU's SOFA routines as ERFA provides them, less the mean
+// solar time of Greenwich.
+double EquationOfTimeSeconds(double utcSeconds);
 
 }  // namespace ziwei

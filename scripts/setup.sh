@@ -12,7 +12,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   chromium
   clang libclang-rt-14-dev clang-format
-  libhowardhinnant-date-dev tzdata libgeonames-dev
+  libabsl-dev liberfa-dev tzdata libgeonames-dev
   libsqlitecpp-dev libsqlite3-dev
   help2man man-db appstream desktop-file-utils python3-jsonschema dpkg-dev file
   poppler-utils parallel

@@ -114,7 +114,11 @@ TFilledBirth FillBirth(const TBirthEntry& b, TChartRequest& req)
         e.Solar = c.Solar;
         e.Dst = c.Dst;
         auto derived = DeriveBirthTime(e);
-        if (const auto* error = std::get_if<TBirthTimeError>(&derived)) throw std::invalid_argument(error->Message);
+        if (const auto* error = std::get_if<TBirthTimeError>(&derived)) {
+            // A damaged time-zone database is the system's fault, not the birth's.
+            if (error->Fault == BirthTimeFault::ZoneUnreadable) throw std::runtime_error(error->Message);
+            throw std::invalid_argument(error->Message);
+        }
         filled.Time = std::get<TBirthTime>(std::move(derived));
         if (filled.Time->Date != a.GC) {
             const auto moved = CompleteGregorianDate(filled.Time->Date);

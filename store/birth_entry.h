@@ -66,7 +66,8 @@ struct TFilledBirth {
 // them: a clock time is derived on the Gregorian date of the entered date,
 // and a period that falls on the day before or after takes that day. Nothing
 // is changed and std::invalid_argument is thrown (saying why) when
-// BirthProblem is not empty.
+// BirthProblem is not empty, and std::runtime_error when the time-zone
+// database cannot be read.
 TFilledBirth FillBirth(const TBirthEntry& birth, TChartRequest& req);
 
 // The entry the birth wizard made when it left these birth fields in `req`:

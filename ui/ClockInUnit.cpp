@@ -51,16 +51,6 @@ std::string DegreesText(double lon)
     return std::string(lon < 0 ? "西經 " : "東經 ") + buf;
 }
 
-// A longitude typed as decimal degrees, east positive.
-std::optional<double> ReadLongitude(const std::string& text)
-{
-    double v = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 QLineEdit* MakeEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
 {
     auto* edit = MakeChild<QLineEdit>(parent, name);
@@ -115,6 +105,7 @@ std::string DescribeBirthTimeError(const TBirthTimeError& e)
     case BirthTimeFault::PlaceNotFound: head = "找不到此地點"; break;
     case BirthTimeFault::PlaceAmbiguous: head = "沒有此名稱的地點，請從清單選擇"; break;
     case BirthTimeFault::UnknownZone: head = "不認識此時區"; break;
+    case BirthTimeFault::ZoneUnreadable: head = "系統的時區資料缺失或損壞，請重新安裝 tzdata"; break;
     case BirthTimeFault::BadLongitude: head = "經度須在 -180 至 180 之間"; break;
     case BirthTimeFault::SkippedTime: head = "此時鐘時間不存在：當日撥快時鐘，跳過了這段時間"; break;
     case BirthTimeFault::RepeatedTime: head = "此時鐘時間出現兩次：當日撥慢時鐘，請選擇夏令時間或標準時間"; break;
@@ -211,7 +202,7 @@ std::optional<TClockEntry> TClockInForm::Entry() const
     e.Zone = ToUtf8(ZoneEdit->text().trimmed());
     const std::string lon = ToUtf8(LongitudeEdit->text().trimmed());
     if (!lon.empty()) {
-        e.Longitude = ReadLongitude(lon);
+        e.Longitude = ParseDecimalDegrees(lon);
         if (!e.Longitude) return std::nullopt;
     }
     e.Solar = SolarRGroup->ItemIndex() == 2   ? SolarTime::True

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "cli_process.h"
 
 using nlohmann::json;
@@ -72,12 +77,12 @@ TEST(CliClock, SummerTimeTrueSolarTimeAndLunarDates)
     EXPECT_EQ(t.at("standardTime"), "11:30:00");
     EXPECT_EQ(greg.at("request").at("birth").at("hour"), 7);
 
-    // Taipei, true solar time, 23:45 on 3 November 1990: 00:07:29 of the 4th.
+    // Taipei, true solar time, 23:45 on 3 November 1990: 00:07:32 of the 4th.
     const json taipei =
         Chart({"--birth", "1990-11-3", "--clock", "23:45", "--place", "Taipei", "--solar-time", "true"});
     EXPECT_EQ(ChartPart(taipei), ChartPart(Chart({"--birth", "1990-11-4", "--hour-item", "1"})));
-    EXPECT_EQ(taipei.at("birthTime").at("localTime"), "00:07:29");
-    EXPECT_NEAR(taipei.at("birthTime").at("equationOfTimeMinutes").get<double>(), 16.362, 1e-3);
+    EXPECT_EQ(taipei.at("birthTime").at("localTime"), "00:07:32");
+    EXPECT_NEAR(taipei.at("birthTime").at("equationOfTimeMinutes").get<double>(), 16.414, 0.004);
 }
 
 TEST(CliClock, RepeatedHourNeedsAChoiceAndEachChoiceCounts)
@@ -127,6 +132,11 @@ TEST(CliClock, BadClockInputIsOneLineAndStatus2)
         {{"--clock", "12:30", "--tz", "Asia/Atlantis", "--longitude", "100"}, "--tz: the time zone 'Asia/Atlantis'"},
         {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "-180.5"}, "--longitude '-180.5' is out of range"},
         {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "east"}, "--longitude 'east' is not a longitude"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "0x10"}, "--longitude '0x10' is not a longitude"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", " 16"}, "--longitude ' 16' is not a longitude"},
+        {{"--clock", "12:30", "--tz", "Asia/Shanghai", "--longitude", "1e-400"}, "--longitude '1e-400' is not a longitude"},
+        {{"--clock", "12:30", "--tz", "localtime", "--longitude", "100"}, "--tz: the time zone 'localtime' is not known"},
+        {{"--clock", "12:30", "--tz", "posix/Asia/Shanghai", "--longitude", "100"}, "--tz: the time zone 'posix/Asia/Shanghai' is not known"},
         {{"--clock", "12:30", "--place", "Nowhereville"}, "--place: no town matches 'Nowhereville'"},
         {{"--clock", "12:30", "--place", "zhou"}, "--place: no town is named 'zhou'; did you mean Guangzhou, Guangdong, China;"},
         // A part of a name is refused even where it fits a single town, here one in Tanzania.
@@ -149,6 +159,109 @@ TEST(CliClock, BadClockInputIsOneLineAndStatus2)
     EXPECT_TRUE(IsUsageError(
         RunCli({"chart", "--birth", "1986-5-4", "--gender", "m", "--clock", "02:30", "--place", "Beijing"}),
         "did not exist: the clocks went forward from 02:00 to 03:00"));
+}
+
+TEST(CliClock, SummerTimeAfter2037FollowsTheZoneFilesClosingRule)
+{
+    // Rule EU 1981 max Mar lastSun 1:00u 1:00 S: 00:30 BST on 1 July 2050 is
+    // 23:30 GMT on 30 June, the late 子 period of that day.
+    const json london = Chart({"--birth", "2050-07-01", "--clock", "00:30", "--tz", "Europe/London", "--longitude",
+                               "-0.13"});
+    EXPECT_EQ(ChartPart(london), ChartPart(Chart({"--birth", "2050-06-30", "--hour-item", "13"})));
+    EXPECT_EQ(london.at("birthTime").at("dstSeconds"), 3600);
+    // Rule US 2007 max Mar Sun>=8 2:00 1:00 D, Nov Sun>=1 2:00 0 S.
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2038-03-14", "--clock", "02:30", "--tz",
+                                     "America/New_York", "--longitude", "-74", "--gender", "m"}),
+                             "did not exist: the clocks went forward from 02:00 to 03:00"));
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2099-11-01", "--clock", "01:30", "--tz",
+                                     "America/New_York", "--longitude", "-74", "--gender", "m"}),
+                             "occurred twice"));
+}
+
+// A compiled zone file (TZif version 2) for a zone on UTC+08:00 with one
+// change of offset in 1980, with one fault made in it where asked.
+struct ZoneFileFaults {
+    std::string Magic = "TZif";
+    std::optional<std::uint32_t> TypeCount;  // counts in the headers; the types written stay one
+    std::uint8_t TransitionType = 0;         // index of the type the transition leads to
+    std::string Footer = "CST-8";
+    std::size_t KeepBytes = std::string::npos;
+};
+
+std::string ZoneFile(const ZoneFileFaults& f)
+{
+    auto be = [](std::uint64_t v, int bytes) {
+        std::string s;
+        for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto block = [&](int timeBytes) {
+        std::string s = f.Magic + "2" + std::string(15, '\0');
+        for (std::uint32_t count : {0u, 0u, 0u, 1u, f.TypeCount.value_or(1u), 4u}) s += be(count, 4);
+        s += be(315532800, timeBytes);                          // 1980-01-01
+        s += static_cast<char>(f.TransitionType);               // the transition's type
+        s += be(8 * 3600, 4) + std::string(1, '\0') + std::string(1, '\0');  // +08:00, standard, "CST"
+        return s + std::string("CST", 4);
+    };
+    std::string file = block(4) + block(8) + "\n" + f.Footer + "\n";
+    return file.substr(0, f.KeepBytes);
+}
+
+// A zone directory for TZDIR: the system's tz source beside a crafted
+// Asia/Shanghai, or without the source when `withSource` is false.
+class CraftedZones {
+public:
+    CraftedZones(const std::string& shanghai, bool withSource = true)
+    {
+        std::filesystem::create_directories(dir_ / "Asia");
+        ziwei::testing::WriteFileBytes(dir_ / "Asia" / "Shanghai", shanghai);
+        if (withSource) std::filesystem::copy_file("/usr/share/zoneinfo/tzdata.zi", dir_ / "tzdata.zi");
+        ::setenv("TZDIR", dir_.c_str(), 1);
+    }
+    ~CraftedZones() { ::unsetenv("TZDIR"); }
+    CraftedZones(const CraftedZones&) = delete;
+    CraftedZones& operator=(const CraftedZones&) = delete;
+
+private:
+    ziwei::testing::TempDir tmp_;
+    std::filesystem::path dir_ = tmp_ / "zoneinfo";
+};
+
+ziwei::testing::ProcessResult ShanghaiChart()
+{
+    return RunCli({"chart", "--birth", "1990-1-1", "--clock", "12:00", "--tz", "Asia/Shanghai", "--longitude", "121",
+                   "--gender", "m", "--format", "json"});
+}
+
+TEST(CliClock, DamagedZoneFilesAreRefusedWithStatus1)
+{
+    {
+        const CraftedZones zones(ZoneFile({}));  // the sound file: the faults below are what is refused
+        const auto r = ShanghaiChart();
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(json::parse(r.Out).at("birthTime").at("utcOffsetSeconds"), 8 * 3600);
+    }
+    const std::pair<const char*, ZoneFileFaults> damaged[] = {
+        {"no local time types", {.TypeCount = 0}},
+        {"a bad header", {.Magic = "TZjf"}},
+        {"a transition to a type that does not exist", {.TransitionType = 7}},
+        {"a closing rule that does not parse", {.Footer = "CST-8,M99"}},
+        {"cut short", {.KeepBytes = 50}},
+    };
+    for (const auto& [what, faults] : damaged) {
+        const CraftedZones zones(ZoneFile(faults));
+        const auto r = ShanghaiChart();
+        EXPECT_EQ(r.Status, 1) << what << ": " << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << what;
+        EXPECT_EQ(Lines(r.Err).size(), 1u) << what << ": " << r.Err;
+        EXPECT_NE(r.Err.find("Asia/Shanghai"), std::string::npos) << what << ": " << r.Err;
+        EXPECT_NE(r.Err.find("damaged"), std::string::npos) << what << ": " << r.Err;
+    }
+    const CraftedZones noSource(ZoneFile({}), false);
+    const auto r = ShanghaiChart();
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(Lines(r.Err).size(), 1u) << r.Err;
+    EXPECT_NE(r.Err.find("time-zone database is missing or damaged"), std::string::npos) << r.Err;
 }
 
 TEST(CliClock, PlaceCommandListsTheTownsANameFinds)

@@ -1,12 +1,15 @@
 // Birth time from a clock time and place. The expected values were worked out
 // by hand from the zone rules of the tz database (the rule lines named in each
-// case, as installed by Debian's tzdata), the longitudes of the system
-// gazetteer (libgeonames 0.3.0) and the equation-of-time series (Spencer 1971
-// as NOAA publishes it), evaluated separately.
+// case, as installed by Debian's tzdata, and checked against zdump), the longitudes of the system
+// gazetteer (libgeonames 0.3.0) and the equation of time from an ephemeris
+// (PyEphem 4.1.4: Greenwich apparent sidereal time less the Sun's apparent
+// geocentric right ascension, plus 12 hours, less universal time), evaluated
+// separately; the solar times are the whole seconds begun.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/birth_time.h"
@@ -88,42 +91,91 @@ const DerivationCase Cases[] = {
      "Asia/Shanghai", {}, SolarTime::Mean, DstChoice::Unset, 8 * H, false, 0, {{2000, 1, 15}, 20 * M},
      {{2000, 1, 14}, 22 * H + 10 * M + 24}, 12, 0, 0},
     {"Urumqi on Beijing time, true solar", {2000, 1, 15}, {0, 20}, "烏魯木齊", "Asia/Shanghai", {}, SolarTime::True,
-     DstChoice::Unset, 8 * H, false, 0, {{2000, 1, 15}, 20 * M}, {{2000, 1, 14}, 22 * H + 2 * M + 5}, 12, -8.3207,
+     DstChoice::Unset, 8 * H, false, 0, {{2000, 1, 15}, 20 * M}, {{2000, 1, 14}, 22 * H + 1 * M + 28}, 12, -8.9241,
      0},
     {"Urumqi on Xinjiang time, true solar: 2 minutes past midnight", {2000, 1, 15}, {0, 20}, "Ürümqi", "", {},
-     SolarTime::True, DstChoice::Unset, 6 * H, false, 0, {{2000, 1, 15}, 20 * M}, {{2000, 1, 15}, 2 * M + 3}, 1,
-     -8.3509, 13},
+     SolarTime::True, DstChoice::Unset, 6 * H, false, 0, {{2000, 1, 15}, 20 * M}, {{2000, 1, 15}, 1 * M + 26}, 1,
+     -8.9546, 13},
     {"Kashgar on Beijing time, true solar", {1995, 11, 3}, {1, 10}, "Kashgar", "Asia/Shanghai", {},
      SolarTime::True, DstChoice::Unset, 8 * H, false, 0, {{1995, 11, 3}, 1 * H + 10 * M},
-     {{1995, 11, 2}, 22 * H + 30 * M + 20}, 12, 16.3772, 0},
+     {{1995, 11, 2}, 22 * H + 30 * M + 22}, 12, 16.4183, 0},
     {"Kashgar on Xinjiang time, mean solar: 4 minutes into 巳", {2000, 6, 20}, {10, 0}, "喀什", "", {},
      SolarTime::Mean, DstChoice::Unset, 6 * H, false, 0, {{2000, 6, 20}, 10 * H}, {{2000, 6, 20}, 9 * H + 3 * M + 57},
      6, 0, 5},
     {"Taipei, true solar: forward past midnight", {1990, 11, 3}, {23, 45}, "Taipei", "", {}, SolarTime::True,
-     DstChoice::Unset, 8 * H, false, 0, {{1990, 11, 3}, 23 * H + 45 * M}, {{1990, 11, 4}, 7 * M + 29}, 1, 16.3619,
+     DstChoice::Unset, 8 * H, false, 0, {{1990, 11, 3}, 23 * H + 45 * M}, {{1990, 11, 4}, 7 * M + 32}, 1, 16.4141,
      0},
     {"Taipei, mean solar", {1990, 11, 3}, {23, 45}, "Taipei", "", {}, SolarTime::Mean, DstChoice::Unset, 8 * H,
-     false, 0, {{1990, 11, 3}, 23 * H + 45 * M}, {{1990, 11, 3}, 23 * H + 51 * M + 8}, 13, 0, 0},
+     false, 0, {{1990, 11, 3}, 23 * H + 45 * M}, {{1990, 11, 3}, 23 * H + 51 * M + 7}, 13, 0, 0},
     {"Taipei, true solar: 3 minutes before 巳", {1990, 2, 11}, {9, 5}, "Taipei", "", {}, SolarTime::True,
-     DstChoice::Unset, 8 * H, false, 0, {{1990, 2, 11}, 9 * H + 5 * M}, {{1990, 2, 11}, 8 * H + 56 * M + 57}, 5,
-     -14.1810, 6},
+     DstChoice::Unset, 8 * H, false, 0, {{1990, 2, 11}, 9 * H + 5 * M}, {{1990, 2, 11}, 8 * H + 56 * M + 52}, 5,
+     -14.2530, 6},
     {"Zone and longitude alone, far east (134.3 E), mean solar: forward", {2001, 3, 1}, {23, 30}, "",
      "Asia/Shanghai", 134.3, SolarTime::Mean, DstChoice::Unset, 8 * H, false, 0, {{2001, 3, 1}, 23 * H + 30 * M},
      {{2001, 3, 2}, 27 * M + 12}, 1, 0, 0},
     {"PRC 1988 summer time with true solar time at Beijing", {1988, 7, 10}, {12, 30}, "Beijing", "", {},
      SolarTime::True, DstChoice::Unset, 9 * H, true, H, {{1988, 7, 10}, 11 * H + 30 * M},
-     {{1988, 7, 10}, 11 * H + 10 * M + 29}, 7, -5.1093, 0},
+     {{1988, 7, 10}, 11 * H + 10 * M + 16}, 7, -5.3074, 0},
     // A clock time within 5 minutes of a period boundary, no solar time.
     {"boundary: 06:57 is 3 minutes before 辰", {1995, 3, 1}, {6, 57}, "Beijing", "", {}, SolarTime::None,
      DstChoice::Unset, 8 * H, false, 0, {{1995, 3, 1}, 6 * H + 57 * M}, {{1995, 3, 1}, 6 * H + 57 * M}, 4, 0, 5},
     {"boundary: 23:02 is 2 minutes into late 子", {1995, 3, 1}, {23, 2}, "Beijing", "", {}, SolarTime::None,
      DstChoice::Unset, 8 * H, false, 0, {{1995, 3, 1}, 23 * H + 2 * M}, {{1995, 3, 1}, 23 * H + 2 * M}, 13, 0, 12},
+    // The period is chosen on the exact time: 08:26 at UTC-03:00 is 11:26 UTC;
+    // 126.5016 degrees west take 8:26:00.384 off: 02:59:59.616, still 丑.
+    {"Sao Paulo, mean solar: 0.4 s before 寅", {1991, 7, 15}, {8, 26}, "", "America/Sao_Paulo", -126.5016,
+     SolarTime::Mean, DstChoice::Off, -3 * H, false, 0, {{1991, 7, 15}, 8 * H + 26 * M},
+     {{1991, 7, 15}, 2 * H + 59 * M + 59}, 2, 0, 3},
     // Europe/London 1941-1945, 1947: double summer time, two hours ahead of GMT.
     {"British double summer time counts two hours", {1944, 6, 6}, {6, 30}, "", "Europe/London", -0.1257,
      SolarTime::None, DstChoice::Unset, 2 * H, true, 2 * H, {{1944, 6, 6}, 4 * H + 30 * M},
      {{1944, 6, 6}, 4 * H + 30 * M}, 3, 0, 0},
+    // After 2037 the zone files' closing rule carries on the last rule lines:
+    // Rule EU 1981 max Mar lastSun 1:00u 1:00 S (British Summer Time).
+    {"London 2050: summer time from the zone file's closing rule", {2050, 7, 1}, {0, 30}, "", "Europe/London",
+     -0.13, SolarTime::None, DstChoice::Unset, 1 * H, true, H, {{2050, 6, 30}, 23 * H + 30 * M},
+     {{2050, 6, 30}, 23 * H + 30 * M}, 13, 0, 0},
+    // The amount of summer time is the rule line's SAVE, whatever the standard
+    // offset did meanwhile. Zone Pacific/Apia -11 WS %z 2011 Dec 29 24:00, then
+    // 13 WS %z; Rule WS 2011 only Sep lastSat 3:00 1:00 (in force to 2012 Apr 1).
+    {"Apia 2012: across the date line with one hour of summer time", {2012, 1, 15}, {12, 0}, "", "Pacific/Apia",
+     -171.76, SolarTime::None, DstChoice::Unset, 14 * H, true, H, {{2012, 1, 15}, 11 * H},
+     {{2012, 1, 15}, 11 * H}, 7, 0, 6},
+    // Zone America/Iqaluit 0 - -00 1942 Aug, then -5 NT_YK E%sT; Rule NT_YK
+    // 1942 only Feb 9 2:00 1:00 W (war time).
+    {"Iqaluit 1943: war time is one hour", {1943, 7, 1}, {12, 0}, "", "America/Iqaluit", -68.5, SolarTime::None,
+     DstChoice::Unset, -4 * H, true, H, {{1943, 7, 1}, 11 * H}, {{1943, 7, 1}, 11 * H}, 7, 0, 6},
+    // Zone Europe/Moscow 2:31:19 Russia %s 1919 Jul 1 0:00u, then 3:00 Russia;
+    // Rule Russia 1919 May 31 23:00 2:00 MDST, Jul 1 0:00u 1:00 MSD, Aug 16 0:00 0 MSK.
+    {"Moscow June 1919: two hours of summer time", {1919, 6, 15}, {12, 0}, "", "Europe/Moscow", 37.62,
+     SolarTime::None, DstChoice::Unset, 4 * H + 31 * M + 19, true, 2 * H, {{1919, 6, 15}, 10 * H},
+     {{1919, 6, 15}, 10 * H}, 6, 0, 0},
+    {"Moscow July 1919: one hour on the new standard offset", {1919, 7, 15}, {12, 0}, "", "Europe/Moscow", 37.62,
+     SolarTime::None, DstChoice::Unset, 4 * H, true, H, {{1919, 7, 15}, 11 * H}, {{1919, 7, 15}, 11 * H}, 7, 0, 6},
+    // Zone Europe/Lisbon 1:00 EU CE%sT 1996 Mar 31 1:00u, then 0:00 EU WE%sT.
+    {"Lisbon summer 1996: one hour over the new standard time", {1996, 7, 1}, {13, 30}, "", "Europe/Lisbon",
+     -9.14, SolarTime::None, DstChoice::Unset, 1 * H, true, H, {{1996, 7, 1}, 12 * H + 30 * M},
+     {{1996, 7, 1}, 12 * H + 30 * M}, 7, 0, 0},
+    // Zone Europe/Dublin 1:00 Eire IST/GMT: the source counts the winter as -1:00
+    // of summer time (Rule Eire 1996 max Oct lastSun 1:00u -1:00); standard
+    // time is the lower offset, GMT, and the summer clock is one hour ahead of it.
+    {"Dublin July: Irish summer time is one hour", {2000, 7, 1}, {0, 30}, "", "Europe/Dublin", -6.26,
+     SolarTime::None, DstChoice::Unset, 1 * H, true, H, {{2000, 6, 30}, 23 * H + 30 * M},
+     {{2000, 6, 30}, 23 * H + 30 * M}, 13, 0, 0},
+    {"Dublin January: GMT is standard time", {2000, 1, 15}, {0, 30}, "", "Europe/Dublin", -6.26, SolarTime::None,
+     DstChoice::Unset, 0, false, 0, {{2000, 1, 15}, 30 * M}, {{2000, 1, 15}, 30 * M}, 1, 0, 0},
+    // Zone Africa/Casablanca 1:00 Morocco %z: Ramadan is -1:00 (Rule Morocco 2023
+    // only Mar 19 3:00 -1:00, Apr 23 2:00 0).
+    {"Casablanca outside Ramadan: one hour of summer time", {2023, 7, 1}, {0, 30}, "", "Africa/Casablanca", -7.62,
+     SolarTime::None, DstChoice::Unset, 1 * H, true, H, {{2023, 6, 30}, 23 * H + 30 * M},
+     {{2023, 6, 30}, 23 * H + 30 * M}, 13, 0, 0},
+    {"Casablanca in Ramadan 2023: standard time", {2023, 4, 1}, {12, 30}, "", "Africa/Casablanca", -7.62,
+     SolarTime::None, DstChoice::Unset, 0, false, 0, {{2023, 4, 1}, 12 * H + 30 * M},
+     {{2023, 4, 1}, 12 * H + 30 * M}, 7, 0, 0},
 };
 // clang-format on
+
+void PrintTo(const DerivationCase& c, std::ostream* os) { *os << c.Source; }
 
 class Derivation : public ::testing::TestWithParam<DerivationCase> {};
 
@@ -148,7 +200,7 @@ TEST_P(Derivation, MatchesTheWorkedValues)
     EXPECT_EQ(r.Solar, c.Solar_) << "solar seconds " << r.Solar.Seconds;
     EXPECT_EQ(r.Date, c.Solar_.Date);
     EXPECT_EQ(r.Item, c.Item);
-    EXPECT_NEAR(r.EquationOfTimeMinutes, c.EotMinutes, 5e-4);
+    EXPECT_NEAR(r.EquationOfTimeMinutes, c.EotMinutes, 0.2 / 60);  // within 0.2 s of the ephemeris
     EXPECT_EQ(r.NearItem, c.NearItem);
 }
 
@@ -207,6 +259,19 @@ TEST(BirthTime, RefusesWhatCannotGiveAPeriod)
          "both the time zone and the longitude"},
         {{{1864, 2, 8}, {0, 10}, "", "Asia/Shanghai", 90.0, SolarTime::Mean, DstChoice::Unset},
          BirthTimeFault::DateOutOfRange, "falls on 1864-02-07"},
+        // Rule US 2007 max Mar Sun>=8 2:00 1:00 D and Nov Sun>=1 2:00 0 S, after 2037
+        // from the zone file's closing rule.
+        {{{2038, 3, 14}, {2, 30}, "", "America/New_York", -74.0, SolarTime::None, DstChoice::Unset},
+         BirthTimeFault::SkippedTime, "went forward from 02:00 to 03:00"},
+        {{{2099, 11, 1}, {1, 30}, "", "America/New_York", -74.0, SolarTime::None, DstChoice::Unset},
+         BirthTimeFault::RepeatedTime, "first in summer time (UTC-04:00), then in standard time (UTC-05:00)"},
+        // Only the database's own names: not the host's setting, not its file copies.
+        {{{1990, 1, 1}, {1, 0}, "", "localtime", 100.0, SolarTime::None, DstChoice::Unset},
+         BirthTimeFault::UnknownZone, "'localtime' is not known"},
+        {{{1990, 1, 1}, {1, 0}, "", "posix/Asia/Shanghai", 100.0, SolarTime::None, DstChoice::Unset},
+         BirthTimeFault::UnknownZone, "is not known"},
+        {{{1990, 1, 1}, {1, 0}, "", "../zoneinfo/Asia/Shanghai", 100.0, SolarTime::None, DstChoice::Unset},
+         BirthTimeFault::UnknownZone, "is not known"},
     };
     // clang-format on
     for (const Bad& b : bad) {
@@ -228,6 +293,33 @@ TEST(BirthTime, ClockTimeGrammar)
          {"24:00", "12:60", "12:5", "123:00", ":30", "12:", "12-30", "1 2:30", "+1:30", "12:30 ", "", "１２:３０"})
         EXPECT_FALSE(ParseClockTime(bad)) << bad;
     EXPECT_EQ(ClockTimeText({7, 5}), "07:05");
+}
+
+TEST(BirthTime, LongitudesAreDecimalDegreesOnly)
+{
+    EXPECT_EQ(ParseDecimalDegrees("116.4"), 116.4);
+    EXPECT_EQ(ParseDecimalDegrees("-0.13"), -0.13);
+    EXPECT_EQ(ParseDecimalDegrees("+87"), 87.0);
+    EXPECT_EQ(ParseDecimalDegrees("200"), 200.0);  // the range is the caller's to check
+    for (const char* bad : {"0x10", " 16", "16 ", "1e-400", "1e2", "inf", "nan", "", "-", "+-1", "1.", ".5", "1,5",
+                            "１６"})
+        EXPECT_FALSE(ParseDecimalDegrees(bad)) << bad;
+}
+
+TEST(BirthTime, EquationOfTimeFollowsTheEphemeris)
+{
+    // PyEphem 4.1.4 at these UTC moments: apparent sidereal time at Greenwich
+    // less the Sun's apparent geocentric right ascension, plus 12 hours, less
+    // universal time, in seconds.
+    const std::pair<double, double> moments[] = {
+        {-3309854400.0, -871.286},  // 1865-02-11 12:00
+        {-3286958400.0, 978.240},   // 1865-11-03 12:00
+        {-2191190400.0, -376.939},  // 1900-07-26 00:00
+        {947866800.0, -535.445},    // 2000-01-14 16:20
+        {2536120800.0, 217.874},    // 2050-05-14 06:00
+        {4228545600.0, -148.854},   // 2103-12-31 12:00
+    };
+    for (const auto& [utc, seconds] : moments) EXPECT_NEAR(EquationOfTimeSeconds(utc), seconds, 0.2) << utc;
 }
 
 TEST(BirthTime, HourItemsFollowTheHourDialog)

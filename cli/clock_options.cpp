@@ -69,8 +69,11 @@ void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
         ->type_name("HH:MM");
     app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")
         ->type_name("NAME");
-    app.add_option(std::string(n.Zone), o.Zone, "IANA time zone of the clock, as the tz database names it (default: the town's)")->type_name("ZONE");
-    app.add_option(std::string(n.Longitude), o.Longitude, "longitude in decimal degrees, east positive (default: the town's)")
+    app.add_option(std::string(n.Zone), o.Zone,
+                   "IANA time zone of the clock, as the tz database names it (default: the town's)")
+        ->type_name("ZONE");
+    app.add_option(std::string(n.Longitude), o.Longitude,
+                   "longitude in decimal degrees, east positive (default: the town's)")
         ->type_name("DEG");
     app.add_option(std::string(n.Solar), o.Solar, "period by standard time (none, default), mean or true solar time")
         ->type_name("SOLAR");

@@ -70,13 +70,14 @@ std::optional<int> NameIndex(std::string_view word, const std::array<std::string
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 12> MonthNames{"January", "February", "March",     "April",   "May",      "June",
-                                                      "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MonthNames{"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> WeekdayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                        "Friday", "Saturday", "Sunday"};
-constexpr std::array<absl::Weekday, 7> Weekdays{absl::Weekday::monday,   absl::Weekday::tuesday, absl::Weekday::wednesday,
-                                                absl::Weekday::thursday, absl::Weekday::friday,  absl::Weekday::saturday,
-                                                absl::Weekday::sunday};
+constexpr std::array<absl::Weekday, 7> Weekdays{
+    absl::Weekday::monday, absl::Weekday::tuesday,  absl::Weekday::wednesday, absl::Weekday::thursday,
+    absl::Weekday::friday, absl::Weekday::saturday, absl::Weekday::sunday};
 
 // The day of a day field in a month: "5", "lastSun", "Sun>=8", "Sat<=24".
 std::optional<absl::CivilDay> DayOfField(std::string_view field, std::int64_t year, int month)
@@ -118,7 +119,7 @@ struct TRuleSave {
 };
 
 struct TSource {
-    std::string Problem;  // why the source could not be read; empty when it was
+    std::string Problem;                                 // why the source could not be read; empty when it was
     std::unordered_map<std::string, std::string> Names;  // lower-case zone or link name -> zone name
     std::unordered_map<std::string, std::vector<TZoneLine>> Zones;
 };
@@ -308,9 +309,7 @@ TClockLookup TTimeZone::Lookup(const TCivilTime& t) const
     const absl::TimeZone::TimeInfo info = Data->Zone.At(CivilOf(t));
     TClockLookup r;
     switch (info.kind) {
-    case absl::TimeZone::TimeInfo::UNIQUE:
-        r.Earlier = r.Later = At(absl::ToUnixSeconds(info.pre));
-        break;
+    case absl::TimeZone::TimeInfo::UNIQUE: r.Earlier = r.Later = At(absl::ToUnixSeconds(info.pre)); break;
     case absl::TimeZone::TimeInfo::SKIPPED: {
         r.Kind = ClockTimeKind::Skipped;
         const std::int64_t jump = absl::ToUnixSeconds(info.trans);
@@ -332,9 +331,8 @@ std::variant<TTimeZone, TTimeZoneError> LoadTimeZone(std::string_view name)
 {
     const TSource& src = Source();
     if (!src.Problem.empty())
-        return TTimeZoneError{TimeZoneFault::Unreadable,
-                              "the time-zone database is missing or damaged (" + src.Problem +
-                                  "): reinstall the tzdata package"};
+        return TTimeZoneError{TimeZoneFault::Unreadable, "the time-zone database is missing or damaged (" +
+                                                             src.Problem + "): reinstall the tzdata package"};
     const auto named = src.Names.find(Lower(name));
     if (named == src.Names.end())
         return TTimeZoneError{TimeZoneFault::Unknown, "the time zone '" + std::string(name) +
@@ -359,10 +357,8 @@ std::variant<TTimeZone, TTimeZoneError> LoadTimeZone(std::string_view name)
             break;
         }
         std::int64_t end = line.Until - Epoch;
-        if (line.UntilKind == 'w')
-            end = absl::ToUnixSeconds(data->Zone.At(line.Until).pre);
-        else if (line.UntilKind == 's')
-            end -= line.StdOff;
+        if (line.UntilKind == 'w') end = absl::ToUnixSeconds(data->Zone.At(line.Until).pre);
+        else if (line.UntilKind == 's') end -= line.StdOff;
         data->Stretches.emplace_back(end, standard);
     }
     loaded.emplace(zoneName, data);

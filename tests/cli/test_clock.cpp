@@ -165,16 +165,16 @@ TEST(CliClock, SummerTimeAfter2037FollowsTheZoneFilesClosingRule)
 {
     // Rule EU 1981 max Mar lastSun 1:00u 1:00 S: 00:30 BST on 1 July 2050 is
     // 23:30 GMT on 30 June, the late 子 period of that day.
-    const json london = Chart({"--birth", "2050-07-01", "--clock", "00:30", "--tz", "Europe/London", "--longitude",
-                               "-0.13"});
+    const json london =
+        Chart({"--birth", "2050-07-01", "--clock", "00:30", "--tz", "Europe/London", "--longitude", "-0.13"});
     EXPECT_EQ(ChartPart(london), ChartPart(Chart({"--birth", "2050-06-30", "--hour-item", "13"})));
     EXPECT_EQ(london.at("birthTime").at("dstSeconds"), 3600);
     // Rule US 2007 max Mar Sun>=8 2:00 1:00 D, Nov Sun>=1 2:00 0 S.
-    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2038-03-14", "--clock", "02:30", "--tz",
-                                     "America/New_York", "--longitude", "-74", "--gender", "m"}),
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2038-03-14", "--clock", "02:30", "--tz", "America/New_York",
+                                     "--longitude", "-74", "--gender", "m"}),
                              "did not exist: the clocks went forward from 02:00 to 03:00"));
-    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2099-11-01", "--clock", "01:30", "--tz",
-                                     "America/New_York", "--longitude", "-74", "--gender", "m"}),
+    EXPECT_TRUE(IsUsageError(RunCli({"chart", "--birth", "2099-11-01", "--clock", "01:30", "--tz", "America/New_York",
+                                     "--longitude", "-74", "--gender", "m"}),
                              "occurred twice"));
 }
 
@@ -198,8 +198,8 @@ std::string ZoneFile(const ZoneFileFaults& f)
     auto block = [&](int timeBytes) {
         std::string s = f.Magic + "2" + std::string(15, '\0');
         for (std::uint32_t count : {0u, 0u, 0u, 1u, f.TypeCount.value_or(1u), 4u}) s += be(count, 4);
-        s += be(315532800, timeBytes);                          // 1980-01-01
-        s += static_cast<char>(f.TransitionType);               // the transition's type
+        s += be(315532800, timeBytes);                                       // 1980-01-01
+        s += static_cast<char>(f.TransitionType);                            // the transition's type
         s += be(8 * 3600, 4) + std::string(1, '\0') + std::string(1, '\0');  // +08:00, standard, "CST"
         return s + std::string("CST", 4);
     };

@@ -301,8 +301,8 @@ TEST(BirthTime, LongitudesAreDecimalDegreesOnly)
     EXPECT_EQ(ParseDecimalDegrees("-0.13"), -0.13);
     EXPECT_EQ(ParseDecimalDegrees("+87"), 87.0);
     EXPECT_EQ(ParseDecimalDegrees("200"), 200.0);  // the range is the caller's to check
-    for (const char* bad : {"0x10", " 16", "16 ", "1e-400", "1e2", "inf", "nan", "", "-", "+-1", "1.", ".5", "1,5",
-                            "１６"})
+    for (const char* bad :
+         {"0x10", " 16", "16 ", "1e-400", "1e2", "inf", "nan", "", "-", "+-1", "1.", ".5", "1,5", "１６"})
         EXPECT_FALSE(ParseDecimalDegrees(bad)) << bad;
 }
 

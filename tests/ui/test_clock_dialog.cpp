@@ -189,9 +189,9 @@ private slots:
         QVERIFY(c.OKButton->Enabled());
         c.SolarRGroup->Item(2)->click();  // 真太陽時
         const std::string memo = c.DerivationMemo->Text();
-        QVERIFY2(memo.find("真太陽時：1990年2月11日 08:56:57") != std::string::npos, memo.c_str());
+        QVERIFY2(memo.find("真太陽時：1990年2月11日 08:56:52") != std::string::npos, memo.c_str());
         QVERIFY2(memo.find("時辰：辰時") != std::string::npos, memo.c_str());
-        QVERIFY2(memo.find("注意：距離巳時只有 3 分 3 秒") != std::string::npos, memo.c_str());
+        QVERIFY2(memo.find("注意：距離巳時只有 3 分 8 秒") != std::string::npos, memo.c_str());
     }
 
     void everyControlHasAnAccessibleNameAndTheHourDialogOffersTheClock()

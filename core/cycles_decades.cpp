@@ -50,7 +50,17 @@ void PlaceCycle(TChart& chart, int firstSlot, std::uint8_t start, std::uint8_t s
 
 }  // namespace
 
-TSiHua GetSiHua(std::uint8_t stem) { return SiHuaTable[stem]; }
+TSiHua GetSiHua(std::uint8_t stem, const TChartRules& rules)
+{
+    TSiHua sh = SiHuaTable[stem];
+    if (rules.Transformations == TransformationRule::Zhongzhou) {
+        // The 中州 school's 科 of 戊, 庚 and 壬.
+        if (stem == 5) sh[2] = SlotYouBi;
+        if (stem == 7) sh[2] = 8;  // 太陰
+        if (stem == 9) sh[2] = SlotZuoFu;
+    }
+    return sh;
+}
 
 void SetStarCycles(const TChartRequest& req, TChart& chart)
 {
@@ -63,7 +73,7 @@ void SetStarCycles(const TChartRequest& req, TChart& chart)
 
 void SetNatalTransformations(const TChartRequest& req, TChart& chart)
 {
-    const TSiHua sh = GetSiHua(req.B_Yr.Gon);
+    const TSiHua sh = GetSiHua(req.B_Yr.Gon, req.Rules);
     for (std::size_t k = 0; k < 4; ++k) {
         TStar& rec = chart.Trans[k + 1];
         StoreStarName(rec.Name, "=>(化)", TransKind[k]);

@@ -44,7 +44,7 @@ const char* BirthProblem(const TChartRequest& req)
     if (req.B_Day.Num > 30) return "The birth day must be a lunar day 1 to 30.";
     if (req.B_Hr.Ji > 12) return "The birth hour must be one of the twelve branches.";
     if (AdjustedMonth(req) > 12)
-        return "A birth after day 15 of a leap twelfth month has no following month to count as.";
+        return "A birth in a leap twelfth month, counted as the following month, has no month to count as.";
     return nullptr;
 }
 
@@ -87,17 +87,62 @@ const char* Problem(const TChartRequest& req)
     return TargetOrderProblem(req);
 }
 
+// A birth in late 子 (23:00-23:59): its hour pillar is the 子 period that
+// closes the day, whose stem is that of the next day's early 子.
+bool IsLateZiBirth(const TChartRequest& req)
+{
+    return req.B_Hr.Ji == 1 && req.B_Day.Gon != 0 && req.B_Hr.Gon == HrGon(req.B_Day.Gon, 13);
+}
+
+constexpr const char* LateZiPastCalendar =
+    "A late-子 birth charted as the next day's early 子 falls on 2104-01-01, out of range: Gregorian dates run "
+    "from 1864-02-08 to 2103-12-31.";
+
+// The birth moved to the early 子 of the day after it, in both calendars.
+const char* MoveToNextEarlyZi(const TChartRequest& req, TChartRequest& moved)
+{
+    const auto day = CompleteLunarDate(TLCDate{req.B_Yr.Num, static_cast<std::uint8_t>(req.B_Mth.Num), req.B_Leap,
+                                               static_cast<std::uint8_t>(req.B_Day.Num)});
+    if (!day) return "The birth date is not a day of the lunar calendar; enter the birth date again.";
+    // The calendar ends with 31 December of its last year.
+    if (day->GC == TGCDate{LastLCYr, 12, 31}) return LateZiPastCalendar;
+    moved = req;
+    StoreDate(NextDateAnswer(*day), moved.B_Yr, moved.B_Mth, moved.B_Day, moved.B_Leap, moved.B_GC, moved.B_WkDay);
+    StoreHour(moved.B_Day.Gon, 1, moved.B_Hr);
+    return nullptr;
+}
+
+// The request as the engine charts it, or why it cannot be charted. The
+// late-子 rule is applied here and nowhere else: under "next day" a late-子
+// birth is charted as the next day's early 子 (held in `moved`); the target
+// keeps its own hour.
+const TChartRequest* ChartedRequest(const TChartRequest& req, TChartRequest& moved, const char*& problem)
+{
+    problem = Problem(req);
+    if (problem) return nullptr;
+    if (req.Rules.LateZi != LateZiRule::NextDay || !IsLateZiBirth(req)) return &req;
+    problem = MoveToNextEarlyZi(req, moved);
+    if (!problem) problem = Problem(moved);
+    return problem ? nullptr : &moved;
+}
+
 }  // namespace
 
 std::string RequestProblem(const TChartRequest& req)
 {
-    const char* p = Problem(req);
+    TChartRequest moved;
+    const char* p = nullptr;
+    ChartedRequest(req, moved, p);
     return p ? std::string(p) : std::string();
 }
 
-void ComputeChart(const TChartRequest& req, TChart& chart)
+void ComputeChart(const TChartRequest& entered, TChart& chart)
 {
-    if (const char* p = Problem(req)) throw ChartRequestError(p);
+    TChartRequest moved;
+    const char* p = nullptr;
+    const TChartRequest* charted = ChartedRequest(entered, moved, p);
+    if (!charted) throw ChartRequestError(p);
+    const TChartRequest& req = *charted;
 
     InitChart(chart);
     SetPalacesAndMainStars(req, chart);

@@ -16,11 +16,12 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// Why the request cannot be computed for its plate and chart type; empty when
-// it can.
+// Why the request cannot be computed for its plate, chart type and rule
+// choices; empty when it can.
 std::string RequestProblem(const TChartRequest& req);
 
-// Resets `chart` and computes the whole chart of `req` into it.
+// Resets `chart` and computes the whole chart of `req` into it, under the rule
+// choices `req.Rules`.
 // Throws ChartRequestError (leaving `chart` untouched) when RequestProblem(req)
 // is not empty.
 void ComputeChart(const TChartRequest& req, TChart& chart);

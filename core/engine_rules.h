@@ -111,7 +111,10 @@ std::uint8_t GetLuCun(std::uint8_t stem);
 TChangQu GetChangQu(std::uint8_t stem);
 std::uint8_t GetHongLuan(std::uint8_t yearBranch);
 TKuXu GetKuXu(std::uint8_t yearBranch);
-TSiHua GetSiHua(std::uint8_t stem);
+// The stars stem 1..10 transforms under the chosen table (natal and every
+// projected layer alike): the one place where the transformation rule enters
+// the computation.
+TSiHua GetSiHua(std::uint8_t stem, const TChartRules& rules);
 
 // ---- Marks and star lists --------------------------------------------------
 
@@ -130,7 +133,8 @@ void InsertTransMarkers(TChart& chart, int count);
 
 // ---- Stages of the computation, in the order they run ----------------------
 
-// Birth month with a leap month after day 15 counted as the following month.
+// The month number that places the birth: a leap month counted by the chosen
+// leap-month rule. The one place where that rule enters the computation.
 std::uint8_t AdjustedMonth(const TChartRequest& req);
 // Gives layer 1..7 its Life palace and names the other palaces backward from it.
 void NameLayer(TChart& chart, int layer, std::uint8_t lifeBranch);
@@ -165,7 +169,8 @@ std::uint8_t FlowMonthPalace(const TChartRequest& req);
 void SetFlowYearCycles(TChart& chart, std::uint8_t targetYearBranch);
 // A layer's seven stem-driven stars (slots slotBase + 1 .. slotBase + 7) and its
 // four transformation records (markBase .. markBase + 3).
-void SetLayerStars(TChart& chart, std::uint8_t stem, std::string_view tag, int slotBase, int markBase);
+void SetLayerStars(TChart& chart, std::uint8_t stem, const TChartRules& rules, std::string_view tag, int slotBase,
+                   int markBase);
 // Every projected layer that the chart type computes, with its list placement.
 void SetProjectedLayers(const TChartRequest& req, TChart& chart);
 // Transformation records that a chart type links: four per computed layer set.

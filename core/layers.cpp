@@ -38,16 +38,16 @@ void PlaceLayerRange(TChart& chart, int layer, int lastSlot)
 }
 
 // Names a layer from its Life palace and sets its stars from `stem`.
-void SetLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
+void SetLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem, const TChartRules& rules)
 {
     const TLayerInfo& li = LayerInfo[static_cast<std::size_t>(layer)];
     NameLayer(chart, layer, lifeBranch);
-    SetLayerStars(chart, stem, li.Tag, li.SlotBase, li.MarkBase);
+    SetLayerStars(chart, stem, rules, li.Tag, li.SlotBase, li.MarkBase);
 }
 
-void SetAndPlaceLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem)
+void SetAndPlaceLayer(TChart& chart, int layer, std::uint8_t lifeBranch, std::uint8_t stem, const TChartRules& rules)
 {
-    SetLayer(chart, layer, lifeBranch, stem);
+    SetLayer(chart, layer, lifeBranch, stem, rules);
     PlaceLayerRange(chart, layer, LayerInfo[static_cast<std::size_t>(layer)].SlotBase + 7);
 }
 
@@ -89,10 +89,9 @@ std::uint8_t MinorLimitPalace(std::uint8_t birthYearBranch, std::uint8_t age, bo
 
 std::uint8_t FlowMonthPalace(const TChartRequest& req)
 {
-    std::uint8_t v = WrapBranch(req.C_Yr.Ji - req.B_Mth.Num + req.B_Hr.Ji + 11 + req.C_Mth.Num);
-    // A birth in the second half of a leap month counts one month on, which
-    // moves the flow month back by one.
-    if (req.B_Leap && req.B_Day.Num > 15) v = WrapBranch(v - 1);
+    // A birth in a leap month counted as the following month moves the flow
+    // month back by one.
+    std::uint8_t v = WrapBranch(req.C_Yr.Ji - AdjustedMonth(req) + req.B_Hr.Ji + 11 + req.C_Mth.Num);
     // A target in the second half of a leap month counts one month on. Only the
     // flow-day and flow-hour charts have a target day; a flow-month chart of a
     // leap month is laid as the regular month of that number.
@@ -112,7 +111,8 @@ void SetFlowYearCycles(TChart& chart, std::uint8_t targetYearBranch)
     }
 }
 
-void SetLayerStars(TChart& chart, std::uint8_t stem, std::string_view tag, int slotBase, int markBase)
+void SetLayerStars(TChart& chart, std::uint8_t stem, const TChartRules& rules, std::string_view tag, int slotBase,
+                   int markBase)
 {
     const TKuiYue ky = GetKuiYue(stem);
     PlaceLayerStar(chart, slotBase + 1, tag, SlotTianKui, ky.Kui);
@@ -125,7 +125,7 @@ void SetLayerStars(TChart& chart, std::uint8_t stem, std::string_view tag, int s
     PlaceLayerStar(chart, slotBase + 5, tag, SlotLuCun, c);
     PlaceLayerStar(chart, slotBase + 6, tag, SlotQingYang, WrapBranch(c + 1));
 
-    const TSiHua sh = GetSiHua(stem);
+    const TSiHua sh = GetSiHua(stem, rules);
     for (std::size_t k = 0; k < 4; ++k) {
         TStar& rec = chart.Trans[static_cast<std::size_t>(markBase) + k];
         StoreStarName(rec.Name, "=>", tag, TransKind[k]);
@@ -136,28 +136,29 @@ void SetLayerStars(TChart& chart, std::uint8_t stem, std::string_view tag, int s
 void SetProjectedLayers(const TChartRequest& req, TChart& chart)
 {
     if (req.PType < PTypeDecade) return;
+    const TChartRules& rules = req.Rules;
     chart.Age = ComputeAge(req, chart);
 
     const std::uint8_t decade = DecadePalace(chart, chart.Age);
-    SetAndPlaceLayer(chart, 2, decade, chart.Palaces[decade].Gon);
+    SetAndPlaceLayer(chart, 2, decade, chart.Palaces[decade].Gon, rules);
     if (req.PType < PTypeYear) return;
 
     const std::uint8_t minor = MinorLimitPalace(req.B_Yr.Ji, chart.Age, req.IsFemale);
-    SetAndPlaceLayer(chart, 3, minor, chart.Palaces[minor].Gon);
+    SetAndPlaceLayer(chart, 3, minor, chart.Palaces[minor].Gon, rules);
 
     // The flow-year list holds the seven layer stars and the 24 flow-year cycle stars.
-    SetLayer(chart, 4, req.C_Yr.Ji, req.C_Yr.Gon);
+    SetLayer(chart, 4, req.C_Yr.Ji, req.C_Yr.Gon, rules);
     SetFlowYearCycles(chart, req.C_Yr.Ji);
     PlaceLayerRange(chart, 4, 210);
     if (req.PType < PTypeMonth) return;
 
-    SetAndPlaceLayer(chart, 5, FlowMonthPalace(req), req.C_Mth.Gon);
+    SetAndPlaceLayer(chart, 5, FlowMonthPalace(req), req.C_Mth.Gon, rules);
     if (req.PType < PTypeDay) return;
 
-    SetAndPlaceLayer(chart, 6, WrapBranch(chart.PalacePos[5][1] - 1 + req.C_Day.Num), req.C_Day.Gon);
+    SetAndPlaceLayer(chart, 6, WrapBranch(chart.PalacePos[5][1] - 1 + req.C_Day.Num), req.C_Day.Gon, rules);
     if (req.PType < PTypeHour) return;
 
-    SetAndPlaceLayer(chart, 7, WrapBranch(chart.PalacePos[6][1] - 1 + req.C_Hr.Ji), req.C_Hr.Gon);
+    SetAndPlaceLayer(chart, 7, WrapBranch(chart.PalacePos[6][1] - 1 + req.C_Hr.Ji), req.C_Hr.Gon, rules);
 }
 
 int TransMarkerCount(int ptype) { return ChartTypeOf(ptype).TransMarkers; }

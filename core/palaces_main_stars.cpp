@@ -45,8 +45,15 @@ std::uint8_t GetZiWeiPos(std::uint8_t bureau, std::uint8_t day)
 
 std::uint8_t AdjustedMonth(const TChartRequest& req)
 {
-    const bool secondHalfOfLeap = req.B_Leap && req.B_Day.Num > 15;
-    return static_cast<std::uint8_t>(req.B_Mth.Num + (secondHalfOfLeap ? 1 : 0));
+    bool countsAsNext = false;
+    if (req.B_Leap) {
+        switch (req.Rules.LeapMonth) {
+        case LeapMonthRule::Next: countsAsNext = true; break;
+        case LeapMonthRule::Same: break;
+        case LeapMonthRule::Split: countsAsNext = req.B_Day.Num > 15; break;
+        }
+    }
+    return static_cast<std::uint8_t>(req.B_Mth.Num + (countsAsNext ? 1 : 0));
 }
 
 void NameLayer(TChart& chart, int layer, std::uint8_t lifeBranch)

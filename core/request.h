@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/chart_rules.h"
+
 namespace ziwei {
 
 // One pillar: a stem and a branch with the number that goes with them
@@ -59,6 +61,9 @@ struct TChartRequest {
     int PType = PTypeEarth;
     bool IsFemale = false;
     bool IsDiPan = false;
+
+    // The school's readings of the disputed rules.
+    TChartRules Rules;
 };
 
 // Brings any byte value into 1..12: while v > 12 subtract 12, and 0 becomes 12.

@@ -59,7 +59,7 @@ TEST(EngineLayers, DecadePalaceHoldsTheAge)
     EXPECT_EQ(chart->Stars[161].Name, "(大)天魁");
     // The decade stem is that of the 辰 palace (戊), not the target year's.
     EXPECT_EQ(chart->Palaces[Br("辰")].Gon, 5);
-    EXPECT_EQ(chart->Trans[5].Pos, GetSiHua(5)[0]);
+    EXPECT_EQ(chart->Trans[5].Pos, GetSiHua(5, {})[0]);
 
     // Ages below the bureau take the fixed palaces 子 辰 巳 寅 戌, whatever the Life palace.
     const char* early[6] = {"", "子", "辰", "巳", "寅", "戌"};
@@ -219,7 +219,7 @@ TEST(EngineLayers, LayerStarsFromTheLayerStem)
 {
     TChart chart;
     InitChart(chart);
-    SetLayerStars(chart, 9, "(大)", 160, 5);  // 壬: 祿存 亥
+    SetLayerStars(chart, 9, {}, "(大)", 160, 5);  // 壬: 祿存 亥
     EXPECT_EQ(chart.Stars[165].Name, "(大)祿存");
     EXPECT_EQ(PosOf(chart, 165), Br("亥"));
     EXPECT_EQ(chart.Stars[166].Name, "(大)擎羊");
@@ -233,9 +233,9 @@ TEST(EngineLayers, LayerStarsFromTheLayerStem)
     const char* kinds[4] = {"=>(大)祿", "=>(大)權", "=>(大)科", "=>(大)忌"};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(chart.Trans[5 + k].Name, kinds[k]);
-        EXPECT_EQ(chart.Trans[5 + k].Pos, GetSiHua(9)[k]);
+        EXPECT_EQ(chart.Trans[5 + k].Pos, GetSiHua(9, {})[k]);
     }
-    SetLayerStars(chart, 10, "(時)", 230, 25);  // 癸: 祿存 子
+    SetLayerStars(chart, 10, {}, "(時)", 230, 25);  // 癸: 祿存 子
     EXPECT_EQ(chart.Stars[236].Name, "(時)擎羊");
     EXPECT_EQ(PosOf(chart, 236), Br("丑"));
     EXPECT_EQ(PosOf(chart, 237), Br("亥"));

@@ -157,8 +157,8 @@ TEST(EngineRules, FourTransformationsNameMainStarsOrChangQu)
         {},           {6, 14, 4, 3},   {2, 12, 1, 8}, {5, 2, 25, 6}, {8, 5, 2, 10}, {9, 8, 3, 2}, {4, 9, 12, 26},
         {3, 4, 7, 5}, {10, 3, 26, 25}, {12, 1, 7, 4}, {14, 10, 8, 9}};
     for (std::uint8_t g = 1; g <= 10; ++g) {
-        EXPECT_EQ(GetSiHua(g), expected[g]) << GonName[g];
-        for (std::uint8_t s : GetSiHua(g)) EXPECT_TRUE(s <= 14 || s == SlotWenChang || s == SlotWenQu) << +s;
+        EXPECT_EQ(GetSiHua(g, {}), expected[g]) << GonName[g];
+        for (std::uint8_t s : GetSiHua(g, {})) EXPECT_TRUE(s <= 14 || s == SlotWenChang || s == SlotWenQu) << +s;
     }
 }
 

@@ -1,0 +1,59 @@
+#include "core/chart_rules.h"
+
+namespace ziwei {
+
+std::uint8_t ChoiceOf(const TChartRules& rules, ChartRule r)
+{
+    switch (r) {
+    case ChartRule::Transformations: return static_cast<std::uint8_t>(rules.Transformations);
+    case ChartRule::LeapMonth: return static_cast<std::uint8_t>(rules.LeapMonth);
+    case ChartRule::LateZi: return static_cast<std::uint8_t>(rules.LateZi);
+    }
+    return 0;
+}
+
+void SetChoice(TChartRules& rules, ChartRule r, std::uint8_t index)
+{
+    if (index >= RuleInfo(r).ValueCount) return;
+    switch (r) {
+    case ChartRule::Transformations: rules.Transformations = static_cast<TransformationRule>(index); break;
+    case ChartRule::LeapMonth: rules.LeapMonth = static_cast<LeapMonthRule>(index); break;
+    case ChartRule::LateZi: rules.LateZi = static_cast<LateZiRule>(index); break;
+    }
+}
+
+std::string_view ChoiceName(const TChartRules& rules, ChartRule r) { return RuleInfo(r).Values[ChoiceOf(rules, r)].Name; }
+
+std::optional<std::uint8_t> RuleValueIndex(ChartRule r, std::string_view name)
+{
+    const TRuleInfo& info = RuleInfo(r);
+    for (std::uint8_t i = 0; i < info.ValueCount; ++i)
+        if (info.Values[i].Name == name) return i;
+    return std::nullopt;
+}
+
+std::string RuleValueNames(ChartRule r)
+{
+    const TRuleInfo& info = RuleInfo(r);
+    std::string s;
+    for (std::uint8_t i = 0; i < info.ValueCount; ++i) {
+        if (i > 0) s += ", ";
+        s += info.Values[i].Name;
+    }
+    return s;
+}
+
+std::string NonDefaultRulesText(const TChartRules& rules)
+{
+    std::string s;
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const auto r = static_cast<ChartRule>(k);
+        const std::uint8_t choice = ChoiceOf(rules, r);
+        if (choice == RuleInfo(r).Default) continue;
+        s += s.empty() ? "流派：" : "　";
+        s += RuleInfo(r).Values[choice].Short;
+    }
+    return s;
+}
+
+}  // namespace ziwei

@@ -1,0 +1,99 @@
+// The rule choices on which schools of practice differ: which table of the four
+// transformations a stem follows, which month number a birth in a leap month
+// counts as, and which day a birth in late 子 belongs to. One table names each
+// rule, its values and the value the program has always used (the default).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ziwei {
+
+// Table of the four transformations: the common table, or the 中州 school's
+// (戊 科 右弼, 庚 科 太陰, 壬 科 左輔).
+enum class TransformationRule : std::uint8_t { Default, Zhongzhou };
+// Month number of a birth in a leap month: the month after it, the month it
+// repeats, or split at day 15 (days 1-15 the repeated month, 16 on the next).
+enum class LeapMonthRule : std::uint8_t { Next, Same, Split };
+// Day of a birth in late 子 (23:00-23:59): its own day, or the next day's
+// early 子.
+enum class LateZiRule : std::uint8_t { SameDay, NextDay };
+
+// The rules by their place in ChartRuleTable.
+enum class ChartRule : std::uint8_t { Transformations, LeapMonth, LateZi };
+inline constexpr std::size_t ChartRuleCount = 3;
+
+// One value of a rule: its name in options and JSON, its label in the window,
+// and the short form the chart shows when the value is not the default.
+struct TRuleValue {
+    std::string_view Name;
+    std::string_view Label;
+    std::string_view Short;
+};
+
+struct TRuleInfo {
+    std::string_view Key;     // JSON member and settings key
+    std::string_view Option;  // ziwei-cli option
+    std::string_view Title;   // the rule's name in the window
+    std::array<TRuleValue, 3> Values;
+    std::uint8_t ValueCount = 0;
+    std::uint8_t Default = 0;  // index of the value used unless another is chosen
+};
+
+inline constexpr std::array<TRuleInfo, ChartRuleCount> ChartRuleTable{{
+    {"transformations",
+     "--transformations",
+     "四化表",
+     {{{"default", "通行表（戊科太陽、庚科天府、壬科天府）", "通行四化"},
+       {"zhongzhou", "中州派（戊科右弼、庚科太陰、壬科左輔）", "中州四化"},
+       {}}},
+     2,
+     0},
+    {"leapMonth",
+     "--leap-month",
+     "閏月",
+     {{{"next", "整月作下一個月", "閏月作下月"},
+       {"same", "整月作本月", "閏月作本月"},
+       {"split", "十五日前作本月，十六日起作下一個月", "閏月十五日分"}}},
+     3,
+     2},
+    {"lateZi",
+     "--late-zi",
+     "夜子時",
+     {{{"same-day", "作當日", "夜子作當日"}, {"next-day", "作次日早子時", "夜子作次日"}, {}}},
+     2,
+     0},
+}};
+
+inline constexpr const TRuleInfo& RuleInfo(ChartRule r) { return ChartRuleTable[static_cast<std::size_t>(r)]; }
+
+// The choices of one chart; a default-constructed value holds every default.
+struct TChartRules {
+    TransformationRule Transformations = static_cast<TransformationRule>(RuleInfo(ChartRule::Transformations).Default);
+    LeapMonthRule LeapMonth = static_cast<LeapMonthRule>(RuleInfo(ChartRule::LeapMonth).Default);
+    LateZiRule LateZi = static_cast<LateZiRule>(RuleInfo(ChartRule::LateZi).Default);
+
+    friend bool operator==(const TChartRules&, const TChartRules&) = default;
+};
+
+// The index of the value chosen for rule `r`.
+std::uint8_t ChoiceOf(const TChartRules& rules, ChartRule r);
+// Chooses value `index` of rule `r`; an index beyond the rule's values is ignored.
+void SetChoice(TChartRules& rules, ChartRule r, std::uint8_t index);
+// The name of the value chosen for rule `r`, such as "zhongzhou".
+std::string_view ChoiceName(const TChartRules& rules, ChartRule r);
+
+// The index of the value named `name` of rule `r`; nothing for a name it lacks.
+std::optional<std::uint8_t> RuleValueIndex(ChartRule r, std::string_view name);
+// The value names of rule `r`, for messages: "next, same, split".
+std::string RuleValueNames(ChartRule r);
+
+// The short forms of the choices that differ from the defaults, after "流派："
+// and parted by "　", such as "流派：中州四化　夜子作次日"; empty when every
+// choice is the default.
+std::string NonDefaultRulesText(const TChartRules& rules);
+
+}  // namespace ziwei

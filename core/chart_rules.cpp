@@ -22,7 +22,10 @@ void SetChoice(TChartRules& rules, ChartRule r, std::uint8_t index)
     }
 }
 
-std::string_view ChoiceName(const TChartRules& rules, ChartRule r) { return RuleInfo(r).Values[ChoiceOf(rules, r)].Name; }
+std::string_view ChoiceName(const TChartRules& rules, ChartRule r)
+{
+    return RuleInfo(r).Values[ChoiceOf(rules, r)].Name;
+}
 
 std::optional<std::uint8_t> RuleValueIndex(ChartRule r, std::string_view name)
 {

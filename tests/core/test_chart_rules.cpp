@@ -179,7 +179,8 @@ TEST(ChartRules, LateZiNextDayIsTheNextDaysEarlyZi)
             EXPECT_EQ(PalaceTexts(BirthOn(c.day, 13, nextDay, targetYear)), early) << c.what;
             // Early 子 and the other periods of the day are not moved.
             EXPECT_EQ(PalaceTexts(BirthOn(c.next, 1, nextDay, targetYear)), early) << c.what;
-            EXPECT_EQ(PalaceTexts(BirthOn(c.day, 12, nextDay, targetYear)), PalaceTexts(BirthOn(c.day, 12, {}, targetYear)))
+            EXPECT_EQ(PalaceTexts(BirthOn(c.day, 12, nextDay, targetYear)),
+                      PalaceTexts(BirthOn(c.day, 12, {}, targetYear)))
                 << c.what;
             // The default keeps late 子 on its own day.
             EXPECT_EQ(PalaceTexts(BirthOn(c.day, 13, {}, targetYear)), PalaceTexts(BirthOn(c.day, 1, {}, targetYear)))
@@ -218,9 +219,9 @@ TEST(ChartRules, ValueNamesAndTheChartLine)
         EXPECT_FALSE(RuleValueIndex(rule, "").has_value());
     }
     EXPECT_EQ(RuleValueNames(ChartRule::LeapMonth), "next, same, split");
-    EXPECT_EQ(NonDefaultRulesText(TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split,
-                                              LateZiRule::NextDay}),
-              "流派：中州四化　夜子作次日");
+    EXPECT_EQ(
+        NonDefaultRulesText(TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay}),
+        "流派：中州四化　夜子作次日");
 }
 
 }  // namespace

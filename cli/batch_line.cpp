@@ -30,7 +30,7 @@ struct PlainValueOption {
     std::string_view Name;
     std::string ChartOptions::*Value;
 };
-constexpr std::array<PlainValueOption, 11> PlainValueOptions{{
+constexpr std::array<PlainValueOption, 14> PlainValueOptions{{
     {"--birth", &ChartOptions::Birth},
     {"--hour", &ChartOptions::Hour},
     {"--hour-item", &ChartOptions::HourItem},
@@ -42,6 +42,9 @@ constexpr std::array<PlainValueOption, 11> PlainValueOptions{{
     {"--target-hour-item", &ChartOptions::TargetHourItem},
     {"--format", &ChartOptions::Format},
     {"--fields", &ChartOptions::Fields},
+    {"--transformations", &ChartOptions::Transformations},
+    {"--leap-month", &ChartOptions::LeapMonth},
+    {"--late-zi", &ChartOptions::LateZi},
 }};
 struct PlainFlag {
     std::string_view Name;

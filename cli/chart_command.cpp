@@ -20,6 +20,7 @@
 #include "cli/chart_json.h"
 #include "cli/chart_picture_loader.h"
 #include "cli/people_command.h"
+#include "cli/rule_options.h"
 #include "core/birth_caption.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
@@ -132,6 +133,7 @@ void StorePersonBirth(const ChartOptions& o, ChartJob& job)
     job.Req.IsFemale = person.IsFemale;
     job.PersonName = person.Name;
     job.BirthLunar = person.Birth.Lunar;
+    job.Req.Rules = WithOverrides({}, person.Rules);
 }
 
 // Fills the target pillars of a projected chart as the target wizard's steps
@@ -392,6 +394,7 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
         ->type_name("FILE");
     app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
         ->type_name("N");
+    AddRuleOptions(app, {&o.Transformations, &o.LeapMonth, &o.LateZi});
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
 
     for (std::size_t i = 0; i < ChartOptionNames.size(); ++i)
@@ -466,8 +469,13 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     }
 
     CheckTargetOptions(o, r.PType, r.IsDiPan);
+    if (r.IsDiPan && o.Given("--transformations"))
+        throw UsageError("--transformations does not apply to an earth-plate chart, which shows no transformations");
     if (person) StorePersonBirth(o, job);
     else StoreBirth(o, job);
+    // Rule options given with the call win over the person's own choices.
+    ApplyRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi}, [&](std::string_view n) { return o.Given(n); },
+                     r.Rules);
     if (r.PType >= PTypeDecade) StoreTarget(o, job);
     return job;
 }

@@ -28,7 +28,7 @@ namespace ziwei::cli {
 
 // Every option of a chart call, by name: the index of a name here is its
 // place in ChartOptions' record of the options given.
-inline constexpr std::array<std::string_view, 34> ChartOptionNames{"--birth",
+inline constexpr std::array<std::string_view, 37> ChartOptionNames{"--birth",
                                                                    "--lunar",
                                                                    "--leap",
                                                                    "--hour",
@@ -61,13 +61,17 @@ inline constexpr std::array<std::string_view, 34> ChartOptionNames{"--birth",
                                                                    TargetClockNames.Zone,
                                                                    TargetClockNames.Longitude,
                                                                    TargetClockNames.Solar,
-                                                                   TargetClockNames.Dst};
+                                                                   TargetClockNames.Dst,
+                                                                   "--transformations",
+                                                                   "--leap-month",
+                                                                   "--late-zi"};
 
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
         Encoding, Output, Batch, Jobs, Dpi;
     std::string Person, Db;  // a stored person in place of the birth options, and the book
+    std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
     ClockOptions BirthClock, TargetClock;  // --clock .. and --target-clock ..
 

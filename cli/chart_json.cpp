@@ -341,6 +341,13 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
         w.Key("target");
         WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);
     }
+    w.Key("rules");
+    w.BeginObject();
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const auto rule = static_cast<ChartRule>(k);
+        w.NameMember(RuleInfo(rule).Key, ChoiceName(r.Rules, rule));
+    }
+    w.EndObject();
     w.EndObject();
 }
 

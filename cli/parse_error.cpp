@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_args.h"
+#include "cli/rule_options.h"
 
 namespace ziwei::cli {
 
@@ -43,6 +44,10 @@ std::string DescribeParseError(const CLI::ParseError& e, const CLI::App& app, st
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
         // CLI11's own message lists the words last first, and stops at a NUL.
         what = "unknown option or unexpected argument: " + UnexpectedWords(app);
+        for (const std::string& word : app.remaining(true))
+            if (RuleOptionOfWord(word))
+                return Printable(word.substr(0, word.find('='))) + " chooses a rule of the chart: it goes with " +
+                       "ziwei-cli chart and ziwei-cli people add|edit, not with " + std::string(command);
     } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && what.find("subcommand") != std::string::npos) {
         what = "a command is required: date or chart";
     } else if (const auto atMost = what.find(": At Most 1 required but received");

@@ -15,6 +15,7 @@
 #include "cli/cli_args.h"
 #include "cli/json_writer.h"
 #include "cli/people_json.h"
+#include "cli/rule_options.h"
 #include "core/ascii.h"
 #include "core/safe_write.h"
 
@@ -142,6 +143,9 @@ void WriteShowText(const TPerson& p, std::string& out)
     out += "name: " + OneLine(p.Name) + "\n";
     out += "gender: " + std::string(GenderWord(p.IsFemale)) + "\n";
     out += "birth: " + BirthText(p.Birth) + "\n";
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        if (const auto& choice = p.Rules.Choice[k])
+            out += std::string(ChartRuleTable[k].Key) + ": " + std::string(ChartRuleTable[k].Values[*choice].Name) + "\n";
     out += "created: " + p.Created + "\n";
     out += "changed: " + p.Changed + "\n";
     out += "notes:\n";
@@ -192,6 +196,20 @@ std::vector<TPerson> ParseImport(const std::string& bytes)
     return persons;
 }
 
+bool RulesGiven(const CLI::App& cmd)
+{
+    for (const TRuleInfo& info : ChartRuleTable)
+        if (cmd.count(std::string(info.Option)) > 0) return true;
+    return false;
+}
+
+// The person's own rule choices from the rule options given.
+void ApplyRuleOptions(const PeopleOptions& o, const CLI::App& cmd, TRuleOverrides& rules)
+{
+    ApplyPersonRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi},
+                           [&](std::string_view n) { return cmd.count(std::string(n)) > 0; }, rules);
+}
+
 void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
 {
     if (cmd.count("--birth") == 0)
@@ -214,6 +232,7 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
         CheckNotes(o.Notes);
         p.Notes = o.Notes;
     }
+    ApplyRuleOptions(o, cmd, p.Rules);
     PeopleBook book(BookLocationOf(cmd, o.Db));
     // The id is written before the person is committed: when it cannot be,
     // the command fails and the book stays as it was, so that a script that
@@ -264,20 +283,25 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
         throw UsageError("--lunar and --leap describe the date given with --birth: give --birth too");
     CheckClockOptions(cmd);
     if (cmd.count("--name") + cmd.count("--notes") + cmd.count("--gender") == 0 && !HourGiven(cmd) && !birth &&
-        !ClockGiven(cmd))
-        throw UsageError("nothing to change: give --name, --gender, --birth, --hour, --clock or --notes");
+        !ClockGiven(cmd) && !RulesGiven(cmd))
+        throw UsageError(
+            "nothing to change: give --name, --gender, --birth, --hour, --clock, --notes or a rule option "
+            "(--transformations, --leap-month, --late-zi)");
     if (cmd.count("--name") > 0) CheckName(o.Name);
     if (cmd.count("--notes") > 0) CheckNotes(o.Notes);
     // Every value is checked before the book is opened.
     const bool female = cmd.count("--gender") > 0 && ParseIsFemale(o.Gender);
     const TBirthEntry date = birth ? ParseBirthDate(o) : TBirthEntry{};
     const int item = HourGiven(cmd) ? ParseHourOptions(cmd, o) : 0;
+    TRuleOverrides checkedRules;
+    ApplyRuleOptions(o, cmd, checkedRules);
 
     PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     TPerson p = FindPerson(book, id);
     if (cmd.count("--name") > 0) p.Name = o.Name;
     if (cmd.count("--notes") > 0) p.Notes = o.Notes;
     if (cmd.count("--gender") > 0) p.IsFemale = female;
+    ApplyRuleOptions(o, cmd, p.Rules);
     if (birth) {
         // A new date keeps the hour as it was entered, period or clock time.
         p.Birth.Lunar = date.Lunar;
@@ -380,6 +404,7 @@ CLI::App* AddPeopleCommands(CLI::App& app, PeopleOptions& o)
     const auto birthOptions = [&o](CLI::App& c) {
         AddBirthOptions(c, {o.Birth, o.Lunar, o.Leap, o.Hour, o.HourItem, o.Gender});
         AddClockOptions(c, o.Clock, BirthClockNames);
+        AddRuleOptions(c, {&o.Transformations, &o.LeapMonth, &o.LateZi}, true);
     };
 
     CLI::App* add = people->add_subcommand("add", "store a new person and print its id");

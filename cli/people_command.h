@@ -26,6 +26,7 @@ struct PeopleOptions {
     bool Lunar = false, Leap = false;
     std::string Search, Sort, Format;
     std::string Output, Source;
+    std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
 };
 
 // Declares `people` and its commands on `app`, bound to `o`; returns `people`.

@@ -187,6 +187,26 @@ TBirthEntry ReadBirth(const Value& v)
     return b;
 }
 
+// A person's own rule choices: an object of rule names and value names.
+TRuleOverrides ReadRules(const Value& v)
+{
+    if (!v.IsObject()) Bad("rules", "must be an object");
+    static_assert(ChartRuleCount == 3);
+    CheckMembers(v, "rules", {ChartRuleTable[0].Key, ChartRuleTable[1].Key, ChartRuleTable[2].Key});
+    TRuleOverrides rules;
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const auto r = static_cast<ChartRule>(k);
+        const std::string key(ChartRuleTable[k].Key);
+        const std::string where = "rules." + key;
+        if (const Value* c = Find(v, key.c_str())) {
+            const auto index = RuleValueIndex(r, Text(*c, where));
+            if (!index) Bad(where, "must be one of " + RuleValueNames(r));
+            rules.Choice[k] = index;
+        }
+    }
+    return rules;
+}
+
 }  // namespace
 
 void WritePersonJson(JsonWriter& w, const TPerson& p, bool withNotes)
@@ -197,6 +217,14 @@ void WritePersonJson(JsonWriter& w, const TPerson& p, bool withNotes)
     w.Member("gender", p.IsFemale ? "female" : "male");
     w.Key("birth");
     WriteBirth(w, p.Birth);
+    if (!p.Rules.Empty()) {
+        w.Key("rules");
+        w.BeginObject();
+        for (std::size_t k = 0; k < ChartRuleCount; ++k)
+            if (const auto& choice = p.Rules.Choice[k])
+                w.Member(ChartRuleTable[k].Key, ChartRuleTable[k].Values[*choice].Name);
+        w.EndObject();
+    }
     if (withNotes && !p.Notes.empty()) w.Member("notes", p.Notes);
     w.Member("created", p.Created);
     w.Member("changed", p.Changed);
@@ -213,7 +241,7 @@ TPerson ReadPersonJson(std::string_view line)
         throw UsageError(std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
                          " at byte " + std::to_string(doc.GetErrorOffset() + 1) + ")");
     if (!doc.IsObject()) throw UsageError("a person must be a JSON object");
-    CheckMembers(doc, "", {"id", "name", "gender", "birth", "notes", "created", "changed"});
+    CheckMembers(doc, "", {"id", "name", "gender", "birth", "rules", "notes", "created", "changed"});
 
     TPerson p;
     if (const Value* id = Find(doc, "id"); id != nullptr && !id->IsNull()) {
@@ -225,6 +253,7 @@ TPerson ReadPersonJson(std::string_view line)
     if (gender != "male" && gender != "female") Bad("gender", "must be \"male\" or \"female\"");
     p.IsFemale = gender == "female";
     p.Birth = ReadBirth(Need(doc, "birth", "birth"));
+    if (const Value* r = Find(doc, "rules")) p.Rules = ReadRules(*r);
     if (const Value* n = Find(doc, "notes")) {
         if (!n->IsString()) Bad("notes", "must be a string");
         p.Notes = Text(*n, "notes");

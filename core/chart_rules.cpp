@@ -22,6 +22,13 @@ void SetChoice(TChartRules& rules, ChartRule r, std::uint8_t index)
     }
 }
 
+TChartRules WithOverrides(TChartRules base, const TRuleOverrides& overrides)
+{
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        if (overrides.Choice[k]) SetChoice(base, static_cast<ChartRule>(k), *overrides.Choice[k]);
+    return base;
+}
+
 std::string_view ChoiceName(const TChartRules& rules, ChartRule r)
 {
     return RuleInfo(r).Values[ChoiceOf(rules, r)].Name;

@@ -38,6 +38,7 @@ struct TRuleInfo {
     std::string_view Key;     // JSON member and settings key
     std::string_view Option;  // ziwei-cli option
     std::string_view Title;   // the rule's name in the window
+    std::string_view Help;    // what the rule decides, for option help
     std::array<TRuleValue, 3> Values;
     std::uint8_t ValueCount = 0;
     std::uint8_t Default = 0;  // index of the value used unless another is chosen
@@ -47,6 +48,7 @@ inline constexpr std::array<TRuleInfo, ChartRuleCount> ChartRuleTable{{
     {"transformations",
      "--transformations",
      "四化表",
+     "table of the four transformations",
      {{{"default", "通行表（戊科太陽、庚科天府、壬科天府）", "通行四化"},
        {"zhongzhou", "中州派（戊科右弼、庚科太陰、壬科左輔）", "中州四化"},
        {}}},
@@ -55,6 +57,7 @@ inline constexpr std::array<TRuleInfo, ChartRuleCount> ChartRuleTable{{
     {"leapMonth",
      "--leap-month",
      "閏月",
+     "month number of a birth in a leap month",
      {{{"next", "整月作下一個月", "閏月作下月"},
        {"same", "整月作本月", "閏月作本月"},
        {"split", "十五日前作本月，十六日起作下一個月", "閏月十五日分"}}},
@@ -63,6 +66,7 @@ inline constexpr std::array<TRuleInfo, ChartRuleCount> ChartRuleTable{{
     {"lateZi",
      "--late-zi",
      "夜子時",
+     "day of a birth in late 子 (23:00-23:59)",
      {{{"same-day", "作當日", "夜子作當日"}, {"next-day", "作次日早子時", "夜子作次日"}, {}}},
      2,
      0},
@@ -78,6 +82,23 @@ struct TChartRules {
 
     friend bool operator==(const TChartRules&, const TChartRules&) = default;
 };
+
+// A person's own choices: each rule either chosen or left to the choices in use
+// (the window's settings, or the defaults on the command line).
+struct TRuleOverrides {
+    std::array<std::optional<std::uint8_t>, ChartRuleCount> Choice;
+
+    bool Empty() const
+    {
+        for (const auto& c : Choice)
+            if (c) return false;
+        return true;
+    }
+    friend bool operator==(const TRuleOverrides&, const TRuleOverrides&) = default;
+};
+
+// `base` with the rules that `overrides` chooses replaced by its choices.
+TChartRules WithOverrides(TChartRules base, const TRuleOverrides& overrides);
 
 // The index of the value chosen for rule `r`.
 std::uint8_t ChoiceOf(const TChartRules& rules, ChartRule r);

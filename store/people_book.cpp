@@ -108,7 +108,7 @@ locale_t Utf8Locale()
 // The schema steps: entry i brings a book of version i to version i + 1.
 // A step never changes once released; later versions add steps.
 // clang-format off
-constexpr std::array<std::string_view, 2> SchemaSteps{
+constexpr std::array<std::string_view, 3> SchemaSteps{
     // 1: persons with a birth given as a date and a two-hour period.
     R"sql(
 CREATE TABLE person (
@@ -164,6 +164,14 @@ CREATE TABLE clock_time (
   dst        TEXT CHECK (dst IN ('on', 'off'))
 );
 )sql",
+    // 3: a person may be charted by a school's rules of their own; NULL
+    // leaves a rule to the choices in use.
+    R"sql(
+ALTER TABLE person ADD COLUMN rule_transformations TEXT
+  CHECK (rule_transformations IN ('default', 'zhongzhou'));
+ALTER TABLE person ADD COLUMN rule_leap_month TEXT CHECK (rule_leap_month IN ('next', 'same', 'split'));
+ALTER TABLE person ADD COLUMN rule_late_zi TEXT CHECK (rule_late_zi IN ('same-day', 'next-day'));
+)sql",
 };
 // clang-format on
 static_assert(SchemaSteps.size() == PeopleBook::SchemaVersion);
@@ -184,9 +192,15 @@ SolarTime SolarOf(const std::string& w)
     return w == "mean" ? SolarTime::Mean : w == "true" ? SolarTime::True : SolarTime::None;
 }
 
+// The columns of a person's own rule choices, in the order of ChartRuleTable.
+constexpr std::array<std::string_view, ChartRuleCount> RuleColumns{"rule_transformations", "rule_leap_month",
+                                                                   "rule_late_zi"};
+
 // The columns a person is read with (persons aliased p), then the notes.
 constexpr std::string_view PersonColumns =
-    "p.id, p.name, p.female, p.lunar, p.year, p.month, p.day, p.leap, p.hour_item, p.created, p.changed, p.notes";
+    "p.id, p.name, p.female, p.lunar, p.year, p.month, p.day, p.leap, p.hour_item, p.created, p.changed, p.notes, "
+    "p.rule_transformations, p.rule_leap_month, p.rule_late_zi";
+constexpr int FirstRuleColumn = 12;
 constexpr std::string_view ClockColumns = "person_id, hour, minute, place, zone, longitude, solar_time, dst";
 
 TClockBirth ReadClock(SQLite::Statement& q)
@@ -219,6 +233,10 @@ TPerson ReadPerson(SQLite::Statement& q, bool withNotes)
     p.Created = q.getColumn(9).getString();
     p.Changed = q.getColumn(10).getString();
     if (withNotes) p.Notes = q.getColumn(11).getString();
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const SQLite::Column c = q.getColumn(FirstRuleColumn + static_cast<int>(k));
+        if (!c.isNull()) p.Rules.Choice[k] = RuleValueIndex(static_cast<ChartRule>(k), c.getString());
+    }
     return p;
 }
 
@@ -237,6 +255,12 @@ void BindPerson(SQLite::Statement& q, const TPersonEntry& p)
     if (b.Clock) q.bind(":hour_item");  // NULL
     else q.bind(":hour_item", b.HourItem);
     q.bind(":notes", p.Notes);
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const std::string param = ":" + std::string(RuleColumns[k]);
+        if (const auto& choice = p.Rules.Choice[k])
+            q.bind(param, std::string(RuleInfo(static_cast<ChartRule>(k)).Values[*choice].Name));
+        else q.bind(param);  // NULL
+    }
 }
 
 void WriteClock(SQLite::Database& db, std::int64_t id, const std::optional<TClockBirth>& clock)
@@ -357,6 +381,9 @@ std::string PersonProblem(const TPersonEntry& p)
     if (std::string problem = NotesProblem(p.Notes); !problem.empty()) return problem;
     if (p.Birth.Clock && (!IsUtf8(p.Birth.Clock->Place) || !IsUtf8(p.Birth.Clock->Zone)))
         return "the place or time zone is not UTF-8 text";
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        if (p.Rules.Choice[k] && *p.Rules.Choice[k] >= ChartRuleTable[k].ValueCount)
+            return "the choice of rule " + std::string(ChartRuleTable[k].Key) + " is not one of its values";
     return BirthProblem(p.Birth);
 }
 
@@ -496,8 +523,9 @@ std::int64_t PeopleBook::Add(const TPersonEntry& p, const std::function<void(std
         SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
         SQLite::Statement q(db,
                             "INSERT INTO person (name, name_key, female, lunar, year, month, day, leap, hour_item, "
-                            "notes, created, changed) VALUES (:name, :key, :female, :lunar, :year, :month, :day, "
-                            ":leap, :hour_item, :notes, " +
+                            "notes, rule_transformations, rule_leap_month, rule_late_zi, created, changed) VALUES "
+                            "(:name, :key, :female, :lunar, :year, :month, :day, :leap, :hour_item, :notes, "
+                            ":rule_transformations, :rule_leap_month, :rule_late_zi, " +
                                 std::string(Now) + ", " + std::string(Now) + ")");
         BindPerson(q, p);
         q.exec();
@@ -589,7 +617,8 @@ bool PeopleBook::Update(std::int64_t id, const TPersonEntry& p)
         SQLite::Statement q(db,
                             "UPDATE person SET name = :name, name_key = :key, female = :female, lunar = :lunar, "
                             "year = :year, month = :month, day = :day, leap = :leap, hour_item = :hour_item, "
-                            "notes = :notes, changed = " +
+                            "notes = :notes, rule_transformations = :rule_transformations, "
+                            "rule_leap_month = :rule_leap_month, rule_late_zi = :rule_late_zi, changed = " +
                                 std::string(Now) + " WHERE id = :id");
         BindPerson(q, p);
         q.bind(":id", id);
@@ -628,8 +657,10 @@ std::vector<std::int64_t> PeopleBook::Import(const std::vector<TPerson>& persons
         SQLite::Statement taken(db, "SELECT 1 FROM person WHERE id = ?");
         SQLite::Statement q(db,
                             "INSERT INTO person (id, name, name_key, female, lunar, year, month, day, leap, "
-                            "hour_item, notes, created, changed) VALUES (:id, :name, :key, :female, :lunar, "
-                            ":year, :month, :day, :leap, :hour_item, :notes, coalesce(:created, " +
+                            "hour_item, notes, rule_transformations, rule_leap_month, rule_late_zi, created, "
+                            "changed) VALUES (:id, :name, :key, :female, :lunar, :year, :month, :day, :leap, "
+                            ":hour_item, :notes, :rule_transformations, :rule_leap_month, :rule_late_zi, "
+                            "coalesce(:created, " +
                                 std::string(Now) + "), coalesce(:changed, " + std::string(Now) + "))");
         std::vector<std::int64_t> ids;
         ids.reserve(persons.size());

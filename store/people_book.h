@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/chart_rules.h"
 #include "store/birth_entry.h"
 
 namespace SQLite {
@@ -41,6 +42,9 @@ struct TPersonEntry {
     bool IsFemale = false;
     TBirthEntry Birth;
     std::string Notes;
+    // The school's rules this person is charted by, where they differ from
+    // the choices in use.
+    TRuleOverrides Rules;
 
     friend bool operator==(const TPersonEntry&, const TPersonEntry&) = default;
 };
@@ -84,7 +88,7 @@ enum class IfMissing { Create, Refuse };
 class PeopleBook {
 public:
     // The schema this program writes; older books are brought up to it.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // Marks a SQLite file as a people book ("ZWpb").
     static constexpr std::int32_t ApplicationId = 0x5A577062;
     // How long a change waits for another program writing the same book.

@@ -474,8 +474,8 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     if (person) StorePersonBirth(o, job);
     else StoreBirth(o, job);
     // Rule options given with the call win over the person's own choices.
-    ApplyRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi}, [&](std::string_view n) { return o.Given(n); },
-                     r.Rules);
+    ApplyRuleOptions(
+        {&o.Transformations, &o.LeapMonth, &o.LateZi}, [&](std::string_view n) { return o.Given(n); }, r.Rules);
     if (r.PType >= PTypeDecade) StoreTarget(o, job);
     return job;
 }

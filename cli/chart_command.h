@@ -70,7 +70,7 @@ inline constexpr std::array<std::string_view, 37> ChartOptionNames{"--birth",
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
         Encoding, Output, Batch, Jobs, Dpi;
-    std::string Person, Db;  // a stored person in place of the birth options, and the book
+    std::string Person, Db;                          // a stored person in place of the birth options, and the book
     std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
     ClockOptions BirthClock, TargetClock;  // --clock .. and --target-clock ..

@@ -145,7 +145,8 @@ void WriteShowText(const TPerson& p, std::string& out)
     out += "birth: " + BirthText(p.Birth) + "\n";
     for (std::size_t k = 0; k < ChartRuleCount; ++k)
         if (const auto& choice = p.Rules.Choice[k])
-            out += std::string(ChartRuleTable[k].Key) + ": " + std::string(ChartRuleTable[k].Values[*choice].Name) + "\n";
+            out +=
+                std::string(ChartRuleTable[k].Key) + ": " + std::string(ChartRuleTable[k].Values[*choice].Name) + "\n";
     out += "created: " + p.Created + "\n";
     out += "changed: " + p.Changed + "\n";
     out += "notes:\n";
@@ -206,8 +207,9 @@ bool RulesGiven(const CLI::App& cmd)
 // The person's own rule choices from the rule options given.
 void ApplyRuleOptions(const PeopleOptions& o, const CLI::App& cmd, TRuleOverrides& rules)
 {
-    ApplyPersonRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi},
-                           [&](std::string_view n) { return cmd.count(std::string(n)) > 0; }, rules);
+    ApplyPersonRuleOptions(
+        {&o.Transformations, &o.LeapMonth, &o.LateZi},
+        [&](std::string_view n) { return cmd.count(std::string(n)) > 0; }, rules);
 }
 
 void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)

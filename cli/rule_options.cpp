@@ -22,8 +22,8 @@ void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson)
 std::uint8_t ParseRuleValue(ChartRule r, std::string_view text)
 {
     if (const auto index = RuleValueIndex(r, text)) return *index;
-    throw UsageError(std::string(RuleInfo(r).Option) + " \"" + Printable(text) +
-                     "\" is not valid: give one of " + RuleValueNames(r));
+    throw UsageError(std::string(RuleInfo(r).Option) + " \"" + Printable(text) + "\" is not valid: give one of " +
+                     RuleValueNames(r));
 }
 
 std::optional<ChartRule> RuleOptionOfWord(std::string_view word)

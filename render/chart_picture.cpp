@@ -395,6 +395,9 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     y += 3 * U;
     centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
             MinorInk, y);
+    // A handout says which school it follows whenever that is not the default.
+    if (const std::string rules = NonDefaultRulesText(req.Rules); !rules.empty())
+        centred(TItemRole::Title, GridEmpty, Q(rules), subtitle, MinorInk, y);
     y += 6 * U;
 
     // The birth, one centred line each; a line too wide for the centre is

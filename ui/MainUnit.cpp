@@ -358,8 +358,11 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     PeopleButton = MakeChild<TButton>(*this, "PeopleButton", PeopleCaption);
     PeopleButton->SetBounds(120, 336, 65, 33);
     PeopleButton->setAccessibleDescription(ToQString("開啟命例簿：儲存與開啟命例"));
+    RulesButton = MakeChild<TButton>(*this, "RulesButton", "流派");
+    RulesButton->SetBounds(200, 336, 65, 33);
+    RulesButton->setAccessibleDescription(ToQString("流派設定：四化表、閏月與夜子時的算法"));
     PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");
-    PersonLabel->SetBounds(200, 344, 321, 17);
+    PersonLabel->SetBounds(280, 344, 241, 17);
 
     for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton, ComputeButton,
                                                         DisplayPButton, SavePButton})
@@ -370,7 +373,7 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     for (TRadioGroup* group : {MFRGroup, TDRGroup, PTypeRGroup})
         for (int i = 0; i < group->Count(); ++i) chain.push_back(group->Item(i));
     for (QWidget* w : std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton,
-                                                      CloseButton, PeopleButton})
+                                                      CloseButton, PeopleButton, RulesButton})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     // The keyboard starts on the first control of that order. Set before the
@@ -388,6 +391,10 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     SavePButton->OnClick = [this] { SavePButtonClick(); };
     CloseButton->OnClick = [this] { CloseButtonClick(); };
     PeopleButton->OnClick = [this] { PeopleButtonClick(); };
+    RulesButton->OnClick = [this] { RulesButtonClick(); };
+
+    RuleSettings = LoadRuleSettings();
+    ApplyRules();
 }
 
 void TMainForm::DiscardChart()
@@ -544,11 +551,36 @@ std::unique_ptr<store::PeopleBook> OpenDefaultBook()
     return std::make_unique<store::PeopleBook>(store::LocateBook());
 }
 
-void TMainForm::ShowPerson(std::int64_t id, std::string_view name)
+void TMainForm::ShowPerson(std::int64_t id, std::string_view name, const TRuleOverrides& rules)
 {
     PersonId = id;
     PersonName = id == 0 ? std::string() : std::string(name);
     PersonLabel->SetCaption(id == 0 ? std::string() : Cat({PersonPrefix, name}));
+    PersonRules = rules;
+    ApplyRules();
+}
+
+void TMainForm::ApplyRules()
+{
+    const TChartRules rules = WithOverrides(RuleSettings, PersonRules);
+    if (rules == Request.Rules) return;
+    Request.Rules = rules;
+    const bool ready = ComputeButton->Enabled();
+    DiscardChart();
+    if (ready) EnableComputeIfReady();
+}
+
+void TMainForm::RulesButtonClick()
+{
+    RulesInChoice = RuleSettings;
+    RulesInResult = -1;
+    auto form = MakeForm<TRulesForm>(this);
+    form->ShowModal();
+    form.reset();
+    if (RulesInResult != 0) return;
+    RuleSettings = RulesInChoice;
+    SaveRuleSettings(RuleSettings);
+    ApplyRules();
 }
 
 std::optional<TCurrentEntry> TMainForm::CurrentEntry() const
@@ -592,7 +624,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     MFRGroup->SetItemIndex(person.IsFemale ? 1 : 0);
     r.IsFemale = person.IsFemale;
     TDRGroup->SetEnabled(true);
-    ShowPerson(person.Id, person.Name);
+    ShowPerson(person.Id, person.Name, person.Rules);
     return true;
 }
 
@@ -612,7 +644,7 @@ void TMainForm::PeopleButtonClick()
         OpenPerson(*form->Chosen);
         return;
     }
-    if (form->LastSaved) ShowPerson(form->LastSaved->Id, form->LastSaved->Name);
+    if (form->LastSaved) ShowPerson(form->LastSaved->Id, form->LastSaved->Name, form->LastSaved->Rules);
     // The person shown may have been renamed or deleted meanwhile.
     if (PersonId != 0) {
         std::optional<store::TPerson> shown;
@@ -621,7 +653,7 @@ void TMainForm::PeopleButtonClick()
         } catch (const store::StoreError&) {
             return;
         }
-        if (shown) ShowPerson(shown->Id, shown->Name);
+        if (shown) ShowPerson(shown->Id, shown->Name, shown->Rules);
         else ShowPerson(0, "");
     }
 }

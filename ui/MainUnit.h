@@ -19,6 +19,7 @@
 #include "ui/HrInUnit.h"
 #include "ui/MthInUnit.h"
 #include "ui/PeopleUnit.h"
+#include "ui/RulesUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/YrInUnit.h"
 
@@ -123,7 +124,8 @@ public:
     TLabel* SaveResultLabel{};
     // The people book, in the free space below the specified controls.
     TButton* PeopleButton{};
-    TLabel* PersonLabel{};  // whose birth entry this is: "命例：王小明"
+    TLabel* PersonLabel{};   // whose birth entry this is: "命例：王小明"
+    TButton* RulesButton{};  // "流派": the school's rules the charts follow
 
     // The chart window while it is shown, nullptr otherwise.
     TStarChartForm* StarChartForm = nullptr;
@@ -148,6 +150,10 @@ public:
     // The stored person whose birth entry the window holds (0: none).
     std::int64_t PersonId = 0;
     std::string PersonName;  // that person's name
+    // The school's rules chosen in the 流派 dialog (kept in the settings), and
+    // the stored person's own choices, which win over them.
+    TChartRules RuleSettings;
+    TRuleOverrides PersonRules;
 
     // Puts a stored person's birth entry, gender and name into the window
     // as a completed birth wizard and a picked gender do; false (and nothing
@@ -167,7 +173,10 @@ private:
     void SavePButtonClick();
     void CloseButtonClick();
     void PeopleButtonClick();
-    void ShowPerson(std::int64_t id, std::string_view name);
+    void RulesButtonClick();
+    void ShowPerson(std::int64_t id, std::string_view name, const TRuleOverrides& rules = {});
+    // Puts the rules in force into the request; a change throws the chart away.
+    void ApplyRules();
 
     // Throws the computed chart away and disables what needs one.
     void DiscardChart();

@@ -70,6 +70,10 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
         {{"--birth", "1999-12-9", "--lunar", "--clock", "00:20", "--tz", "Asia/Shanghai", "--longitude", "87.6",
           "--solar-time", "true", "--gender", "f"},
          {"--type", "day", "--target", "2020-1-1", "--format", "json"}},
+        // A person's own school.
+        {{"--birth", "1968-7-7", "--hour", "夜子", "--gender", "m", "--transformations", "zhongzhou", "--late-zi",
+          "next-day"},
+         {"--type", "year", "--target", "2030", "--format", "json"}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -229,3 +233,43 @@ TEST(PeopleCli, ExportFileIsOwnerOnly)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadFileBytes(out), book.Export());
 }
+
+namespace {
+
+// A person's own rules: shown, exported, overridden by a rule option of the
+// chart call, and cleared by an empty value.
+TEST(PeopleCli, PersonsOwnRules)
+{
+    const Book book;
+    const std::vector<std::string> birth{"--birth", "1968-7-7", "--hour", "午", "--gender", "m"};
+    std::vector<std::string> add = birth;
+    add.insert(add.end(), {"--name", "戊申", "--transformations", "zhongzhou", "--leap-month", "same"});
+    const std::string id = book.Add(add);
+
+    const std::string shown = book.Run({"people", "show", id}).Out;
+    EXPECT_NE(shown.find("transformations: zhongzhou\nleapMonth: same\n"), std::string::npos) << shown;
+    EXPECT_NE(book.Export().find(R"("rules":{"transformations":"zhongzhou","leapMonth":"same"})"), std::string::npos);
+
+    auto byOptions = [&](std::vector<std::string> rules) {
+        std::vector<std::string> args{"chart", "--format", "json"};
+        args.insert(args.end(), birth.begin(), birth.end());
+        args.insert(args.end(), rules.begin(), rules.end());
+        return RunCli(args).Out;
+    };
+    EXPECT_EQ(book.Run({"chart", "--person", id, "--format", "json"}).Out,
+              byOptions({"--transformations", "zhongzhou", "--leap-month", "same"}));
+    EXPECT_EQ(book.Run({"chart", "--person", id, "--format", "json", "--transformations", "default"}).Out,
+              byOptions({"--leap-month", "same"}));
+
+    ASSERT_EQ(book.Run({"people", "edit", id, "--transformations", "", "--leap-month", ""}).Status, 0);
+    EXPECT_EQ(book.Run({"people", "show", id}).Out.find("transformations:"), std::string::npos);
+    EXPECT_EQ(book.Export().find("\"rules\""), std::string::npos);
+    EXPECT_EQ(book.Run({"chart", "--person", id, "--format", "json"}).Out, byOptions({}));
+
+    EXPECT_TRUE(IsUsageError(book.Run({"people", "edit", id, "--late-zi", "later"}),
+                             "--late-zi \"later\" is not valid: give one of same-day, next-day"));
+    EXPECT_TRUE(
+        IsUsageError(book.Run({"people", "list", "--late-zi", "next-day"}), "--late-zi chooses a rule of the chart"));
+}
+
+}  // namespace

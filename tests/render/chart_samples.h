@@ -33,8 +33,9 @@ struct TSampleChart {
     std::unique_ptr<TChart> Chart = std::make_unique<TChart>();
     TChartTexts Texts;
 
-    explicit TSampleChart(int pType) : Req(SampleRequest(pType))
+    explicit TSampleChart(int pType, const TChartRules& rules = {}) : Req(SampleRequest(pType))
     {
+        Req.Rules = rules;
         ComputeChart(Req, *Chart);
         ComposeChartTexts(*Chart, Req, Texts);
     }

@@ -269,6 +269,48 @@ TEST(ChartPicture, SvgHoldsEveryNameAsText)
     }
 }
 
+// The centre names the school's rules whenever one is not the default, as one
+// line inside the centre that no other text overlaps; with the defaults the
+// picture has no such line.
+TEST(ChartPicture, CentreNamesRulesThatAreNotTheDefaults)
+{
+    const TChartRules zhongzhouNextDay{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay};
+    const TChartRules sameMonth{TransformationRule::Default, LeapMonthRule::Same, LateZiRule::SameDay};
+    struct Case {
+        int pType;
+        TChartRules rules;
+        const char* line;  // empty: none
+    };
+    const Case cases[] = {
+        {PTypeNatal, {}, ""},
+        {PTypeHour, {}, ""},
+        {PTypeNatal, zhongzhouNextDay, "流派：中州四化　夜子作次日"},
+        {PTypeHour, sameMonth, "流派：閏月作本月"},
+        {PTypeEarth, sameMonth, "流派：閏月作本月"},
+    };
+    for (const Case& c : cases) {
+        const TSampleChart s(c.pType, c.rules);
+        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
+        const TPictureItem* line = nullptr;
+        for (const TPictureItem& item : picture.Items)
+            if (item.Text.startsWith(QStringLiteral("流派"))) {
+                EXPECT_EQ(line, nullptr) << "two rule lines";
+                line = &item;
+            }
+        if (*c.line == '\0') {
+            EXPECT_EQ(line, nullptr) << c.pType;
+            continue;
+        }
+        ASSERT_NE(line, nullptr) << c.pType;
+        EXPECT_EQ(line->Text, QString::fromUtf8(c.line));
+        const TGridPos info1 = GridPosOf(GridInfo1);
+        const QRectF centre = GridCellRect(info1.Row, info1.Col).united(GridCellRect(info1.Row + 1, info1.Col + 1));
+        EXPECT_TRUE(centre.contains(line->Rect));
+        for (const TPictureItem& item : picture.Items)
+            if (&item != line) EXPECT_FALSE(item.Rect.intersects(line->Rect)) << item.Text.toStdString();
+    }
+}
+
 // PNG: an A4 page at the resolution asked for.
 TEST(ChartPicture, PngIsAnA4PageAtTheResolution)
 {

@@ -154,6 +154,12 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
     TPersonEntry noPlace = SamplePerson("No place", 1975, 6, 1, 0);
     noPlace.Birth.Clock = TClockBirth{23, 59, "", "Asia/Urumqi", -0.5, SolarTime::Mean, DstChoice::Off};
     entries.push_back(noPlace);
+    // A person's own school: every rule chosen, or one.
+    TPersonEntry school = SamplePerson("Zhongzhou", 1968, 7, 7, 13);
+    school.Rules.Choice = {1, 1, 1};
+    entries.push_back(school);
+    school.Rules.Choice = {std::nullopt, 2, std::nullopt};
+    entries.push_back(school);
 
     std::vector<std::int64_t> ids;
     for (const TPersonEntry& e : entries) ids.push_back(book.Add(e));
@@ -190,6 +196,9 @@ TEST(PeopleBookRecords, EveryKindOfBirthRoundTrips)
     nameless.Name = " ";
     EXPECT_THROW(book.Add(nameless), std::invalid_argument);
     EXPECT_THROW(book.Update(ids[0], nameless), std::invalid_argument);
+    TPersonEntry unknownRule = changed;
+    unknownRule.Rules.Choice[2] = 2;  // late 子 has two readings
+    EXPECT_THROW(book.Add(unknownRule), std::invalid_argument);
     EXPECT_EQ(book.Count(), static_cast<std::int64_t>(entries.size()) - 1);
 }
 
@@ -272,7 +281,8 @@ TEST(PeopleBookRecords, ImportKeepsFreeIdsAndIsAllOrNothing)
 }
 
 // A book of version 1 (periods only), kept as a fixture, opens as the
-// current version with every person as it was, and then takes clock times.
+// current version with every person as it was (and no rules of their own),
+// and then takes clock times and rule choices.
 TEST(PeopleBookSchema, MigratesVersionOneFixture)
 {
     const TempDir dir;
@@ -294,12 +304,14 @@ TEST(PeopleBookSchema, MigratesVersionOneFixture)
     EXPECT_EQ(all[1].Changed, "2024-03-01T08:15:00Z");
     EXPECT_EQ(Names(book.List("lin")), std::vector<std::string>{"Lin Mei"});
     for (const TPerson& p : all) EXPECT_EQ(PersonProblem(p), "") << p.Id;
+    for (const TPerson& p : all) EXPECT_TRUE(p.Rules.Empty()) << p.Id;
 
     TPersonEntry clock = SamplePerson("Clock", 1988, 7, 10, 0);
     clock.Birth.Clock = TClockBirth{12, 30, "北京", "Asia/Shanghai", 116.4, SolarTime::None, DstChoice::Unset};
+    clock.Rules.Choice[0] = 1;
     const std::int64_t id = book.Add(clock);
     EXPECT_EQ(id, 4);
-    EXPECT_EQ(book.Find(id)->Birth, clock.Birth);
+    EXPECT_EQ(static_cast<const TPersonEntry&>(*book.Find(id)), clock);
     SQLite::Database raw(file.string());
     EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), PeopleBook::SchemaVersion);
     EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");

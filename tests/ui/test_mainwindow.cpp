@@ -590,14 +590,14 @@ void MainWindowTest::keyboardWorksTheWindow()
     Pick(f.PTypeRGroup, 0);
     std::vector<QWidget*> visited;
     f.GetBDateButton->setFocus();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 20; ++i) {
         QWidget* w = QApplication::focusWidget();
         QWidget* control = dynamic_cast<TRadioGroup*>(w->parentWidget()) ? w->parentWidget() : w;
         if (visited.empty() || visited.back() != control) visited.push_back(control);
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,    f.TDRGroup,     f.PTypeRGroup,
-                                      f.ComputeButton,  f.CloseButton, f.PeopleButton, f.GetBDateButton};
+    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,     f.TDRGroup,    f.PTypeRGroup,   f.ComputeButton,
+                                      f.CloseButton,    f.PeopleButton, f.RulesButton, f.GetBDateButton};
     QVERIFY(visited.size() >= order.size());
     visited.resize(order.size());
     QCOMPARE(visited, order);

@@ -364,7 +364,7 @@ void PeopleWindowTest::buttonInFreeSpaceAndAccessible()
 {
     TMainForm f;
     // The new controls keep clear of every specified control.
-    for (QWidget* added : std::initializer_list<QWidget*>{f.PeopleButton, f.PersonLabel}) {
+    for (QWidget* added : std::initializer_list<QWidget*>{f.PeopleButton, f.PersonLabel, f.RulesButton}) {
         QVERIFY(QRect(0, 0, TMainForm::FormWidth, TMainForm::FormHeight).contains(added->geometry()));
         for (QWidget* w : std::initializer_list<QWidget*>{
                  f.GetBDateButton, f.MFRGroup, f.TDRGroup, f.PTypeRGroup, f.GetCDateButton, f.ComputeButton,

@@ -17,6 +17,7 @@
 #include "ui/ClockInUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/PeopleUnit.h"
+#include "ui/RulesUnit.h"
 #include "ui/fonts.h"
 
 using namespace ziwei;
@@ -166,5 +167,13 @@ int main(int argc, char** argv)
         }
     }
 
-    return written == 9 ? 0 : 1;
+    // The 流派 dialog with two rules not at their defaults.
+    {
+        RulesInChoice = TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay};
+        TRulesForm rules(nullptr);
+        rules.show();
+        Save(rules, "rules_dialog");
+    }
+
+    return written == 10 ? 0 : 1;
 }

@@ -36,6 +36,14 @@ std::vector<std::string> HourWords()
     return words;
 }
 
+// The values of a rule, from the table of rules.
+std::vector<std::string> RuleWords(const TRuleInfo& info)
+{
+    std::vector<std::string> words;
+    for (std::uint8_t i = 0; i < info.ValueCount; ++i) words.emplace_back(info.Values[i].Name);
+    return words;
+}
+
 std::vector<TOptionWords> OptionWords()
 {
     const std::vector<std::string> solarTime{"none", "mean", "true"};
@@ -67,6 +75,8 @@ std::vector<TOptionWords> OptionWords()
     };
     // clang-format on
     words.insert(words.end(), clockWords.begin(), clockWords.end());
+    for (std::string_view command : {"chart", "people/add", "people/edit"})
+        for (const TRuleInfo& info : ChartRuleTable) words.push_back({command, info.Option, RuleWords(info)});
     return words;
 }
 

@@ -205,7 +205,7 @@ bool RulesGiven(const CLI::App& cmd)
 }
 
 // The person's own rule choices from the rule options given.
-void ApplyRuleOptions(const PeopleOptions& o, const CLI::App& cmd, TRuleOverrides& rules)
+void ApplyPersonRules(const PeopleOptions& o, const CLI::App& cmd, TRuleOverrides& rules)
 {
     ApplyPersonRuleOptions(
         {&o.Transformations, &o.LeapMonth, &o.LateZi},
@@ -234,7 +234,7 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
         CheckNotes(o.Notes);
         p.Notes = o.Notes;
     }
-    ApplyRuleOptions(o, cmd, p.Rules);
+    ApplyPersonRules(o, cmd, p.Rules);
     PeopleBook book(BookLocationOf(cmd, o.Db));
     // The id is written before the person is committed: when it cannot be,
     // the command fails and the book stays as it was, so that a script that
@@ -296,14 +296,14 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     const TBirthEntry date = birth ? ParseBirthDate(o) : TBirthEntry{};
     const int item = HourGiven(cmd) ? ParseHourOptions(cmd, o) : 0;
     TRuleOverrides checkedRules;
-    ApplyRuleOptions(o, cmd, checkedRules);
+    ApplyPersonRules(o, cmd, checkedRules);
 
     PeopleBook book(BookLocationOf(cmd, o.Db), store::IfMissing::Refuse);
     TPerson p = FindPerson(book, id);
     if (cmd.count("--name") > 0) p.Name = o.Name;
     if (cmd.count("--notes") > 0) p.Notes = o.Notes;
     if (cmd.count("--gender") > 0) p.IsFemale = female;
-    ApplyRuleOptions(o, cmd, p.Rules);
+    ApplyPersonRules(o, cmd, p.Rules);
     if (birth) {
         // A new date keeps the hour as it was entered, period or clock time.
         p.Birth.Lunar = date.Lunar;

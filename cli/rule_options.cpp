@@ -14,7 +14,7 @@ void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson)
         app.add_option(std::string(info.Option), *v[k],
                        std::string(info.Help) + ": " + values +
                            (forPerson ? std::string(" for this person, or \"\" to follow the settings in use")
-                                      : " (default " + std::string(info.Values[info.Default].Name) + ")"))
+                                      : " (default: " + std::string(info.Values[info.Default].Name) + ")"))
             ->type_name("RULE");
     }
 }

@@ -371,6 +371,24 @@ QStringList SummaryLines(const std::string& text)
     return lines;
 }
 
+// The short forms of the rule choices that are not the defaults, after
+// "流派：", read from the table of rules (the drawing plugin links no core
+// library, so it uses the table alone); empty with every default.
+QString RulesLine(const TChartRules& rules)
+{
+    const std::array<std::uint8_t, ChartRuleCount> choices{static_cast<std::uint8_t>(rules.Transformations),
+                                                           static_cast<std::uint8_t>(rules.LeapMonth),
+                                                           static_cast<std::uint8_t>(rules.LateZi)};
+    QString line;
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const TRuleInfo& info = ChartRuleTable[k];
+        if (choices[k] == info.Default || choices[k] >= info.ValueCount) continue;
+        line += line.isEmpty() ? QStringLiteral("流派：") : QStringLiteral("　");
+        line += Q(info.Values[choices[k]].Short);
+    }
+    return line;
+}
+
 void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std::vector<std::string>& centreLines,
                   const QRectF& rect, std::vector<TPictureItem>& out)
 {
@@ -396,8 +414,8 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
             MinorInk, y);
     // A handout says which school it follows whenever that is not the default.
-    if (const std::string rules = NonDefaultRulesText(req.Rules); !rules.empty())
-        centred(TItemRole::Title, GridEmpty, Q(rules), subtitle, MinorInk, y);
+    if (const QString rules = RulesLine(req.Rules); !rules.isEmpty())
+        centred(TItemRole::Title, GridEmpty, rules, subtitle, MinorInk, y);
     y += 6 * U;
 
     // The birth, one centred line each; a line too wide for the centre is

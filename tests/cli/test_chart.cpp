@@ -138,7 +138,8 @@ TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
     EXPECT_EQ(doc.at("request"),
               json::parse(R"({"birth":{"gregorian":"1984-02-02","lunar":{"year":1984,"month":1,"day":1},
                 "yearPillar":"甲子","monthPillar":"丙寅","dayPillar":"丙寅","hour":1,"hourPillar":"戊子"},
-                "gender":"male","plate":"heaven","type":"natal"})"));
+                "gender":"male","plate":"heaven","type":"natal",
+                "rules":{"transformations":"default","leapMonth":"split","lateZi":"same-day"}})"));
     EXPECT_EQ(doc.at("chart"), json::parse(R"({"bureau":6,"yangYear":true,"lifePalace":"寅","bodyPalace":"寅",
                 "lifeLord":{"name":"貪狼"},"bodyLord":{"name":"火星"}})"));
 

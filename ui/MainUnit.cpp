@@ -563,6 +563,9 @@ void TMainForm::ShowPerson(std::int64_t id, std::string_view name, const TRuleOv
 void TMainForm::ApplyRules()
 {
     const TChartRules rules = WithOverrides(RuleSettings, PersonRules);
+    // The button says which school is in force, also to a screen reader.
+    const std::string inForce = NonDefaultRulesText(rules);
+    RulesButton->setToolTip(ToQString(inForce.empty() ? std::string("流派：全部預設") : inForce));
     if (rules == Request.Rules) return;
     Request.Rules = rules;
     const bool ready = ComputeButton->Enabled();

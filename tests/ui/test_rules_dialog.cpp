@@ -77,6 +77,7 @@ private slots:
         }));
         const TChartRules chosen{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay};
         QCOMPARE(f.RuleSettings, chosen);
+        QCOMPARE(f.RulesButton->toolTip(), QStringLiteral("流派：中州四化　夜子作次日"));
         QCOMPARE(f.Request.Rules, chosen);
         // Kept between runs: a new window starts with them, and the dialog shows them.
         TMainForm next;

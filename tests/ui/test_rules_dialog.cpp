@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "mainwindow_support.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/RulesUnit.h"
 #include "ui/fonts.h"
 

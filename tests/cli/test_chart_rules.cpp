@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "cli_process.h"
-#include "scratch_files.h"
 
 using namespace ziwei::testing;
 

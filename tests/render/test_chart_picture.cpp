@@ -306,8 +306,11 @@ TEST(ChartPicture, CentreNamesRulesThatAreNotTheDefaults)
         const TGridPos info1 = GridPosOf(GridInfo1);
         const QRectF centre = GridCellRect(info1.Row, info1.Col).united(GridCellRect(info1.Row + 1, info1.Col + 1));
         EXPECT_TRUE(centre.contains(line->Rect));
-        for (const TPictureItem& item : picture.Items)
-            if (&item != line) EXPECT_FALSE(item.Rect.intersects(line->Rect)) << item.Text.toStdString();
+        for (const TPictureItem& item : picture.Items) {
+            if (&item != line) {
+                EXPECT_FALSE(item.Rect.intersects(line->Rect)) << item.Text.toStdString();
+            }
+        }
     }
 }
 

@@ -27,7 +27,7 @@ QString SettingKey(const TRuleInfo& info)
 TRulesForm::TRulesForm(QWidget* owner) : TForm(owner)
 {
     SetCaption("流派設定");
-    SetFixedClientSize(460, 330);
+    SetFixedClientSize(460, 400);
     auto* form = MakeLayout<QVBoxLayout>(*this);
 
     for (std::size_t k = 0; k < ChartRuleCount; ++k) {

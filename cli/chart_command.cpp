@@ -24,8 +24,10 @@
 #include "core/birth_caption.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
+#include "core/chart_types.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
+#include "core/moment.h"
 #include "core/safe_write.h"
 #include "render/render_plugin.h"
 #include "store/birth_entry.h"
@@ -54,14 +56,6 @@ std::string_view TargetFormsText(int pType)
     }
 }
 
-// The year dialog's main-year answer for lunar year `yr`: its own pillar, and
-// the Gregorian year equal to the lunar year number.
-void StoreMainYear(std::uint16_t yr, TChartRequest& r)
-{
-    const std::uint8_t n = YrCycleNum(yr);
-    StoreYear(CycleGon(n), CycleJi(n), yr, yr, r.C_Yr, r.C_GC.Yr);
-}
-
 // The hour item of `hourOption` (an hour as people write it) or of
 // `itemOption` (its number); exactly one of the two is given.
 std::uint8_t HourOption(const ChartOptions& o, std::string_view hourOption, const std::string& hour,
@@ -75,16 +69,6 @@ std::uint8_t HourOption(const ChartOptions& o, std::string_view hourOption, cons
     return ParseHour(hour, hourOption, itemOption);
 }
 
-// The date a clock time falls on once summer time or solar time moved it across
-// midnight, completed as the day dialog completes a Gregorian date.
-TDateAnswer MovedDate(const TDateAnswer& entered, const TBirthTime& t)
-{
-    if (t.Date == entered.GC) return entered;
-    if (const auto a = CompleteGregorianDate(t.Date)) return *a;
-    throw UsageError("the clock time falls on " + GregorianText(t.Date) +
-                     ", outside the calendar's 1864-02-08 to 2103-12-31");
-}
-
 // Options of a clock set given without its clock time.
 void CheckClockOptions(const ChartOptions& o, const ClockOptionNames& n)
 {
@@ -95,21 +79,28 @@ void CheckClockOptions(const ChartOptions& o, const ClockOptionNames& n)
                              ": it describes a clock time");
 }
 
+// The period and clock-time record of a filled moment, or the refusal as a
+// UsageError naming the option at fault.
+void TakeFilled(TFillResult result, std::string_view dateOption, std::string_view hourOption,
+                const ClockOptionNames& clock, std::uint8_t& hourItem, std::optional<TBirthTime>& time)
+{
+    if (auto* no = std::get_if<TMomentRefusal>(&result)) {
+        if (no->Part == MomentPart::Clock) ThrowClockRefusal(*no, clock);
+        throw UsageError(std::string(no->Part == MomentPart::Hour ? hourOption : dateOption) + ": " + no->Message);
+    }
+    auto& filled = std::get<TFilledMoment>(result);
+    hourItem = filled.HourItem;
+    time = std::move(filled.Time);
+}
+
 void StoreBirth(const ChartOptions& o, ChartJob& job)
 {
-    TChartRequest& r = job.Req;
-    const DateParts birth = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    TDateAnswer a = CompleteTypedDate(birth, o.Lunar, o.Leap, "--birth");
+    const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
+    TMoment birth{{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap}, 0, std::nullopt};
+    if (o.Given("--clock")) birth.Clock = ClockEntryOf(o.BirthClock, BirthClockNames);
+    else birth.HourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
     job.BirthLunar = o.Lunar;
-    if (o.Given("--clock")) {
-        job.BirthTime = DeriveClockOptions(o.BirthClock, BirthClockNames, a.GC);
-        a = MovedDate(a, *job.BirthTime);
-        job.BirthHourItem = static_cast<std::uint8_t>(job.BirthTime->Item);
-    } else {
-        job.BirthHourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
-    }
-    StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-    StoreHour(r.B_Day.Gon, job.BirthHourItem, r.B_Hr);
+    TakeFilled(FillBirth(birth, job.Req), "--birth", "--hour", BirthClockNames, job.BirthHourItem, job.BirthTime);
 }
 
 // The birth options that a stored person replaces.
@@ -123,92 +114,34 @@ void StorePersonBirth(const ChartOptions& o, ChartJob& job)
     const std::int64_t id = ParsePersonId(o.Person, "--person");
     store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook(), store::IfMissing::Refuse);
     const store::TPerson person = FindPerson(book, id);
-    try {
-        store::TFilledBirth filled = store::FillBirth(person.Birth, job.Req);
-        job.BirthHourItem = filled.HourItem;
-        job.BirthTime = std::move(filled.Time);
-    } catch (const std::invalid_argument& e) {
-        throw UsageError("--person " + std::to_string(id) + ": " + e.what());
-    }
+    auto filled = FillBirth(store::MomentOf(person.Birth), job.Req);
+    if (const auto* no = std::get_if<TMomentRefusal>(&filled))
+        throw UsageError("--person " + std::to_string(id) + ": " + no->Message);
+    job.BirthHourItem = std::get<TFilledMoment>(filled).HourItem;
+    job.BirthTime = std::move(std::get<TFilledMoment>(filled).Time);
     job.Req.IsFemale = person.IsFemale;
     job.PersonName = person.Name;
     job.BirthLunar = person.Birth.Lunar;
     job.Req.Rules = WithOverrides({}, person.Rules);
 }
 
-// Fills the target pillars of a projected chart as the target wizard's steps
-// would for this chart type, then applies the wizard's checks.
+// Fills the target of a projected chart from --target and, for an hour
+// chart, its hour or clock time.
 void StoreTarget(const ChartOptions& o, ChartJob& job)
 {
-    TChartRequest& r = job.Req;
-    const int t = r.PType;
-    switch (t) {
-    case PTypeDecade:
-    case PTypeYear: {
-        const DateParts d = ParseDateParts(o.Target, "--target", YearForm | FullDateForm);
-        if (d.Count == 1) {
-            if (o.TargetLeap)
-                throw UsageError("--target-leap marks a leap month, but the target " + d.Text + " is a year alone");
-            CheckLunarYear(d.Yr, "--target");
-            StoreMainYear(static_cast<std::uint16_t>(d.Yr), r);
-        } else {
-            // The year dialog's Gregorian-mode answer: the lunar year the date
-            // falls in, and the date's own Gregorian year.
-            const TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
-            StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
-        }
-        break;
+    const int pType = job.Req.PType;
+    const DateParts d = ParseDateParts(o.Target, "--target", YearForm | YearMonthForm | FullDateForm);
+    if (pType == PTypeMonth && !o.TargetLunar && d.Count == 2)
+        throw UsageError("--target " + d.Text +
+                         " is a month: a month chart takes a Gregorian date Y-M-D "
+                         "(its lunar month is used) or a lunar month Y-M with --target-lunar");
+    TMoment target{{d.Yr, d.Mth, d.Day, o.TargetLunar, o.TargetLeap}, 0, std::nullopt};
+    if (pType == PTypeHour) {
+        if (o.Given("--target-clock")) target.Clock = ClockEntryOf(o.TargetClock, TargetClockNames);
+        else target.HourItem = HourOption(o, "--target-hour", o.TargetHour, "--target-hour-item", o.TargetHourItem);
     }
-    case PTypeMonth: {
-        if (!o.TargetLunar) {
-            // A Gregorian date: the lunar month it falls in, within the lunar
-            // year of the date (kept with the date's own Gregorian year, as for
-            // a year chart).
-            const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm | FullDateForm);
-            if (d.Count == 2)
-                throw UsageError("--target " + d.Text +
-                                 " is a month: a month chart takes a Gregorian date Y-M-D "
-                                 "(its lunar month is used) or a lunar month Y-M with --target-lunar");
-            const TDateAnswer a = CompleteTypedDate(d, false, false, "--target");
-            StoreYear(a.YrGon, a.YrJi, a.LC.Yr, a.GC.Yr, r.C_Yr, r.C_GC.Yr);
-            StoreMonth(r.C_Yr.Gon, a.LC.Mth, a.LC.Leap, 0, r.C_Mth, r.C_Leap, r.C_GC.Mth);
-            break;
-        }
-        const DateParts d = ParseDateParts(o.Target, "--target", YearMonthForm);
-        CheckLunarYear(d.Yr, "--target");
-        CheckLunarMonth(d.Yr, d.Mth, o.TargetLeap, "--target");
-        StoreMainYear(static_cast<std::uint16_t>(d.Yr), r);
-        StoreMonth(r.C_Yr.Gon, static_cast<std::uint16_t>(d.Mth), o.TargetLeap, 0, r.C_Mth, r.C_Leap, r.C_GC.Mth);
-        break;
-    }
-    default: {
-        const DateParts d = ParseDateParts(o.Target, "--target", FullDateForm);
-        TDateAnswer a = CompleteTypedDate(d, o.TargetLunar, o.TargetLeap, "--target");
-        if (t == PTypeHour && o.Given("--target-clock")) {
-            job.TargetTime = DeriveClockOptions(o.TargetClock, TargetClockNames, a.GC);
-            a = MovedDate(a, *job.TargetTime);
-            job.TargetHourItem = static_cast<std::uint8_t>(job.TargetTime->Item);
-        } else if (t == PTypeHour) {
-            job.TargetHourItem = HourOption(o, "--target-hour", o.TargetHour, "--target-hour-item", o.TargetHourItem);
-        }
-        StoreDate(a, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
-        if (t == PTypeHour) StoreHour(r.C_Day.Gon, job.TargetHourItem, r.C_Hr);
-    }
-    }
-
-    if (!TargetYearInSpan(r))
-        throw UsageError("--target: the target's lunar year " + std::to_string(r.C_Yr.Num) +
-                         " is outside the chart's span: it must lie from the birth's lunar year " +
-                         std::to_string(r.B_Yr.Num) + " to " + std::to_string(r.B_Yr.Num + 120) +
-                         " (0 to 120 years after the birth)");
-    if (!TargetBeforeBirth(r)) return;
-    if (t == PTypeMonth)
-        throw UsageError("--target: the target month lies before the birth month (" +
-                         std::string(r.B_Leap ? "leap month " : "month ") + std::to_string(r.B_Mth.Num) +
-                         " of lunar year " + std::to_string(r.B_Yr.Num) + "); give a month from the birth month on");
-    throw UsageError("--target: the target date lies before the birth date (lunar " + std::to_string(r.B_Yr.Num) + "-" +
-                     std::to_string(r.B_Mth.Num) + "-" + std::to_string(r.B_Day.Num) +
-                     (r.B_Leap ? ", leap month" : "") + "); give a date from the birth on");
+    TakeFilled(FillTarget(target, job.Req), "--target", "--target-hour", TargetClockNames, job.TargetHourItem,
+               job.TargetTime);
 }
 
 // The target options must match the chart type: none for the earth plate and
@@ -476,7 +409,7 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     // Rule options given with the call win over the person's own choices.
     ApplyRuleOptions(
         {&o.Transformations, &o.LeapMonth, &o.LateZi}, [&](std::string_view n) { return o.Given(n); }, r.Rules);
-    if (r.PType >= PTypeDecade) StoreTarget(o, job);
+    if (ChartTypeOf(r.PType).TargetPillars > 0) StoreTarget(o, job);
     return job;
 }
 

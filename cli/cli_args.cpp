@@ -8,29 +8,15 @@
 #include "core/ascii.h"
 #include "core/calendar.h"
 #include "core/chart_types.h"
+#include "core/entry_words.h"
+#include "core/moment.h"
 
 namespace ziwei::cli {
 
 namespace {
 
-constexpr std::string_view GregorianRange = "Gregorian dates run from 1864-02-08 to 2103-12-31";
-constexpr std::string_view LunarRange = "lunar dates run from 1864-1-1 to 2103-12-3";
 constexpr std::string_view HourHelp =
     "give a period name (早子 or 子, 丑 .. 亥, 夜子, each with or without 時) or a clock time HH:MM";
-constexpr std::string_view TimeWord = "時";
-
-// English month names for messages about Gregorian month lengths.
-// clang-format off
-constexpr std::array<std::string_view, 13> GCMonthWord{
-    "",     "January", "February",  "March",   "April",    "May",     "June",
-    "July", "August",  "September", "October", "November", "December"};
-
-// Hour items of the branch names; 子 alone is the early 子 period.
-constexpr std::array<std::pair<std::string_view, std::uint8_t>, 14> HourNames{{
-    {"早子", 1}, {"子", 1}, {"丑", 2}, {"寅", 3}, {"卯", 4}, {"辰", 5}, {"巳", 6},
-    {"午", 7}, {"未", 8}, {"申", 9}, {"酉", 10}, {"戌", 11}, {"亥", 12}, {"夜子", 13},
-}};
-// clang-format on
 
 bool IsDigits(std::string_view s)
 {
@@ -65,15 +51,6 @@ std::string FormsText(unsigned forms)
 
 std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
 
-// The period of a clock time 0..23 h: 00:00-00:59 is early 子 and 23:00-23:59
-// late 子; the other periods start at the odd hours, 丑 at 01:00.
-std::uint8_t ClockHourItem(int hh)
-{
-    if (hh == 0) return 1;
-    if (hh == 23) return 13;
-    return static_cast<std::uint8_t>((hh + 1) / 2 + 1);
-}
-
 // "8th", "1st", "13th".
 std::string Ordinal(int n)
 {
@@ -89,13 +66,6 @@ std::string Ordinal(int n)
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
-
-std::string_view PeriodName(std::uint8_t item)
-{
-    if (item == 1) return "早子";
-    if (item == 13) return "夜子";
-    return JiName[item];
-}
 
 std::string Printable(std::string_view text, std::string_view keep)
 {
@@ -178,70 +148,24 @@ DateParts ParseDateParts(std::string_view text, std::string_view option, unsigne
     return d;
 }
 
-void CheckLunarYear(int yr, std::string_view option)
-{
-    if (!IsLCYrInRange(yr))
-        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) +
-                         " is out of range: " + std::string(LunarRange));
-}
-
-void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option)
-{
-    if (mth < 1 || mth > 12)
-        throw UsageError(std::string(option) + ": month " + std::to_string(mth) + " is not valid: months run 1-12");
-    if (!leap) return;
-    const int leapMth = LeapMthOf(static_cast<std::uint16_t>(yr));
-    if (leapMth == 0)
-        throw UsageError(std::string(option) + ": lunar year " + std::to_string(yr) + " has no leap month: leave out " +
-                         (option == "--target" ? "--target-leap" : "--leap"));
-    if (leapMth != mth)
-        throw UsageError(std::string(option) + ": month " + std::to_string(mth) + " of lunar year " +
-                         std::to_string(yr) + " is not a leap month: that year's leap month follows month " +
-                         std::to_string(leapMth));
-}
-
 TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::string_view option)
 {
-    // The date as given, for a message: made only when one is needed.
-    const auto what = [&] { return std::string(option) + " " + d.Text; };
-    if (lunar) {
-        CheckLunarYear(d.Yr, option);
-        CheckLunarMonth(d.Yr, d.Mth, leap, option);
-        const int days = LCMthDays(static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth), leap);
-        if (d.Day < 1 || d.Day > days)
-            throw UsageError(what() + " does not exist: " + (leap ? "leap month " : "month ") + std::to_string(d.Mth) +
-                             " of lunar year " + std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
-        const TLCDate lc{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth), leap,
-                         static_cast<std::uint8_t>(d.Day)};
-        if (const auto a = CompleteLunarDate(lc)) return *a;
-        throw UsageError(what() + " is out of range: " + std::string(LunarRange));
-    }
-    if (d.Mth < 1 || d.Mth > 12)
-        throw UsageError(std::string(option) + ": month " + std::to_string(d.Mth) + " is not valid: months run 1-12");
-    const int days = GCMthDays(d.Yr)[static_cast<std::size_t>(d.Mth)];
-    if (d.Day < 1 || d.Day > days)
-        throw UsageError(what() + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) +
-                         " " + std::to_string(d.Yr) + " has " + std::to_string(days) + " days");
-    const TGCDate gc{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth),
-                     static_cast<std::uint8_t>(d.Day)};
-    if (const auto a = CompleteGregorianDate(gc)) return *a;
-    throw UsageError(what() + " is out of range: " + std::string(GregorianRange));
+    const TEnteredDate date{d.Yr, d.Mth, d.Day, lunar, leap};
+    if (const auto a = CompleteEnteredDate(date)) return *a;
+    throw UsageError(std::string(option) + ": " + EnteredDateProblem(date));
 }
 
 std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption)
 {
-    std::string_view name = text;
-    if (name.size() > TimeWord.size() && name.ends_with(TimeWord)) name.remove_suffix(TimeWord.size());
-    for (const auto& [periodName, item] : HourNames)
-        if (name == periodName) return item;
+    if (const auto item = ParsePeriodName(text)) return static_cast<std::uint8_t>(*item);
     if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         const auto hh = SmallNumber(text.substr(0, colon), 1, 2);
         const auto mm = SmallNumber(text.substr(colon + 1), 2, 2);
-        if (hh && mm && *hh <= 23 && *mm <= 59) return ClockHourItem(*hh);
+        if (hh && mm && *hh <= 23 && *mm <= 59) return static_cast<std::uint8_t>(PeriodOfClockHour(*hh));
     }
     if (const auto n = SmallNumber(text, 1, 2); n && *n <= 23) {
         const std::string clock = "for the clock time write " + TwoDigits(*n) + ":00 (the " +
-                                  std::string(PeriodName(ClockHourItem(*n))) + " period)";
+                                  std::string(PeriodName(PeriodOfClockHour(*n))) + " period)";
         if (*n >= 1 && *n <= 13) {
             const auto item = static_cast<std::uint8_t>(*n);
             throw UsageError(std::string(option) + " " + Quoted(text) + " is ambiguous: " + clock + "; for the " +
@@ -316,24 +240,6 @@ FileEncoding ParseEncoding(std::string_view text)
     if (EqualsIgnoringCase(text, "utf-8") || EqualsIgnoringCase(text, "utf8")) return FileEncoding::Utf8;
     if (EqualsIgnoringCase(text, "big5")) return FileEncoding::Big5;
     throw UsageError("--encoding " + Quoted(text) + " is not valid: give utf-8 or big5");
-}
-
-std::string GregorianText(const TGCDate& d)
-{
-    char buf[16];
-    char* p = buf;
-    auto put = [&p](int v, int width) {
-        char digits[8];
-        char* const end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        for (auto n = end - digits; n < width; ++n) *p++ = '0';
-        for (char* q = digits; q != end; ++q) *p++ = *q;
-    };
-    put(d.Yr, 4);
-    *p++ = '-';
-    put(d.Mth, 2);
-    *p++ = '-';
-    put(d.Day, 2);
-    return std::string(buf, p);
 }
 
 }  // namespace ziwei::cli

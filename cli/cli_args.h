@@ -11,6 +11,7 @@
 
 #include "core/chart_files.h"
 #include "core/date_entry.h"
+#include "core/entry_words.h"
 
 namespace ziwei::cli {
 
@@ -51,11 +52,6 @@ DateParts ParseDateParts(std::string_view text, std::string_view option, unsigne
 // the lunar calendar (`leap` marks the leap month), as the day dialog does.
 TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::string_view option);
 
-// A lunar year number that the calendar covers (1864..2103).
-void CheckLunarYear(int yr, std::string_view option);
-// A lunar month 1..12 of year `yr`; with `leap`, it must be that year's leap month.
-void CheckLunarMonth(int yr, int mth, bool leap, std::string_view option);
-
 // An hour item (1 = early 子, 2 = 丑 .. 12 = 亥, 13 = late 子) from an hour as
 // people write it: a period name with or without 時 (辰, 辰時, 早子, 夜子時) or
 // a clock time H:MM. A bare number is refused, since it reads as a clock hour
@@ -77,9 +73,6 @@ std::string_view ChartTypeName(int pType);
 inline constexpr unsigned MaxBatchJobs = 256;
 unsigned ParseJobs(std::string_view text);
 
-// The name of an hour item 1..13, early and late 子 told apart.
-std::string_view PeriodName(std::uint8_t item);
-
 enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf };
 OutputFormat ParseOutputFormat(std::string_view text);
 // PNG, SVG and PDF: the drawn chart, written to a file only.
@@ -92,8 +85,5 @@ constexpr bool IsPictureFormat(OutputFormat f)
 enum class JsonFields { All, Texts, Chart };
 JsonFields ParseJsonFields(std::string_view text);
 FileEncoding ParseEncoding(std::string_view text);
-
-// "2023-03-22": a Gregorian date with a four-digit year and two-digit month and day.
-std::string GregorianText(const TGCDate& d);
 
 }  // namespace ziwei::cli

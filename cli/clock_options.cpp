@@ -7,28 +7,13 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_args.h"
-#include "core/ascii.h"
+#include "core/entry_words.h"
 
 namespace ziwei::cli {
 
 namespace {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-SolarTime ParseSolarTime(std::string_view text, std::string_view option)
-{
-    if (EqualsIgnoringCase(text, "none")) return SolarTime::None;
-    if (EqualsIgnoringCase(text, "mean")) return SolarTime::Mean;
-    if (EqualsIgnoringCase(text, "true")) return SolarTime::True;
-    throw UsageError(std::string(option) + " " + Quoted(text) + " is not valid: give none, mean or true");
-}
-
-DstChoice ParseDst(std::string_view text, std::string_view option)
-{
-    if (EqualsIgnoringCase(text, "on")) return DstChoice::On;
-    if (EqualsIgnoringCase(text, "off")) return DstChoice::Off;
-    throw UsageError(std::string(option) + " " + Quoted(text) + " is not valid: give on or off");
-}
 
 // Degrees as a decimal number, east positive ("87.6", "-0.1257").
 double ParseLongitude(const std::string& text, std::string_view option)
@@ -41,19 +26,6 @@ double ParseLongitude(const std::string& text, std::string_view option)
         throw UsageError(std::string(option) + " " + Quoted(text) +
                          " is out of range: longitudes run from -180 (west) to 180 (east)");
     return *v;
-}
-
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-std::string TimeText(int secs) { return Two(secs / 3600) + ":" + Two(secs % 3600 / 60) + ":" + Two(secs % 60); }
-
-constexpr std::string_view SolarWord(SolarTime s)
-{
-    switch (s) {
-    case SolarTime::Mean: return "mean";
-    case SolarTime::True: return "true";
-    default: return "none";
-    }
 }
 
 }  // namespace
@@ -81,10 +53,9 @@ void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
         ->type_name("on|off");
 }
 
-TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& n, const TGCDate& date)
+TClockEntry ClockEntryOf(const ClockOptions& o, const ClockOptionNames& n)
 {
     TClockEntry e;
-    e.Date = date;
     const auto clock = ParseClockTime(o.Clock);
     if (!clock)
         throw UsageError(std::string(n.Clock) + " " + Quoted(o.Clock) +
@@ -93,24 +64,34 @@ TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& n, 
     e.Place = o.Place;
     e.Zone = o.Zone;
     if (!o.Longitude.empty()) e.Longitude = ParseLongitude(o.Longitude, n.Longitude);
-    if (!o.Solar.empty()) e.Solar = ParseSolarTime(o.Solar, n.Solar);
-    if (!o.Dst.empty()) e.Dst = ParseDst(o.Dst, n.Dst);
+    if (!o.Solar.empty()) {
+        const auto solar = ParseSolarTimeWord(o.Solar);
+        if (!solar)
+            throw UsageError(std::string(n.Solar) + " " + Quoted(o.Solar) + " is not valid: give none, mean or true");
+        e.Solar = *solar;
+    }
+    if (!o.Dst.empty()) {
+        const auto dst = ParseDstWord(o.Dst);
+        if (!dst) throw UsageError(std::string(n.Dst) + " " + Quoted(o.Dst) + " is not valid: give on or off");
+        e.Dst = *dst;
+    }
+    return e;
+}
 
-    const auto result = DeriveBirthTime(e);
-    if (const auto* t = std::get_if<TBirthTime>(&result)) return *t;
-    const TBirthTimeError& err = std::get<TBirthTimeError>(result);
-    switch (err.Fault) {
+void ThrowClockRefusal(const TMomentRefusal& no, const ClockOptionNames& n)
+{
+    switch (no.ClockFault) {
     case BirthTimeFault::NoPlace:
         throw UsageError(std::string(n.Clock) + " needs " + std::string(n.Place) + ", or both " + std::string(n.Zone) +
                          " and " + std::string(n.Longitude));
     case BirthTimeFault::RepeatedTime:
-        throw UsageError(std::string(n.Clock) + ": " + err.Message + " with " + std::string(n.Dst) + " on or " +
+        throw UsageError(std::string(n.Clock) + ": " + no.Message + " with " + std::string(n.Dst) + " on or " +
                          std::string(n.Dst) + " off");
     case BirthTimeFault::PlaceNotFound:
-    case BirthTimeFault::PlaceAmbiguous: throw UsageError(std::string(n.Place) + ": " + err.Message);
-    case BirthTimeFault::UnknownZone: throw UsageError(std::string(n.Zone) + ": " + err.Message);
-    case BirthTimeFault::ZoneUnreadable: throw std::runtime_error(err.Message);  // the system's fault: status 1
-    default: throw UsageError(std::string(n.Clock) + ": " + err.Message);
+    case BirthTimeFault::PlaceAmbiguous: throw UsageError(std::string(n.Place) + ": " + no.Message);
+    case BirthTimeFault::UnknownZone: throw UsageError(std::string(n.Zone) + ": " + no.Message);
+    case BirthTimeFault::ZoneUnreadable: throw std::runtime_error(no.Message);  // the system's fault: status 1
+    default: throw UsageError(std::string(n.Clock) + ": " + no.Message);
     }
 }
 
@@ -128,13 +109,13 @@ void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
     w.Member("dstInForce", t.DstInForce);
     w.Member("dstSeconds", t.DstSeconds);
     w.Member("standardDate", GregorianText(t.Standard.Date));
-    w.Member("standardTime", TimeText(t.Standard.Seconds));
-    w.Member("solarTime", SolarWord(t.Entry.Solar));
+    w.Member("standardTime", TimeOfDayText(t.Standard.Seconds));
+    w.Member("solarTime", SolarTimeWord(t.Entry.Solar));
     w.Member("longitude", t.Longitude);
     if (t.Entry.Solar == SolarTime::True)
         w.Member("equationOfTimeMinutes", std::round(t.EquationOfTimeMinutes * 1000.0) / 1000.0);
     w.Member("localDate", GregorianText(t.Solar.Date));
-    w.Member("localTime", TimeText(t.Solar.Seconds));
+    w.Member("localTime", TimeOfDayText(t.Solar.Seconds));
     w.Member("hour", t.Item);
     if (t.NearItem != 0) {
         w.Key("nearBoundary");
@@ -149,11 +130,10 @@ void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
 std::string NearBoundaryNote(const TBirthTime& t, std::string_view whose)
 {
     if (t.NearItem == 0) return {};
-    return "ziwei-cli: note: the " + std::string(whose) + " time " + TimeText(t.Solar.Seconds) + " (" +
+    return "ziwei-cli: note: the " + std::string(whose) + " time " + TimeOfDayText(t.Solar.Seconds) + " (" +
            (t.Entry.Solar == SolarTime::None ? "standard" : "solar") + " time) lies " +
-           std::to_string((t.NearSeconds + 59) / 60) + " min from the " +
-           std::string(PeriodName(static_cast<std::uint8_t>(t.NearItem))) + " period; the chart uses " +
-           std::string(PeriodName(static_cast<std::uint8_t>(t.Item))) + "\n";
+           std::to_string((t.NearSeconds + 59) / 60) + " min from the " + std::string(PeriodName(t.NearItem)) +
+           " period; the chart uses " + std::string(PeriodName(t.Item)) + "\n";
 }
 
 }  // namespace ziwei::cli

@@ -8,6 +8,7 @@
 
 #include "cli/json_writer.h"
 #include "core/birth_time.h"
+#include "core/moment.h"
 
 namespace CLI {
 class App;
@@ -32,9 +33,13 @@ inline constexpr ClockOptionNames TargetClockNames{"--target-clock",     "--targ
 // Declares one set of clock options on `app`, bound to `o`.
 void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& names);
 
-// The derivation for the clock options on the Gregorian date `date`; throws
-// UsageError with one line naming the option at fault.
-TBirthTime DeriveClockOptions(const ClockOptions& o, const ClockOptionNames& names, const TGCDate& date);
+// The clock entry the options give (its date is set by the moment it goes
+// into); throws UsageError naming an option whose value is not valid.
+TClockEntry ClockEntryOf(const ClockOptions& o, const ClockOptionNames& names);
+
+// Throws the UsageError of a clock time that gives no period, naming the
+// option at fault.
+[[noreturn]] void ThrowClockRefusal(const TMomentRefusal& refusal, const ClockOptionNames& names);
 
 // {"clockDate":"2000-01-15","clock":"00:20","place":"..","zone":"Asia/Shanghai",...}
 void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t);

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/chart_types.h"
+#include "core/entry_words.h"
 #include "core/request.h"
 
 namespace ziwei::cli {
@@ -30,9 +31,8 @@ std::vector<std::string> ChartTypeWords()
 // The two-hour periods by name: early 子, 丑 .. 亥, late 子.
 std::vector<std::string> HourWords()
 {
-    std::vector<std::string> words{"早子"};
-    for (int ji = 2; ji <= 12; ++ji) words.emplace_back(JiName[ji]);
-    words.emplace_back("夜子");
+    std::vector<std::string> words;
+    for (int item = 1; item <= PeriodCount; ++item) words.emplace_back(PeriodName(item));
     return words;
 }
 

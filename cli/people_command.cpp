@@ -17,6 +17,7 @@
 #include "cli/people_json.h"
 #include "cli/rule_options.h"
 #include "core/ascii.h"
+#include "core/moment.h"
 #include "core/safe_write.h"
 
 namespace ziwei::cli {
@@ -43,7 +44,7 @@ std::string BirthText(const TBirthEntry& b)
     std::string s = b.Lunar ? "lunar " : "";
     s += store::EnteredDateText(b);
     if (b.Leap) s += " leap";
-    if (!b.Clock) return s + " " + std::string(store::PeriodName(b.HourItem));
+    if (!b.Clock) return s + " " + std::string(PeriodName(b.HourItem));
     const store::TClockBirth& c = *b.Clock;
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
     if (!c.Place.empty()) s += " " + OneLine(c.Place);
@@ -58,14 +59,12 @@ std::string BirthText(const TBirthEntry& b)
 std::string_view GenderWord(bool female) { return female ? "女" : "男"; }
 
 // The date options of add and edit (--birth, --lunar, --leap) as an entry
-// without its hour, checked with the same words as `ziwei-cli chart` uses;
-// `gc` is the date in the Gregorian calendar.
-TBirthEntry ParseBirthDate(const PeopleOptions& o, TGCDate* gc = nullptr)
+// without its hour, checked with the same words as `ziwei-cli chart` uses.
+TBirthEntry ParseBirthDate(const PeopleOptions& o)
 {
     if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
     const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    const TDateAnswer a = CompleteTypedDate(d, o.Lunar, o.Leap, "--birth");
-    if (gc != nullptr) *gc = a.GC;
+    CompleteTypedDate(d, o.Lunar, o.Leap, "--birth");
     TBirthEntry b;
     b.Lunar = o.Lunar;
     b.Leap = o.Leap;
@@ -110,9 +109,15 @@ void CheckClockOptions(const CLI::App& cmd)
 // The clock options on the Gregorian date `gc`, derived as a chart derives
 // them (refusing a clock time that was skipped, or repeated without --dst),
 // kept with the zone and longitude they settled on.
-TClockBirth ParseClockBirth(const PeopleOptions& o, const TGCDate& gc)
+TClockBirth ParseClockBirth(const PeopleOptions& o, const TEnteredDate& date)
 {
-    const TBirthTime t = DeriveClockOptions(o.Clock, BirthClockNames, gc);
+    TChartRequest scratch;
+    auto filled = FillBirth(TMoment{date, 0, ClockEntryOf(o.Clock, BirthClockNames)}, scratch);
+    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
+        if (no->Part == MomentPart::Clock) ThrowClockRefusal(*no, BirthClockNames);
+        throw UsageError("--birth: " + no->Message);
+    }
+    const TBirthTime& t = *std::get<TFilledMoment>(filled).Time;
     return TClockBirth{t.Entry.Clock.Hour, t.Entry.Clock.Minute, o.Clock.Place, t.Zone,
                        t.Longitude,        t.Entry.Solar,        t.Entry.Dst};
 }
@@ -226,9 +231,8 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     CheckName(o.Name);
     p.Name = o.Name;
     p.IsFemale = ParseIsFemale(o.Gender);
-    TGCDate gc;
-    p.Birth = ParseBirthDate(o, &gc);
-    if (ClockGiven(cmd)) p.Birth.Clock = ParseClockBirth(o, gc);
+    p.Birth = ParseBirthDate(o);
+    if (ClockGiven(cmd)) p.Birth.Clock = ParseClockBirth(o, store::MomentOf(p.Birth).Date);
     else p.Birth.HourItem = ParseHourOptions(cmd, o);
     if (cmd.count("--notes") > 0) {
         CheckNotes(o.Notes);
@@ -318,12 +322,7 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     }
     if (ClockGiven(cmd)) {
         // On the person's date as it now stands.
-        TChartRequest dated;
-        TBirthEntry onDate = p.Birth;
-        onDate.Clock.reset();
-        onDate.HourItem = 1;
-        store::FillBirth(onDate, dated);
-        p.Birth.Clock = ParseClockBirth(o, dated.B_GC);
+        p.Birth.Clock = ParseClockBirth(o, store::MomentOf(p.Birth).Date);
         p.Birth.HourItem = 0;
     }
     if (std::string problem = store::PersonProblem(p); !problem.empty()) throw UsageError(problem);

@@ -11,10 +11,8 @@
 namespace ziwei {
 
 struct TChartType {
-    int PType;                 // 0 earth plate, 1 natal .. 6 flow hour
-    std::string_view Caption;  // chart window caption, such as "命盤"
-    int CellWidth;             // chart window cell size in pixels (a minimum)
-    int CellHeight;
+    int PType;                   // 0 earth plate, 1 natal .. 6 flow hour
+    std::string_view Caption;    // chart window caption, such as "命盤"
     int HtmlTableWidth;          // width of the HTML page's table; each column takes a quarter
     std::string_view TitleWord;  // word in the HTML title ("" for the earth plate, which names itself)
     int ShownLists;              // star lists written per palace
@@ -25,13 +23,13 @@ struct TChartType {
 };
 
 inline constexpr std::array<TChartType, 7> ChartTypes{{
-    {PTypeEarth, "地盤", 240, 120, 900, "", 6, 4, 0, 1, ""},
-    {PTypeNatal, "命盤", 250, 135, 1100, "命盤", 6, 4, 0, 1, "natal"},
-    {PTypeDecade, "運盤", 250, 150, 1100, "運盤", 7, 8, 1, 2, "decade"},
-    {PTypeYear, "年盤", 305, 180, 1350, "年盤", 9, 16, 1, 4, "year"},
-    {PTypeMonth, "月盤", 330, 195, 1650, "月盤", 10, 20, 2, 5, "month"},
-    {PTypeDay, "日盤", 395, 210, 1650, "日盤", 11, 24, 3, 6, "day"},
-    {PTypeHour, "時盤", 475, 225, 1950, "時盤", 12, 28, 4, 7, "hour"},
+    {PTypeEarth, "地盤", 900, "", 6, 4, 0, 1, ""},
+    {PTypeNatal, "命盤", 1100, "命盤", 6, 4, 0, 1, "natal"},
+    {PTypeDecade, "運盤", 1100, "運盤", 7, 8, 1, 2, "decade"},
+    {PTypeYear, "年盤", 1350, "年盤", 9, 16, 1, 4, "year"},
+    {PTypeMonth, "月盤", 1650, "月盤", 10, 20, 2, 5, "month"},
+    {PTypeDay, "日盤", 1650, "日盤", 11, 24, 3, 6, "day"},
+    {PTypeHour, "時盤", 1950, "時盤", 12, 28, 4, 7, "hour"},
 }};
 
 // The row of a chart type; a value outside 0..6 gets the earth plate's row.

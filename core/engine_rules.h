@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/chart_model.h"
+#include "core/layer_names.h"
 #include "core/request.h"
 #include "core/star_names.h"
 
@@ -81,25 +82,6 @@ using TSiHua = std::array<std::uint8_t, 4>;
 // natal cycle starts from the birth year's triad, the flow-year cycle from the
 // target year's.
 inline constexpr std::array<std::uint8_t, 4> JiangXingStart{1, 10, 7, 4};
-
-// A projected layer's share of the chart model.
-struct TLayerInfo {
-    std::string_view Tag;  // written before the names of the layer's stars and markers
-    int SlotBase = 0;      // the slot before the layer's seven stem-driven stars
-    int MarkBase = 0;      // the layer's first transformation record
-    int List = 0;          // the palace list that shows the layer's stars
-};
-// Layer 2..7 -> its tag, slot base, first transformation record and star list.
-inline constexpr std::array<TLayerInfo, LayerCount + 1> LayerInfo{{
-    {},
-    {},
-    {"(大)", 160, 5, 7},
-    {"(小)", 170, 9, 8},
-    {"(年)", 179, 13, 9},
-    {"(月)", 210, 17, 10},
-    {"(日)", 220, 21, 11},
-    {"(時)", 230, 25, 12},
-}};
 
 // Five-element bureau 2..6 of a palace with this stem (1..10) and branch (1..12).
 std::uint8_t GetBureau(std::uint8_t stem, std::uint8_t branch);

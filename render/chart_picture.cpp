@@ -12,6 +12,8 @@
 
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/layer_names.h"
+#include "core/star_names.h"
 
 namespace ziwei {
 
@@ -82,12 +84,6 @@ QFont ChartFont(double points, Face face, bool bold, double scale = 1.0)
 // hour magenta. All are dark enough to carry white text in grey print.
 constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xffc62828, 0xff1565c0, 0xff6a1b9a,
                                                         0xff2e7d32, 0xff8d6e00, 0xff00838f, 0xffad1457};
-// The character that names a layer on its tags; the natal layer's tags carry
-// the transformation alone.
-constexpr std::array<std::string_view, LayerCount + 1> LayerChar{"", "本", "大", "小", "年", "月", "日", "時"};
-constexpr std::array<std::string_view, LayerCount + 1> LayerWord{"",     "本命", "大限", "小限",
-                                                                 "流年", "流月", "流日", "流時"};
-constexpr std::array<std::string_view, 4> TransKind{"祿", "權", "科", "忌"};
 
 constexpr QRgb MainInk = 0xff1a1a1a;
 constexpr QRgb StarInk = 0xff202020;
@@ -100,11 +96,8 @@ constexpr QRgb BodyTagFill = 0xff37474f;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-bool IsMarkerSlot(int slot) { return slot > 130 && slot <= 130 + TransCount; }
-int MarkerLayer(int slot) { return (slot - 131) / 4 + 1; }
-int MarkerKind(int slot) { return (slot - 131) % 4; }
-
-// The text of a transformation tag: "祿" for the natal layer, "大祿" and so on
+// The text of a transformation tag (the natal layer's tags carry the
+// transformation alone): "祿" for the natal layer, "大祿" and so on
 // for the projected layers.
 QString TagText(int layer, int kind)
 {
@@ -235,9 +228,9 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
         const TStar& star = chart.Stars[slot];
         if (star.Name.empty()) continue;
         std::vector<TPiece> run;
-        if (IsMarkerSlot(slot)) {
-            const int layer = MarkerLayer(slot);
-            run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, MarkerKind(slot)), tagFont,
+        if (const auto marker = MarkerKindOf(slot)) {
+            const int layer = marker->Layer;
+            run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
                               LayerColours[static_cast<std::size_t>(layer)], slot, layer));
             if (star.Bright != ' ')
                 run.push_back(
@@ -246,11 +239,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
             continue;
         }
         if (oneStarPerParagraph && !first) flow.Paragraph(font, paragraphSpace);
-        int layer = 0;
-        if (role == TItemRole::LayerStar)
-            for (int l = 2; l <= LayerCount; ++l)
-                if (star.Name.starts_with(std::string("(") + std::string(LayerChar[static_cast<std::size_t>(l)])))
-                    layer = l;
+        const int layer = role == TItemRole::LayerStar ? StarLayer(slot) : 0;
         run.push_back(Piece(role, cell, StarName(star), font, ink, slot, layer));
         if (star.Bright != ' ')
             run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
@@ -288,10 +277,9 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         if (list.empty()) continue;
         // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
         // stars; list 9 holds both the year's layer stars and its two cycles.
-        static constexpr std::array<int, ListCount + 1> ListLayer{0, 0, 0, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7};
         top.Paragraph(f.Minor, 1.0 * U);
         FlowList(top, chart, list, branch, TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
-                 LayerColours[static_cast<std::size_t>(ListLayer[static_cast<std::size_t>(n)])], 2.5 * U, false, 0);
+                 LayerColours[static_cast<std::size_t>(ListLayer(n))], 2.5 * U, false, 0);
     }
 
     // From the bottom: the name line, the projected layers' names above it

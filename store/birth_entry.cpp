@@ -1,8 +1,8 @@
 #include "store/birth_entry.h"
 
-#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "core/calendar.h"
@@ -14,59 +14,18 @@ namespace {
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-// The completed date of an entry whose date fields are known to be valid.
-std::optional<TDateAnswer> CompleteEntered(const TBirthEntry& b)
-{
-    if (b.Lunar)
-        return CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), b.Leap,
-                                         static_cast<std::uint8_t>(b.Day)});
-    return CompleteGregorianDate(TGCDate{static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month),
-                                         static_cast<std::uint8_t>(b.Day)});
-}
-
-std::string DateProblem(const TBirthEntry& b)
-{
-    const std::string what = (b.Lunar ? "lunar date " : "Gregorian date ") + EnteredDateText(b);
-    if (b.Month < 1 || b.Month > 12) return what + " has no month " + std::to_string(b.Month);
-    if (b.Lunar) {
-        if (!IsLCYrInRange(b.Year)) return what + " is out of range: lunar years run 1864-2103";
-        if (b.Leap && LeapMthOf(static_cast<std::uint16_t>(b.Year)) != b.Month)
-            return what + ": month " + std::to_string(b.Month) + " of lunar year " + std::to_string(b.Year) +
-                   " is not a leap month";
-        const int days = LCMthDays(static_cast<std::uint16_t>(b.Year), static_cast<std::uint8_t>(b.Month), b.Leap);
-        if (b.Day < 1 || b.Day > days) return what + " does not exist";
-    } else {
-        if (b.Leap) return what + ": only a lunar month can be a leap month";
-        if (b.Year < 1 || b.Year > 9999) return what + " is out of range";
-        if (b.Day < 1 || b.Day > GCMthDays(b.Year)[static_cast<std::size_t>(b.Month)]) return what + " does not exist";
-    }
-    if (!CompleteEntered(b))
-        return what + " is out of range: the calendar runs from 1864-02-08 to 2103-12-31 (lunar 1864-1-1 to 2103-12-3)";
-    return {};
-}
+TEnteredDate DateOf(const TBirthEntry& b) { return TEnteredDate{b.Year, b.Month, b.Day, b.Lunar, b.Leap}; }
 
 }  // namespace
 
-std::string_view PeriodName(int item)
-{
-    static constexpr std::array<std::string_view, 14> Names{"",   "早子", "丑", "寅", "卯", "辰", "巳",
-                                                            "午", "未",   "申", "酉", "戌", "亥", "夜子"};
-    return item >= 1 && item <= 13 ? Names[static_cast<std::size_t>(item)] : std::string_view();
-}
-
-std::string EnteredDateText(const TBirthEntry& b)
-{
-    std::string y = std::to_string(b.Year);
-    while (y.size() < 4) y.insert(y.begin(), '0');
-    return y + "-" + Two(b.Month) + "-" + Two(b.Day);
-}
+std::string EnteredDateText(const TBirthEntry& b) { return ziwei::EnteredDateText(DateOf(b)); }
 
 namespace {
 
 // The parts of an entry that can be checked by looking at it alone.
 std::string EntryProblem(const TBirthEntry& b)
 {
-    if (std::string p = DateProblem(b); !p.empty()) return p;
+    if (std::string p = EnteredDateProblem(DateOf(b)); !p.empty()) return p;
     if (!b.Clock) {
         if (b.HourItem < 1 || b.HourItem > 13) return "the hour period must be 1-13, not " + std::to_string(b.HourItem);
         return {};
@@ -89,49 +48,26 @@ std::string EntryProblem(const TBirthEntry& b)
 // refuses.
 std::string BirthProblem(const TBirthEntry& b)
 {
+    if (std::string p = EntryProblem(b); !p.empty()) return p;
     TChartRequest scratch;
-    try {
-        FillBirth(b, scratch);
-    } catch (const std::invalid_argument& e) {
-        return e.what();
+    TFillResult filled = FillBirth(MomentOf(b), scratch);
+    if (auto* no = std::get_if<TMomentRefusal>(&filled)) {
+        // A damaged time-zone database is the system's fault, not the birth's.
+        if (no->Part == MomentPart::Clock && no->ClockFault == BirthTimeFault::ZoneUnreadable)
+            throw std::runtime_error(no->Message);
+        return std::move(no->Message);
     }
     return {};
 }
 
-TFilledBirth FillBirth(const TBirthEntry& b, TChartRequest& req)
+TMoment MomentOf(const TBirthEntry& b)
 {
-    if (std::string p = EntryProblem(b); !p.empty()) throw std::invalid_argument(p);
-    TDateAnswer a = *CompleteEntered(b);
-    TFilledBirth filled;
+    TMoment m{DateOf(b), b.HourItem, std::nullopt};
     if (b.Clock) {
         const TClockBirth& c = *b.Clock;
-        TClockEntry e;
-        e.Date = a.GC;
-        e.Clock = TClockTime{c.Hour, c.Minute};
-        e.Place = c.Place;
-        e.Zone = c.Zone;
-        e.Longitude = c.Longitude;
-        e.Solar = c.Solar;
-        e.Dst = c.Dst;
-        auto derived = DeriveBirthTime(e);
-        if (const auto* error = std::get_if<TBirthTimeError>(&derived)) {
-            // A damaged time-zone database is the system's fault, not the birth's.
-            if (error->Fault == BirthTimeFault::ZoneUnreadable) throw std::runtime_error(error->Message);
-            throw std::invalid_argument(error->Message);
-        }
-        filled.Time = std::get<TBirthTime>(std::move(derived));
-        if (filled.Time->Date != a.GC) {
-            const auto moved = CompleteGregorianDate(filled.Time->Date);
-            if (!moved) throw std::invalid_argument("the clock time falls on a day outside the calendar");
-            a = *moved;
-        }
-        filled.HourItem = static_cast<std::uint8_t>(filled.Time->Item);
-    } else {
-        filled.HourItem = static_cast<std::uint8_t>(b.HourItem);
+        m.Clock = TClockEntry{{}, TClockTime{c.Hour, c.Minute}, c.Place, c.Zone, c.Longitude, c.Solar, c.Dst};
     }
-    StoreDate(a, req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap, req.B_GC, req.B_WkDay);
-    StoreHour(req.B_Day.Gon, filled.HourItem, req.B_Hr);
-    return filled;
+    return m;
 }
 
 TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock)

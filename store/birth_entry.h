@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/birth_time.h"
+#include "core/moment.h"
 #include "core/request.h"
 
 namespace ziwei::store {
@@ -51,24 +52,13 @@ struct TBirthEntry {
 // a clock reading outside 00:00..23:59, a longitude outside -180..180, or a
 // clock time that gives no period: an unknown zone or town, a time the clock
 // skipped, a repeated time without a summer-time choice); empty when it can.
-// The one check of a birth, for every way a birth is entered or stored.
+// The one check of a birth, for every way a birth is entered or stored;
+// std::runtime_error when the time-zone database cannot be read.
 std::string BirthProblem(const TBirthEntry& birth);
 
-// What filling a birth gave: the period, and for a clock time how it was
-// found.
-struct TFilledBirth {
-    std::uint8_t HourItem = 0;
-    std::optional<TBirthTime> Time;
-};
-
-// The birth fields of `req` (year, month, day and hour pillars, leap flag,
-// Gregorian date, weekday) filled from an entry as the birth wizard fills
-// them: a clock time is derived on the Gregorian date of the entered date,
-// and a period that falls on the day before or after takes that day. Nothing
-// is changed and std::invalid_argument is thrown (saying why) when
-// BirthProblem is not empty, and std::runtime_error when the time-zone
-// database cannot be read.
-TFilledBirth FillBirth(const TBirthEntry& birth, TChartRequest& req);
+// The entry as an entered moment, for FillBirth: a clock time with the zone
+// and longitude settled when it was entered.
+TMoment MomentOf(const TBirthEntry& birth);
 
 // The entry the birth wizard made when it left these birth fields in `req`:
 // the date in the calendar its day step used (Gregorian when `gregorian`)
@@ -76,10 +66,6 @@ TFilledBirth FillBirth(const TBirthEntry& birth, TChartRequest& req);
 // was found from (its date is the date entered, before any move). The birth
 // pillars must be complete.
 TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock = {});
-
-// The name of a period of the hour dialog: 早子, 丑 .. 亥, 夜子 for items
-// 1..13; empty for any other number.
-std::string_view PeriodName(int item);
 
 // "1984-01-01" style text of the entered date (four-digit year, two-digit
 // month and day), as the command line takes it.

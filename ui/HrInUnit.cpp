@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
-#include <array>
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/entry_words.h"
 #include "ui/ClockInUnit.h"
 #include "ui/fonts.h"
 
@@ -19,15 +19,6 @@ std::uint8_t HrInJi = 0;
 TGCDate HrInGCDate;
 std::optional<TBirthTime> HrInClock;
 
-namespace {
-// The thirteen periods in item order; the first and the last are both 子.
-// clang-format off
-constexpr std::array<std::string_view, 13> HourItems{
-    "早子 (00:00-01:00)", "丑 (01:00-03:00)", "寅 (03:00-05:00)", "卯 (05:00-07:00)", "辰 (07:00-09:00)",
-    "巳 (09:00-11:00)",   "午 (11:00-13:00)", "未 (13:00-15:00)", "申 (15:00-17:00)", "酉 (17:00-19:00)",
-    "戌 (19:00-21:00)",   "亥 (21:00-23:00)", "夜子 (23:00-24:00)"};
-}  // namespace
-
 THrInForm::THrInForm(QWidget* owner) : TForm(owner)
 {
     SetCaption("時辰輸入表");
@@ -36,7 +27,8 @@ THrInForm::THrInForm(QWidget* owner) : TForm(owner)
 
     HrRGroup = MakeChild<TRadioGroup>(*this, "HrRGroup", "輸入時辰", 3);
     HrRGroup->setFont(UiFont(LargeUiFontPixels));
-    for (const std::string_view item : HourItems) HrRGroup->AddItem(item);
+    for (int item = 1; item <= PeriodCount; ++item)
+        HrRGroup->AddItem(std::string(PeriodName(item)) + " (" + std::string(PeriodSpan(item)) + ")");
     form->addWidget(HrRGroup, 1);
 
     auto* buttons = AddLayout<QHBoxLayout>(*form);
@@ -44,7 +36,7 @@ THrInForm::THrInForm(QWidget* owner) : TForm(owner)
     ClockButton = MakeChild<TButton>(*this, "ClockButton", "依時鐘時間…");
     CancelButton = MakeChild<TButton>(*this, "CancelButton", "退出");
     OKButton->SetEnabled(false);
-    ClockButton->SetEnabled(false);   // the driver enables it once it has given the day's date
+    ClockButton->SetEnabled(false);  // the driver enables it once it has given the day's date
     buttons->addWidget(OKButton);
     buttons->addStretch(1);
     buttons->addWidget(ClockButton);
@@ -56,7 +48,6 @@ THrInForm::THrInForm(QWidget* owner) : TForm(owner)
     ClockButton->OnClick = [this] { ClockButtonClick(); };
     CancelButton->OnClick = [this] { CancelButtonClick(); };
 }
-// clang-format on
 
 void THrInForm::HrRGroupClick()
 {

@@ -14,8 +14,10 @@
 #include <string>
 
 #include "core/birth_caption.h"
+#include "core/chart_types.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
+#include "core/moment.h"
 #include "core/safe_write.h"
 #include "core/version.h"
 #include "store/birth_entry.h"
@@ -210,18 +212,21 @@ std::string ClockPart(const std::optional<TBirthTime>& t)
     return Cat({"  時鐘 ", ClockTimeText(t->Entry.Clock), " ", t->PlaceName.empty() ? t->Zone : t->PlaceName});
 }
 
-// A period found from a clock time may fall on the day before or after the
-// date entered: the date is then completed again for that day, and the hour
-// pillar takes that day's stem. False when that day lies outside the calendar.
-bool MoveToClockDate(const std::optional<TBirthTime>& clock, TGJRec& yr, TGJRec& mth, TGJRec& day, bool& leap,
-                     TGCDate& gc, std::uint8_t& weekDay, TGJRec& hr)
+// The moment the hour step ends on: the Gregorian date the day step
+// completed and the period picked, or the clock time with the zone and
+// longitude the clock dialog settled. Filling the request from it moves the
+// date when the clock time falls on the day before or after.
+TMoment HourStepMoment(const TGCDate& gc)
 {
-    if (!clock || clock->Date == gc) return true;
-    const auto a = CompleteGregorianDate(clock->Date);
-    if (!a) return false;
-    StoreDate(*a, yr, mth, day, leap, gc, weekDay);
-    StoreHour(day.Gon, static_cast<std::uint8_t>(clock->Item), hr);
-    return true;
+    TMoment m{TEnteredDate{gc.Yr, gc.Mth, gc.Day, false, false}, 0, std::nullopt};
+    if (HrInClock) {
+        m.Clock = HrInClock->Entry;
+        m.Clock->Zone = HrInClock->Zone;
+        m.Clock->Longitude = HrInClock->Longitude;
+    } else {
+        m.HourItem = HrInItem;
+    }
+    return m;
 }
 
 // The two date labels a wizard writes into.
@@ -467,7 +472,7 @@ void TMainForm::TDRGroupClick()
 void TMainForm::PTypeRGroupClick()
 {
     Request.PType = PTypeRGroup->ItemIndex() + 1;
-    GetCDateButton->SetEnabled(Request.PType != PTypeNatal);
+    GetCDateButton->SetEnabled(ChartTypeOf(Request.PType).TargetPillars > 0);
     // Ready when the target pillars the type needs are complete, valid and
     // not before the birth: the request check answers all three.
     EnableComputeIfReady();
@@ -600,11 +605,9 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
 {
     // Filled into a copy first: an entry that cannot be filled changes nothing.
     TChartRequest filled = Request;
-    store::TFilledBirth birth;
-    try {
-        birth = store::FillBirth(person.Birth, filled);
-    } catch (const std::invalid_argument& e) {
-        QMessageBox::warning(this, ToQString(PeopleCaption), ToQString(e.what()));
+    auto birth = FillBirth(store::MomentOf(person.Birth), filled);
+    if (const auto* no = std::get_if<TMomentRefusal>(&birth)) {
+        QMessageBox::warning(this, ToQString(PeopleCaption), ToQString(no->Message));
         return false;
     }
     // What clicking the birth-date button does before its wizard runs.
@@ -619,7 +622,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     r.B_GC = filled.B_GC;
     r.B_WkDay = filled.B_WkDay;
     BirthEnteredGregorian = !person.Birth.Lunar;
-    BirthClock = std::move(birth.Time);
+    BirthClock = std::move(std::get<TFilledMoment>(birth).Time);
     B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
     B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
     MFRGroup->SetEnabled(true);
@@ -706,11 +709,12 @@ void TMainForm::RunBirthWizard()
             BirthClock.reset();
             const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr, r.B_GC);
             if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            BirthClock = HrInClock;
-            if (!MoveToClockDate(BirthClock, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay, r.B_Hr)) {
+            auto filled = FillBirth(HourStepMoment(r.B_GC), r);
+            if (std::holds_alternative<TMomentRefusal>(filled)) {
                 r.B_Hr = TGJRec{};
                 return labels.Write(HourError);
             }
+            BirthClock = std::move(std::get<TFilledMoment>(filled).Time);
             labels.Write(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock),
                          YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
             MFRGroup->SetEnabled(true);
@@ -733,13 +737,14 @@ void TMainForm::RunTargetWizard()
             if (answer != AnswerNext) return EndWizard(answer, labels, YearError);
             if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
             labels.Write("", YearPart(r.C_Yr));
-            if (r.PType < PTypeMonth) return EnableComputeIfReady();
+            if (ChartTypeOf(r.PType).TargetPillars == 1) return EnableComputeIfReady();
             step = Step::Month;
             break;
         }
         case Step::Month: {
             auto form = MakeForm<TMthInForm>(this);
-            form->GCInRButton->SetEnabled(r.PType != PTypeMonth);
+            // The month a month chart is cast for is a lunar month.
+            form->GCInRButton->SetEnabled(ChartTypeOf(r.PType).TargetPillars != 2);
             const int answer = GetMth(std::move(form), TargetWord, r.C_Yr, r.C_GC.Yr, r.C_Mth, r.C_Leap, r.C_GC.Mth);
             if (answer == AnswerBack) {
                 step = Step::Year;
@@ -754,7 +759,7 @@ void TMainForm::RunTargetWizard()
                 // day step has converted the date, which checks it then.
                 labels.Write(GregorianMonthLine(r.C_GC), YearPart(r.C_Yr));
             }
-            if (r.PType == PTypeMonth) return EnableComputeIfReady();
+            if (ChartTypeOf(r.PType).TargetPillars == 2) return EnableComputeIfReady();
             step = Step::Day;
             break;
         }
@@ -772,7 +777,7 @@ void TMainForm::RunTargetWizard()
             if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
             labels.Write(GregorianLine(r.C_GC, r.C_WkDay),
                          YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day));
-            if (r.PType == PTypeDay) return EnableComputeIfReady();
+            if (ChartTypeOf(r.PType).TargetPillars == 3) return EnableComputeIfReady();
             step = Step::Hour;
             break;
         }
@@ -780,14 +785,16 @@ void TMainForm::RunTargetWizard()
             TargetClock.reset();
             const int answer = GetHr(MakeForm<THrInForm>(this), TargetWord, r.C_Day, r.C_Hr, r.C_GC);
             if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            TargetClock = HrInClock;
-            if (!MoveToClockDate(TargetClock, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay, r.C_Hr)) {
+            // A clock time that moved the date may have moved it before the
+            // birth or out of the span.
+            auto filled = FillTarget(HourStepMoment(r.C_GC), r);
+            if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
                 r.C_Hr = TGJRec{};
+                if (no->Part == MomentPart::BeforeBirth) return labels.Write(BeforeBirthError);
+                if (no->Part == MomentPart::Span) return labels.Write(TargetYearError);
                 return labels.Write(HourError);
             }
-            // A clock time that moved the date may have moved it before the birth.
-            if (r.C_Yr.Num < r.B_Yr.Num || TargetDayBeforeBirth(r)) return labels.Write(BeforeBirthError);
-            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
+            TargetClock = std::move(std::get<TFilledMoment>(filled).Time);
             labels.Write(GregorianLine(r.C_GC, r.C_WkDay) + ClockPart(TargetClock),
                          YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day) + HourPart(r.C_Hr));
             return EnableComputeIfReady();

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include "core/entry_words.h"
+
 namespace ziwei {
 
 using store::TPerson;
@@ -66,7 +68,7 @@ std::string BirthSummary(const store::TBirthEntry& b)
     std::string s = b.Lunar ? "陰曆 " : "陽曆 ";
     s += store::EnteredDateText(b);
     if (b.Leap) s += " 潤月";
-    if (!b.Clock) return s + " " + std::string(store::PeriodName(b.HourItem));
+    if (!b.Clock) return s + " " + std::string(PeriodName(b.HourItem));
     const store::TClockBirth& c = *b.Clock;
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
     if (!c.Place.empty()) s += " " + c.Place;

@@ -52,12 +52,22 @@ std::filesystem::path LocalPath(const QString& fileName)
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
+// The smallest cell of the chart window in pixels, by chart type: charts with
+// more layers show more lines per palace.
+struct TCellSize {
+    int Width;
+    int Height;
+};
+constexpr std::array<TCellSize, ChartTypes.size()> CellSizes{
+    {{240, 120}, {250, 135}, {250, 150}, {305, 180}, {330, 195}, {395, 210}, {475, 225}}};
+
 }  // namespace
 
 TChartCells ChartCellsFor(int pType)
 {
     const TChartType& t = ChartTypeOf(pType);
-    return {t.Caption, t.CellWidth, t.CellHeight};
+    const TCellSize& cell = CellSizes[static_cast<std::size_t>(t.PType)];
+    return {t.Caption, cell.Width, cell.Height};
 }
 
 TGridCell MemoCell(std::size_t memoIndex)

@@ -24,7 +24,10 @@ printf '%s\n' "${headers[@]}" | xargs -P "$(nproc)" -I{} sh -c '
   printf "#include \"%s\"\n" "$name" | "$2" -std=c++20 -fsyntax-only -Wall -Wextra -I"$3" $4 -x c++ - ||
     { echo "FAIL: $name does not compile on its own" >&2; exit 1; }' sh {} "$cxx" "$prefix/include/ziwei" "$flags" ||
   fail "public headers"
-for internal in engine_rules.h safe_write_testing.h; do
+# shellcheck disable=SC2086
+printf '#include <ziwei/ziwei.h>\n' | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include" $flags -x c++ - ||
+  fail "<ziwei/ziwei.h> does not compile on its own"
+for internal in engine_rules.h safe_write_testing.h safe_write.h ascii.h; do
   [ ! -e "$prefix/include/ziwei/core/$internal" ] || fail "internal header $internal installed"
 done
 

@@ -64,7 +64,7 @@ TEST(BirthEntry, RefusesWhatIsNoBirth)
         {"leap on a month that is not leap", Entry(true, 2023, 3, 1, true, 1), "not a leap month"},
         {"leap on a Gregorian date", Entry(false, 2023, 3, 1, true, 1), "only a lunar month"},
         {"day 30 of a short lunar month", Entry(true, 2023, 1, 30, false, 1), "does not exist"},
-        {"month 13", Entry(false, 2023, 13, 1, false, 1), "no month"},
+        {"month 13", Entry(false, 2023, 13, 1, false, 1), "months run 1-12"},
         {"period 0", Entry(false, 1984, 2, 2, false, 0), "1-13"},
         {"period 14", Entry(false, 1984, 2, 2, false, 14), "1-13"},
         {"clock time and period at once", clockWithItem, "no hour period"},
@@ -78,7 +78,7 @@ TEST(BirthEntry, RefusesWhatIsNoBirth)
         EXPECT_NE(problem.find(c.Phrase), std::string::npos) << c.What << ": " << problem;
         TChartRequest req;
         if (!c.Birth.Clock) {
-            EXPECT_THROW(FillBirth(c.Birth, req), std::invalid_argument) << c.What;
+            EXPECT_TRUE(std::holds_alternative<TMomentRefusal>(FillBirth(MomentOf(c.Birth), req))) << c.What;
         }
         EXPECT_EQ(req.B_Yr, TGJRec{}) << c.What << ": a refused entry changed the request";
     }
@@ -117,7 +117,9 @@ TEST(BirthEntry, RequestRoundTrip)
                      std::to_string(b.HourItem));
         ASSERT_EQ(BirthProblem(b), "");
         TChartRequest filled;
-        EXPECT_EQ(FillBirth(b, filled).HourItem, b.HourItem);
+        const auto result = FillBirth(MomentOf(b), filled);
+        ASSERT_TRUE(std::holds_alternative<TFilledMoment>(result));
+        EXPECT_EQ(std::get<TFilledMoment>(result).HourItem, b.HourItem);
 
         // What the day and hour steps store for the same date and period.
         const auto answer =

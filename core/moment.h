@@ -1,0 +1,99 @@
+// An entered moment and the one step from it to a chart request. A moment is
+// what a person types for a birth or for a chart's target: a date in the
+// Gregorian or the lunar calendar (for a target also a year, or a lunar year
+// and month, alone) and a time of day as a period or as a clock time at a
+// place. FillBirth and FillTarget turn it into the request's pillars exactly
+// as the date dialogs do, driven by the chart-type table, and say what was
+// derived or why the moment cannot stand.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "core/birth_time.h"
+#include "core/date_entry.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+// A date as entered; not yet checked against any calendar.
+struct TEnteredDate {
+    int Yr = 0;
+    int Mth = 0;  // 0: a year alone
+    int Day = 0;  // 0: a year, or a year and month, alone
+    bool Lunar = false;
+    bool Leap = false;  // the lunar month is that year's leap month
+
+    friend bool operator==(const TEnteredDate&, const TEnteredDate&) = default;
+};
+
+// A birth or a target as entered.
+struct TMoment {
+    TEnteredDate Date;
+    // The period as its hour item (1 early 子, 2 丑 .. 12 亥, 13 late 子);
+    // 0 when no period is given.
+    int HourItem = 0;
+    // A clock time in place of the period. Its date is taken from Date (the
+    // Gregorian date of Date), whatever its own Date field holds.
+    std::optional<TClockEntry> Clock;
+
+    friend bool operator==(const TMoment&, const TMoment&) = default;
+};
+
+// "1984-02-02", "2023-02" or "2023": the parts entered, the year with four
+// digits, month and day with two.
+std::string EnteredDateText(const TEnteredDate& d);
+
+// Why a whole date (year, month and day) does not exist or lies outside the
+// calendar (1864-02-08 .. 2103-12-31, lunar 1864-1-1 .. 2103-12-3), or why its
+// leap mark does not fit; empty when it is a date of the calendar.
+std::string EnteredDateProblem(const TEnteredDate& d);
+// A whole date completed in both calendars; nothing when EnteredDateProblem
+// is not empty.
+std::optional<TDateAnswer> CompleteEnteredDate(const TEnteredDate& d);
+
+// Which part of a moment a refusal is about.
+enum class MomentPart {
+    Date,         // the date, its calendar or its leap mark
+    Hour,         // the period: missing, out of range, or given beside a clock time
+    Clock,        // the clock time or its place, zone, longitude and choices (see ClockFault)
+    Target,       // a target that the chart type does not take
+    Span,         // a target year more than 120 years after the birth
+    BeforeBirth,  // a target before the birth
+};
+
+// Why a moment gives no pillars: one line in the command line's words.
+struct TMomentRefusal {
+    MomentPart Part{};
+    BirthTimeFault ClockFault{};  // for MomentPart::Clock
+    std::string Message;
+};
+
+// What filling gave besides the pillars: the period, and for a clock time
+// every step of how it became that period.
+struct TFilledMoment {
+    std::uint8_t HourItem = 0;  // 0 when the chart type takes no hour
+    std::optional<TBirthTime> Time;
+};
+
+using TFillResult = std::variant<TFilledMoment, TMomentRefusal>;
+
+// The birth fields of `req` (pillars, leap mark, Gregorian date, weekday)
+// from a whole date and a period or clock time. A clock time is derived on
+// the Gregorian date of the date entered, and a period that falls on the day
+// before or after takes that day. On a refusal `req` is left as it was.
+TFillResult FillBirth(const TMoment& birth, TChartRequest& req);
+
+// The target fields of `req` for its chart type, whose TargetPillars say
+// what the target gives: a year chart or a decade chart takes a lunar year
+// (or the lunar year of a whole date), a month chart a lunar month (or the
+// lunar month of a Gregorian date), a day chart a date and an hour chart a
+// date and a period or clock time. The birth must be filled first: the
+// target must lie from the birth on and within 120 years of it. Natal charts
+// and the earth plate take no target (an empty moment), and leave the target
+// fields cleared. On a refusal `req` is left as it was.
+TFillResult FillTarget(const TMoment& target, TChartRequest& req);
+
+}  // namespace ziwei

@@ -25,7 +25,7 @@ printf '%s\n' "${headers[@]}" | xargs -P "$(nproc)" -I{} sh -c '
     { echo "FAIL: $name does not compile on its own" >&2; exit 1; }' sh {} "$cxx" "$prefix/include/ziwei" "$flags" ||
   fail "public headers"
 # shellcheck disable=SC2086
-printf '#include <ziwei/ziwei.h>\n' | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include" $flags -x c++ - ||
+printf '#include <ziwei/ziwei.h>\n' | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include" -I"$prefix/include/ziwei" $flags -x c++ - ||
   fail "<ziwei/ziwei.h> does not compile on its own"
 for internal in engine_rules.h safe_write_testing.h safe_write.h ascii.h; do
   [ ! -e "$prefix/include/ziwei/core/$internal" ] || fail "internal header $internal installed"

@@ -208,6 +208,15 @@ void CheckPictureOptions(const ChartOptions& o, ChartJob& job)
     } else if (job.Format == OutputFormat::Png) {
         job.Dpi = PictureDefaultDpi;
     }
+    if (o.Given("--select")) {
+        if (!picture)
+            throw UsageError("--select draws a palace selected into a picture: use it with --format png, svg or pdf");
+        const std::optional<TPalaceRef> palace = ParsePalaceRef(o.Select);
+        if (!palace)
+            throw UsageError("--select \"" + o.Select + "\" is not a palace: give a branch " +
+                             std::string(PalaceRefChoices));
+        job.Select = *palace;
+    }
     if (!picture) return;
     const std::string format(o.Format);
     if (!o.Given("--output"))
@@ -329,6 +338,10 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
         ->type_name("N");
     AddRuleOptions(app, {&o.Transformations, &o.LeapMonth, &o.LateZi});
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
+    app.add_option("--select", o.Select,
+                   "with --format png, svg or pdf: draw this palace selected, with its 三方四正 and the flights of "
+                   "its stem (a branch 子 .. 亥, or a natal palace name 命宮 .. 父母)")
+        ->type_name("PALACE");
 
     for (std::size_t i = 0; i < ChartOptionNames.size(); ++i)
         o.Bound[i] = app.get_option(std::string(ChartOptionNames[i]));
@@ -435,7 +448,7 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Png:
     case OutputFormat::Svg:
     case OutputFormat::Pdf:
-        out += DrawChartPicture(job.Format, job.Dpi, job.Req, chart, texts,
+        out += DrawChartPicture(job.Format, job.Dpi, PalaceBranch(chart, job.Select), job.Req, chart, texts,
                                 BirthCaptionLines(job.Req, {job.PersonName, job.BirthLunar, job.BirthTime}));
         break;
     }

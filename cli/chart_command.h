@@ -17,6 +17,7 @@
 #include "cli/stdout_sink.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/palace_relations.h"
 #include "core/request.h"
 
 namespace CLI {
@@ -28,7 +29,7 @@ namespace ziwei::cli {
 
 // Every option of a chart call, by name: the index of a name here is its
 // place in ChartOptions' record of the options given.
-inline constexpr std::array<std::string_view, 37> ChartOptionNames{"--birth",
+inline constexpr std::array<std::string_view, 38> ChartOptionNames{"--birth",
                                                                    "--lunar",
                                                                    "--leap",
                                                                    "--hour",
@@ -48,6 +49,7 @@ inline constexpr std::array<std::string_view, 37> ChartOptionNames{"--birth",
                                                                    "--batch",
                                                                    "--jobs",
                                                                    "--dpi",
+                                                                   "--select",
                                                                    "--person",
                                                                    "--db",
                                                                    BirthClockNames.Clock,
@@ -69,7 +71,7 @@ inline constexpr std::array<std::string_view, 37> ChartOptionNames{"--birth",
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
-        Encoding, Output, Batch, Jobs, Dpi;
+        Encoding, Output, Batch, Jobs, Dpi, Select;
     std::string Person, Db;                          // a stored person in place of the birth options, and the book
     std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
@@ -114,6 +116,7 @@ struct ChartJob {
     std::string Output;  // empty: standard output
     int Dpi = 0;         // resolution of a PNG picture
     std::string Id;      // a batch line's request id, echoed in its answer; empty: none
+    TPalaceRef Select;   // the palace a picture shows selected, with its flights; empty for none
 };
 
 // Checks the options of one parsed call and fills the chart request from

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/palace_relations.h"
 #include "core/star_names.h"
 
 namespace ziwei::cli {
@@ -13,7 +14,7 @@ namespace {
 
 // The version of the chart document's layout; schemas/chart.schema.json
 // describes it.
-constexpr int ChartSchemaVersion = 2;
+constexpr int ChartSchemaVersion = 3;
 
 // Layer keys, by layer 1..7: of the palace names, of the layer star lists
 // (decade .. hour) and of transformations.
@@ -429,6 +430,29 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
     w.EndObject();
 }
 
+// The palace stem's four flights, and the kinds among them that return to
+// the palace itself (自化).
+void WriteFlights(JsonWriter& w, const TPalaceFlights& flights)
+{
+    w.Key("flying");
+    w.BeginArray();
+    for (const TFlight& f : flights) {
+        w.BeginObject();
+        w.NameMember("kind", TransKind[f.Kind]);
+        w.NameMember("star", FlightStarName(f.Star));
+        w.Key("to");
+        if (f.To != 0) w.Name(BranchName(f.To));
+        else w.Null();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("selfTransforms");
+    w.BeginArray();
+    for (const TFlight& f : flights)
+        if (f.SelfTransform()) w.Name(TransKind[f.Kind]);
+    w.EndArray();
+}
+
 void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c)
 {
     w.Key("palaces");
@@ -443,6 +467,7 @@ void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, con
         w.EndObject();
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
         WriteStarLists(w, pieces, c, p);
+        WriteFlights(w, PalaceFlights(c, r, p.Ji));
         w.EndObject();
     }
     w.EndObject();

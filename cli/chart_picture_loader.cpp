@@ -47,8 +47,8 @@ TRenderEntry LoadEntry()
 
 }  // namespace
 
-std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& req, const TChart& chart,
-                             const TChartTexts& texts, const std::vector<std::string>& centreLines)
+std::string DrawChartPicture(OutputFormat format, int dpi, std::uint8_t selected, const TChartRequest& req,
+                             const TChart& chart, const TChartTexts& texts, const std::vector<std::string>& centreLines)
 {
     static const TRenderEntry entry = LoadEntry();
     std::string bytes, error, warning;
@@ -60,6 +60,7 @@ std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& 
                            : format == OutputFormat::Pdf ? RenderPdf
                                                          : RenderPng,
                            dpi,
+                           selected,
                            &bytes,
                            &error,
                            &warning};

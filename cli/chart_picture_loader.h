@@ -3,6 +3,7 @@
 // starts and runs without Qt.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ public:
 };
 
 // The bytes of the chart drawn as PNG (at `dpi`), SVG or PDF, with
-// `centreLines` in its centre.
-std::string DrawChartPicture(OutputFormat format, int dpi, const TChartRequest& req, const TChart& chart,
-                             const TChartTexts& texts, const std::vector<std::string>& centreLines);
+// `centreLines` in its centre and the palace at branch `selected` (1..12; 0
+// for none) shown selected.
+std::string DrawChartPicture(OutputFormat format, int dpi, std::uint8_t selected, const TChartRequest& req,
+                             const TChart& chart, const TChartTexts& texts,
+                             const std::vector<std::string>& centreLines);
 
 }  // namespace ziwei::cli

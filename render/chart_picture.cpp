@@ -504,19 +504,27 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     return picture;
 }
 
+QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target)
+{
+    const double scale = std::min(target.width() / picture.Size.width(), target.height() / picture.Size.height());
+    QTransform t;
+    t.translate(target.center().x() - picture.Size.width() * scale / 2,
+                target.center().y() - picture.Size.height() * scale / 2);
+    t.scale(scale, scale);
+    return t;
+}
+
 void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& target)
 {
     painter.save();
-    const double scale = std::min(target.width() / picture.Size.width(), target.height() / picture.Size.height());
-    painter.translate(target.center().x() - picture.Size.width() * scale / 2,
-                      target.center().y() - picture.Size.height() * scale / 2);
-    painter.scale(scale, scale);
+    painter.setTransform(ChartToTarget(picture, target), true);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     painter.fillRect(QRectF(QPointF(0, 0), picture.Size), Qt::white);
     for (const TPictureCell& cell : picture.Cells)
         if (cell.Background.isValid()) painter.fillRect(cell.Rect, cell.Background);
+    PaintSelectionUnder(painter, picture);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.6 * U));
     for (const TPictureCell& cell : picture.Cells) painter.drawRect(cell.Rect);
@@ -541,6 +549,7 @@ void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& t
         painter.setPen(item.Ink);
         painter.drawText(QPointF(item.Rect.left(), item.Baseline), item.Text);
     }
+    PaintSelectionOver(painter, picture);
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/request.h"
+#include "render/chart_selection.h"
 
 namespace ziwei {
 
@@ -68,6 +70,7 @@ struct TChartPicture {
     QSizeF Size;                      // the chart's size in chart units
     std::vector<TPictureCell> Cells;  // the twelve palaces and the centre
     std::vector<TPictureItem> Items;  // every text, in drawing order
+    TChartSelection Selection;        // the palace shown selected, with its flights
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so
@@ -91,6 +94,10 @@ QRectF GridCellRect(int row, int col);
 // `req`, and `texts` composed from both.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {});
+
+// The mapping from chart units into `target` that PaintChart draws with: the
+// chart scaled to fit and centred.
+QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target);
 
 // Paints the chart into `target` (in the painter's coordinates), scaled to fit
 // and centred; the painter's state is restored afterwards.

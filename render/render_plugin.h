@@ -23,8 +23,9 @@ struct TRenderCall {
     const std::vector<std::string>* CentreLines;  // the birth's lines for the chart's centre
     int Format;                                   // RenderPng, RenderSvg or RenderPdf
     int Dpi;                                      // resolution of a PNG picture
-    std::string* Bytes;                           // receives the file's bytes
-    std::string* Error;                           // receives the reason when the call fails
+    int Selected;  // branch 1..12 of the palace drawn selected with its flights; 0 for none
+    std::string* Bytes;  // receives the file's bytes
+    std::string* Error;  // receives the reason when the call fails
     // receives a note when the fonts lack characters of the chart (the
     // picture is made all the same), else stays empty
     std::string* Warning;
@@ -38,7 +39,7 @@ inline constexpr int PictureMaxDpi = 600;
 
 // Returns 0 and fills *Bytes, or returns non-zero with the reason in *Error.
 using TRenderEntry = int (*)(const TRenderCall* call);
-inline constexpr const char* RenderEntryName = "ziwei_render_chart_v3";
+inline constexpr const char* RenderEntryName = "ziwei_render_chart_v4";
 
 // The plugin's file name, found beside ziwei-cli in the build tree and in
 // the program's library folder once installed.

@@ -134,7 +134,7 @@ void ExpectStarsMatchTexts(const json& doc)
 TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
 {
     const json doc = ChartJson({});
-    EXPECT_EQ(doc.at("schemaVersion"), 2);
+    EXPECT_EQ(doc.at("schemaVersion"), 3);
     EXPECT_EQ(doc.at("request"),
               json::parse(R"({"birth":{"gregorian":"1984-02-02","lunar":{"year":1984,"month":1,"day":1},
                 "yearPillar":"甲子","monthPillar":"丙寅","dayPillar":"丙寅","hour":1,"hourPillar":"戊子"},
@@ -157,7 +157,10 @@ TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
                                  {"name":"七殺","mark":"#"}],
                          "auxiliary":[{"name":"天魁","mark":"*"},{"name":"陀羅","mark":"#"}],
                          "minor":[{"name":"天姚","mark":"+"},{"name":"天空","mark":"+"}],
-                         "cycles":[{"name":"養"},{"name":"官符"},{"name":"攀鞍"},{"name":"晦氣"}]}})"));
+                         "cycles":[{"name":"養"},{"name":"官符"},{"name":"攀鞍"},{"name":"晦氣"}]},
+                "flying":[{"kind":"祿","star":"太陰","to":"申"},{"kind":"權","star":"天同","to":"辰"},
+                          {"kind":"科","star":"天機","to":"申"},{"kind":"忌","star":"巨門","to":"戌"}],
+                "selfTransforms":[]})"));
     // The 長生 stages lose their padding; 冠戴 is given as 冠帶 as well.
     std::size_t guanDai = 0;
     for (const auto& [branch, palace] : doc.at("palaces").items())
@@ -179,6 +182,76 @@ TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
     EXPECT_EQ(doc.at("texts").at("info1"), Info1);
     EXPECT_FALSE(doc.at("texts").contains("info2"));
     EXPECT_EQ(TextFileOf(doc), RunCli(ChartArgs({})).Out);
+}
+
+// Palace stem flights worked by hand: the palace stems follow from the year
+// stem (甲 and 己 years start 寅 at 丙, 丙 and 辛 years at 庚), the stars from
+// the chart's main-star placement and the hour's 文昌 and 文曲, and each stem
+// transforms its four stars by the year table. A row is the palace's stem,
+// then each of 祿 權 科 忌 as the star and the branch it stands in ("-" when
+// the chart does not place it), then the kinds that land in the palace itself.
+TEST(ChartCommand, JsonPalaceFlightsMatchWorkedCharts)
+{
+    struct Worked {
+        Args Request;
+        std::map<std::string, std::string> Palaces;
+    };
+    const std::vector<Worked> charts{
+        // 紫微 酉, 天府 未; 文昌 戌, 文曲 辰.
+        {{"--birth", "1984-2-2", "--hour", "子", "--gender", "male"},
+         {{"子", "丙 天同辰 天機申 文昌戌 簾貞丑 |"},
+          {"丑", "丁 太陰申 天同辰 天機申 巨門戌 |"},
+          {"寅", "丙 天同辰 天機申 文昌戌 簾貞丑 |"},
+          {"卯", "丁 太陰申 天同辰 天機申 巨門戌 |"},
+          {"辰", "戊 貪狼酉 太陰申 太陽午 天機申 |"},
+          {"巳", "己 武曲巳 貪狼酉 天梁子 文曲辰 | 祿"},
+          {"午", "庚 太陽午 武曲巳 天府未 天同辰 | 祿"},
+          {"未", "辛 巨門戌 太陽午 文曲辰 文昌戌 |"},
+          {"申", "壬 天梁子 紫微酉 天府未 武曲巳 |"},
+          {"酉", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 忌"},
+          {"戌", "甲 簾貞丑 破軍巳 武曲巳 太陽午 |"},
+          {"亥", "乙 天機申 天梁子 紫微酉 太陰申 |"}}},
+        // The earth plate of the same birth places the main stars only.
+        {{"--birth", "1984-2-2", "--hour", "子", "--gender", "male", "--plate", "earth"},
+         {{"寅", "丙 天同辰 天機申 文昌- 簾貞丑 |"},
+          {"巳", "己 武曲巳 貪狼酉 天梁子 文曲- | 祿"},
+          {"未", "辛 巨門戌 太陽午 文曲- 文昌- |"},
+          {"酉", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 忌"}}},
+        // A 辛巳 year: 紫微 酉 again, 文昌 午, 文曲 申.
+        {{"--birth", "2001-6-15", "--hour", "辰", "--gender", "male", "--type", "day", "--target", "2030-1-1"},
+         {{"子", "庚 太陽午 武曲巳 天府未 天同辰 |"},
+          {"丑", "辛 巨門戌 太陽午 文曲申 文昌午 |"},
+          {"辰", "壬 天梁子 紫微酉 天府未 武曲巳 |"},
+          {"巳", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 祿"},
+          {"午", "甲 簾貞丑 破軍巳 武曲巳 太陽午 | 忌"},
+          {"未", "乙 天機申 天梁子 紫微酉 太陰申 |"},
+          {"申", "丙 天同辰 天機申 文昌午 簾貞丑 | 權"},
+          {"酉", "丁 太陰申 天同辰 天機申 巨門戌 |"},
+          {"戌", "戊 貪狼酉 太陰申 太陽午 天機申 |"},
+          {"亥", "己 武曲巳 貪狼酉 天梁子 文曲申 |"}}},
+    };
+    const std::vector<std::string> kinds{"祿", "權", "科", "忌"};
+    for (const Worked& chart : charts) {
+        Args args{"chart"};
+        args.insert(args.end(), chart.Request.begin(), chart.Request.end());
+        args.insert(args.end(), {"--format", "json", "--fields", "chart"});
+        const auto r = RunCli(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const json palaces = json::parse(r.Out).at("palaces");
+        for (const auto& [branch, expected] : chart.Palaces) {
+            const json& p = palaces.at(branch);
+            std::string row = p.at("stem").get<std::string>();
+            for (std::size_t k = 0; k < 4; ++k) {
+                const json& f = p.at("flying").at(k);
+                EXPECT_EQ(f.at("kind"), kinds[k]);
+                row += " " + f.at("star").get<std::string>() +
+                       (f.at("to").is_null() ? std::string("-") : f.at("to").get<std::string>());
+            }
+            row += " |";
+            for (const json& kind : p.at("selfTransforms")) row += " " + kind.get<std::string>();
+            EXPECT_EQ(row, expected) << chart.Request[1] << " " << branch;
+        }
+    }
 }
 
 TEST(ChartCommand, FieldsChooseTextsOrStructure)

@@ -84,6 +84,9 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
         {HourChart({"--format", "png", "--dpi", "15O", "--output", out}), "is not valid"},
         {HourChart({"--format", "svg", "--encoding", "big5", "--output", out}), "--encoding applies to text and html"},
         {{"chart", "--batch", "-", "--format", "png"}, "--batch takes no other options"},
+        {HourChart({"--format", "svg", "--select", "命", "--output", out}),
+         "--select \"命\" is not a palace: give a branch 子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥, or a natal palace: 命宮 (本命) 兄弟"},
+        {HourChart({"--select", "寅"}), "--select draws a palace selected into a picture"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -101,6 +104,30 @@ TEST(ChartPicture, RefusesWhatDoesNotGoWithAPicture)
     ASSERT_EQ(lines.size(), 2u) << r.Out;
     EXPECT_NE(lines[0].find("--format png is not available in a batch line"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].rfind("{\"schemaVersion\"", 0), 0u) << "the next line is computed as usual";
+}
+
+// A selected palace is drawn whether named by branch or by natal palace name;
+// a transformed star the chart does not place is named in a note instead of
+// getting an arrow.
+TEST(ChartPicture, SelectDrawsThePalaceAndItsFlights)
+{
+    TempDir dir;
+    const auto svg = [&](const Args& args) {
+        const auto path = dir / "chart.svg";
+        const auto r = RunCli(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        return ReadFileBytes(path);
+    };
+    const std::string out = (dir / "chart.svg").string();
+    const std::string plain = svg(HourChart({"--format", "svg", "--output", out}));
+    const std::string byName = svg(HourChart({"--format", "svg", "--select", "命宮", "--output", out}));
+    EXPECT_EQ(svg(HourChart({"--format", "svg", "--select", "寅", "--output", out})), byName);
+    EXPECT_NE(byName, plain);
+    EXPECT_EQ(byName.find("不在此盤"), std::string::npos);
+
+    const std::string earth = svg({"chart", "--birth", "1984-2-2", "--hour-item", "1", "--gender", "male", "--plate",
+                                   "earth", "--format", "svg", "--select", "寅", "--output", out});
+    EXPECT_NE(earth.find("文昌 不在此盤"), std::string::npos);
 }
 
 // The program itself does not link Qt: without the plugin beside it, text

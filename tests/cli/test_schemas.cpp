@@ -98,18 +98,23 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
     EXPECT_NE(summer.find(R"("nearBoundary":{)"), std::string::npos) << summer;
 
     // The schema is strict enough to tell: a version 1 style marker entry in a
-    // star list, a document without its version, and a clock-time record
-    // written as null where no clock time was given, are refused.
+    // star list, a document without its version, a clock-time record
+    // written as null where no clock time was given, and a flight to no
+    // branch, are refused.
     std::string natal = lines.at(0);
     const std::string old = natal;
     natal.replace(natal.find(R"("main":[)") + 8, 0, R"({"name":"=>(化)祿","mark":"#","marker":true},)");
     std::string unversioned = old;
-    unversioned.erase(unversioned.find(R"("schemaVersion":2,)"), 18);
+    unversioned.erase(unversioned.find(R"("schemaVersion":3,)"), 18);
     std::string nullClock = old;
     nullClock.replace(nullClock.find(R"("chart":)"), 0, R"("birthTime":null,)");
-    const auto refused = Validate("chart.schema.json", natal + "\n" + unversioned + "\n" + nullClock + "\n");
+    // A flight to something other than a branch or null.
+    std::string badFlight = old;
+    badFlight.replace(badFlight.find(R"("to":")") + 6, 0, "宮");
+    const auto refused = Validate("chart.schema.json",
+                                  natal + "\n" + unversioned + "\n" + nullClock + "\n" + badFlight + "\n");
     EXPECT_EQ(refused.Status, 1) << refused.Out << refused.Err;
-    EXPECT_NE(refused.Out.find("3 documents checked, 3 invalid"), std::string::npos) << refused.Out;
+    EXPECT_NE(refused.Out.find("4 documents checked, 4 invalid"), std::string::npos) << refused.Out;
 }
 
 TEST(Schemas, BatchOutputOfChartsAndErrorsWithAndWithoutIds)

@@ -1,0 +1,175 @@
+#include "render/chart_selection.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/chart_grid.h"
+#include "render/chart_picture.h"
+#include "core/star_names.h"
+
+namespace ziwei {
+
+namespace {
+
+constexpr double U = ChartUnitsPerPoint;
+
+// Bluish green, orange, blue and vermilion: four colours of a palette made
+// to stay distinct for red-green colour blindness; every arrow and tag also
+// carries its kind's character.
+constexpr std::array<QRgb, 4> KindColours{0xff007a5a, 0xffb86e00, 0xff0060a0, 0xffc0392b};
+constexpr QRgb SelectedTint = 0xfffff1b8;
+constexpr QRgb RelatedTint = 0xfffff9e0;
+constexpr QRgb SelectionInk = 0xff8a6d00;
+constexpr QRgb LineInk = 0xb0705a00;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const TPictureCell* CellOf(const TChartPicture& picture, int content)
+{
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Content == content) return &cell;
+    return nullptr;
+}
+
+// Where the lines and arrows of a palace meet it: the point of the centre
+// nearest to the palace, on the side the palace shares with the centre (a
+// corner palace meets it at the centre's corner).
+QPointF Anchor(const TChartPicture& picture, int branch)
+{
+    const TPictureCell* cell = CellOf(picture, branch);
+    const TPictureCell* centre = CellOf(picture, GridInfo1);
+    if (!cell || !centre) return {};
+    const QPointF c = cell->Rect.center();
+    const QRectF& r = centre->Rect;
+    return {std::clamp(c.x(), r.left(), r.right()), std::clamp(c.y(), r.top(), r.bottom())};
+}
+
+QFont LabelFont(double points)
+{
+    QFont font = ChartFaces().at(3);  // sans serif, bold
+    font.setPixelSize(static_cast<int>(std::lround(points * U)));
+    return font;
+}
+
+// A small filled box with white text centred on `at`.
+void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, const QFont& font, const QColor& fill)
+{
+    const QFontMetricsF m(font);
+    const double pad = font.pixelSize() * 0.25;
+    const QRectF box(at.x() - m.horizontalAdvance(text) / 2 - pad, at.y() - (m.ascent() + m.descent()) / 2 - pad * 0.4,
+                     m.horizontalAdvance(text) + 2 * pad, m.ascent() + m.descent() + pad * 0.8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, pad, pad);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(box.left() + pad, box.top() + pad * 0.4 + m.ascent()), text);
+}
+
+void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from, const QColor& colour)
+{
+    const QLineF back(tip, from);
+    if (back.length() <= 0) return;
+    const QPointF dir = (from - tip) / back.length();
+    const QPointF normal(-dir.y(), dir.x());
+    const double length = 7 * U, half = 3 * U;
+    const QPolygonF head{tip, tip + dir * length + normal * half, tip + dir * length - normal * half};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(head);
+    painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+QColor FlightColour(int kind) { return QColor::fromRgba(KindColours[static_cast<std::size_t>(std::clamp(kind, 0, 3))]); }
+
+TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int branch)
+{
+    TChartSelection s;
+    if (branch < 1 || branch > 12) return s;
+    s.Branch = static_cast<std::uint8_t>(branch);
+    s.Related = SanFangSiZheng(s.Branch);
+    s.Flights = PalaceFlights(chart, req, s.Branch);
+    for (const TFlight& f : s.Flights)
+        if (f.To == 0 && f.Star != 0) s.Unplaced << Q(FlightStarName(f.Star));
+    return s;
+}
+
+void PaintSelectionUnder(QPainter& painter, const TChartPicture& picture)
+{
+    const TChartSelection& selection = picture.Selection;
+    if (selection.Empty()) return;
+    for (const TPictureCell& cell : picture.Cells)
+        for (std::size_t i = 0; i < selection.Related.size(); ++i)
+            if (cell.Content == selection.Related[i])
+                painter.fillRect(cell.Rect, QColor::fromRgba(i == 0 ? SelectedTint : RelatedTint));
+}
+
+void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
+{
+    const TChartSelection& selection = picture.Selection;
+    if (selection.Empty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    if (const TPictureCell* cell = CellOf(picture, selection.Branch)) {
+        painter.setPen(QPen(QColor::fromRgba(SelectionInk), 2.4 * U));
+        painter.drawRect(cell->Rect.adjusted(2.4 * U, 2.4 * U, -2.4 * U, -2.4 * U));
+    }
+
+    // 三方四正: the trine palaces as a triangle, and the line to the palace opposite.
+    const QPointF self = Anchor(picture, selection.Related[0]);
+    const QPointF opposite = Anchor(picture, selection.Related[1]);
+    const QPointF trine1 = Anchor(picture, selection.Related[2]);
+    const QPointF trine2 = Anchor(picture, selection.Related[3]);
+    QPen line(QColor::fromRgba(LineInk), 1.2 * U);
+    line.setDashPattern({6, 3});
+    painter.setPen(line);
+    painter.drawPolygon(QPolygonF{self, trine1, trine2});
+    painter.drawLine(self, opposite);
+
+    // The flights: curves bowed toward the centre, spread by kind so that
+    // flights to one palace stay apart, each with its label halfway.
+    const TPictureCell* centre = CellOf(picture, GridInfo1);
+    const QPointF middle = centre ? centre->Rect.center() : QPointF();
+    const QFont label = LabelFont(9.0);
+    for (const TFlight& f : selection.Flights) {
+        if (f.To == 0 || f.SelfTransform()) continue;
+        const QColor colour = FlightColour(f.Kind);
+        const double spread = (f.Kind - 1.5) * 9 * U;
+        const QPointF from = Anchor(picture, f.From), to = Anchor(picture, f.To);
+        const QLineF chord(from, to);
+        const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
+        const QPointF mid = (from + to) / 2;
+        const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
+        const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
+        QPainterPath path(start);
+        path.quadTo(control, end);
+        painter.setPen(QPen(colour, 1.8 * U, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(path);
+        DrawArrowHead(painter, end, path.pointAtPercent(0.9), colour);
+        DrawLabel(painter, path.pointAtPercent(0.5), Q(TransKind[f.Kind]), label, colour);
+    }
+
+    if (!selection.Unplaced.isEmpty() && centre) {
+        const QFont note = LabelFont(8.0);
+        const QString text = selection.Unplaced.join(QStringLiteral("、")) + QStringLiteral(" 不在此盤，其化不畫");
+        const QFontMetricsF m(note);
+        painter.setFont(note);
+        painter.setPen(QColor(0x45, 0x45, 0x45));
+        painter.drawText(QPointF(centre->Rect.center().x() - m.horizontalAdvance(text) / 2,
+                                 centre->Rect.bottom() - 6 * U - m.descent()),
+                         text);
+    }
+    painter.restore();
+}
+
+}  // namespace ziwei

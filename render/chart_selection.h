@@ -1,0 +1,47 @@
+// A palace selected on the drawn chart: the palace with its 三方四正 (the
+// palace opposite and the two trine palaces) tinted and joined by lines
+// across the centre, and the four flights of its stem drawn as arrows to the
+// palaces holding the transformed stars.
+#pragma once
+
+#include <QPainter>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+#include "core/chart_model.h"
+#include "core/palace_relations.h"
+#include "core/request.h"
+
+namespace ziwei {
+
+struct TChartSelection {
+    std::uint8_t Branch = 0;                // the selected palace 1..12; 0 when none is
+    std::array<std::uint8_t, 4> Related{};  // the palace, the palace opposite, the two trine palaces
+    TPalaceFlights Flights{};               // the flights of the palace's stem, 祿 權 科 忌
+    QStringList Unplaced;                   // the transformed stars the chart does not place
+
+    bool Empty() const { return Branch == 0; }
+};
+
+// The selection of the palace at `branch` (1..12) in a chart computed for
+// `req`; an empty selection for any other branch.
+TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int branch);
+
+struct TChartPicture;
+
+// PaintChart draws a picture's selection in two parts, in chart units: under
+// the texts the tints of the four palaces (the selected one the strongest);
+// over them a frame round the selected palace, the lines between the four
+// palaces across the centre, the flights as arrows labelled 祿 權 科 忌, and
+// a note naming the transformed stars that have no palace on this chart.
+void PaintSelectionUnder(QPainter& painter, const TChartPicture& picture);
+void PaintSelectionOver(QPainter& painter, const TChartPicture& picture);
+
+// The colour of a transformation kind's arrows and self-transformation tags
+// (0 祿, 1 權, 2 科, 3 忌): a palette that readers with either common form of
+// colour blindness tell apart.
+QColor FlightColour(int kind);
+
+}  // namespace ziwei

@@ -1,0 +1,43 @@
+// The palaces' relations: 三方四正 and palace names as a user gives them.
+#include <gtest/gtest.h>
+
+#include "core/palace_relations.h"
+#include "test_engine_support.h"
+
+namespace ziwei {
+namespace {
+
+using enginetest::Br;
+
+TEST(PalaceRelations, SanFangSiZhengIsThePalaceItsOppositeAndItsTrines)
+{
+    struct Case {
+        const char *palace, *opposite, *trine1, *trine2;
+    };
+    for (const Case& c : {Case{"子", "午", "辰", "申"}, Case{"寅", "申", "午", "戌"}, Case{"酉", "卯", "丑", "巳"},
+                          Case{"亥", "巳", "卯", "未"}}) {
+        const std::array<std::uint8_t, 4> expected{Br(c.palace), Br(c.opposite), Br(c.trine1), Br(c.trine2)};
+        EXPECT_EQ(SanFangSiZheng(Br(c.palace)), expected) << c.palace;
+    }
+}
+
+TEST(PalaceRelations, PalaceNamedByBranchOrNatalName)
+{
+    // Life palace 寅: the natal names run backward from it.
+    const auto chart = enginetest::Compute(enginetest::Birth(1984, 1, 1, 1));
+    struct Case {
+        const char* name;
+        const char* branch;
+    };
+    for (const Case& c : {Case{"子", "子"}, Case{"亥", "亥"}, Case{"命宮", "寅"}, Case{"本命", "寅"},
+                          Case{"兄弟", "丑"}, Case{"父母", "卯"}, Case{"遷移", "申"}}) {
+        const auto ref = ParsePalaceRef(c.name);
+        ASSERT_TRUE(ref) << c.name;
+        EXPECT_EQ(PalaceBranch(*chart, *ref), Br(c.branch)) << c.name;
+    }
+    for (const char* bad : {"", "命", "甲", "子 ", "Life", "兄弟宮"}) EXPECT_FALSE(ParsePalaceRef(bad)) << bad;
+    EXPECT_EQ(PalaceBranch(*chart, TPalaceRef{}), 0);
+}
+
+}  // namespace
+}  // namespace ziwei

@@ -44,6 +44,16 @@ std::vector<std::string> RuleWords(const TRuleInfo& info)
     return words;
 }
 
+// The palaces --select takes: the branches, then the natal palace names.
+std::vector<std::string> PalaceWords()
+{
+    std::vector<std::string> words;
+    for (int ji = 1; ji <= 12; ++ji) words.emplace_back(JiName[ji]);
+    words.emplace_back("命宮");
+    for (int idx = 1; idx <= 12; ++idx) words.emplace_back(PalaceName[idx]);
+    return words;
+}
+
 std::vector<TOptionWords> OptionWords()
 {
     const std::vector<std::string> solarTime{"none", "mean", "true"};
@@ -65,6 +75,7 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--format", {"text", "json", "html", "png", "svg", "pdf"}},
         {"chart", "--fields", {"all", "texts", "chart"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
+        {"chart", "--select", PalaceWords()},
         {"people/add", "--hour", HourWords()},
         {"people/add", "--gender", {"male", "female"}},
         {"people/list", "--sort", {"name", "changed"}},

@@ -14,6 +14,7 @@
 #include "core/chart_types.h"
 #include "core/layer_names.h"
 #include "core/star_names.h"
+#include "core/palace_relations.h"
 
 namespace ziwei {
 
@@ -250,7 +251,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 
 // Lays out one palace at a font scale; false when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, double scale,
-                  std::vector<TPictureItem>& out)
+                  bool selfTransformTags, std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const TPalaceFonts f(scale);
@@ -296,6 +297,13 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
         else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
         if (body) line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
+        if (selfTransformTags)
+            for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
+                if (flight.SelfTransform())
+                    line.Run({Tag(TItemRole::SelfTransform, branch,
+                                  QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]), f.BodyTag,
+                                  FlightColour(flight.Kind).rgba(), flight.Star)},
+                             2 * U);
         Append(bottom, line.Items());
         // The stem and branch in the corner, the decade's ages beside them.
         const QString stemBranch =
@@ -467,7 +475,7 @@ std::vector<QFont> ChartFaces()
 QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines)
+                          const std::vector<std::string>& centreLines, bool selfTransformTags)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
@@ -480,7 +488,9 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
         bool fits = true;
         for (int branch = 1; branch <= 12; ++branch) {
             const TGridPos pos = GridPosOf(branch);
-            fits = LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, palaces) && fits;
+            fits = LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, selfTransformTags,
+                                palaces) &&
+                   fits;
         }
         if (fits || scale < 0.5) break;
     }

@@ -40,6 +40,7 @@ enum class TItemRole {
     LayerStar,   // lists 7 to 12
     Mark,        // a star's brightness mark
     TransTag,    // a four-transformation tag behind its star, such as "祿" or "大權"
+    SelfTransform,  // a 自化 tag on the palace's name line, such as "自祿"
 };
 
 // One text on the chart. Rectangles are in chart units (ChartUnitsPerPoint to
@@ -91,9 +92,10 @@ QRectF GridCellRect(int row, int col);
 // stars, marks and tags, and in the centre the heading, the lines of
 // `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
 // caller adds after them) and the summaries. The chart must be computed for
-// `req`, and `texts` composed from both.
+// `req`, and `texts` composed from both. `selfTransformTags`: each palace
+// whose stem transforms a star of its own carries a 自化 tag.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines = {});
+                          const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true);
 
 // The mapping from chart units into `target` that PaintChart draws with: the
 // chart scaled to fit and centred.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
+#include <QShortcut>
 #include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/palace_relations.h"
 #include "core/safe_write.h"
 
 namespace ziwei {
@@ -131,29 +133,6 @@ bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-// ---------------------------------------------------------------- TChartPictureView
-
-TChartPictureView::TChartPictureView(QWidget* parent) : QWidget(parent)
-{
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
-    setFixedSize(static_cast<int>(std::ceil(ChartWidthPoints * PixelsPerPoint)) + 2 * 10,
-                 static_cast<int>(std::ceil(ChartHeightPoints * PixelsPerPoint)) + 2 * 10);
-}
-
-void TChartPictureView::SetPicture(TChartPicture picture)
-{
-    picture_ = std::move(picture);
-    update();
-}
-
-void TChartPictureView::paintEvent(QPaintEvent*)
-{
-    if (picture_.Items.empty()) return;
-    QPainter painter(this);
-    PaintChart(painter, picture_, QRectF(rect()).adjusted(10, 10, -10, -10));
-}
-
 // ---------------------------------------------------------------- TStarChartForm
 
 TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
@@ -182,8 +161,9 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
 
     // The drawn chart.
     PictureScrollBox = MakeChild<QScrollArea>(*ChartTabs, "PictureScrollBox");
-    PictureScrollBox->setWidgetResizable(false);
-    PictureScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The drawn chart fills the area and keeps the page's proportions; zoomed
+    // in, it grows past the area, which then scrolls.
+    PictureScrollBox->setWidgetResizable(true);
     auto view = std::make_unique<TChartPictureView>(nullptr);
     view->setObjectName(QStringLiteral("PictureView"));
     view->setAccessibleName(QStringLiteral("圖盤"));
@@ -194,6 +174,17 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     auto* buttons = AddLayout<QHBoxLayout>(*layout);
     buttons->setContentsMargins(10, 0, 10, 0);
     buttons->addStretch(1);
+    SelfTransformBox = MakeChild<QCheckBox>(*this, "SelfTransformBox");
+    SelfTransformBox->setText(QStringLiteral("自化"));
+    SelfTransformBox->setToolTip(QStringLiteral("在圖盤各宮標出宮干自化"));
+    SelfTransformBox->setChecked(true);
+    QObject::connect(SelfTransformBox, &QCheckBox::toggled, this,
+                     [this](bool shown) { PictureView->SetSelfTransformTags(shown); });
+    buttons->insertWidget(0, SelfTransformBox);
+    ReadingDeskButton = MakeChild<TButton>(*this, "ReadingDeskButton", "在閱盤窗開啟");
+    ReadingDeskButton->OnClick = [this] { OpenReadingDesk(); };
+    ReadingDeskButton->SetEnabled(false);
+    buttons->addWidget(ReadingDeskButton);
     PrintButton = MakeChild<TButton>(*this, "PrintButton", "列印圖盤...");
     ExportButton = MakeChild<TButton>(*this, "ExportButton", "匯出圖檔...");
     buttons->addWidget(PrintButton);
@@ -203,6 +194,21 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     // There is nothing to print or export until a chart is shown.
     PrintButton->SetEnabled(false);
     ExportButton->SetEnabled(false);
+    // Zoom of the drawn chart, printing and export from the keyboard.
+    const auto shortcut = [this](QKeySequence keys, auto action) {
+        auto* s = new QShortcut(keys, this);  // owned by the window
+        QObject::connect(s, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { PictureView->SetZoom(PictureView->Zoom() * 1.25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { PictureView->SetZoom(PictureView->Zoom() * 1.25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { PictureView->SetZoom(PictureView->Zoom() / 1.25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { PictureView->SetZoom(1.0); });
+    shortcut(QKeySequence::Print, [this] {
+        if (PrintButton->isEnabled()) PrintButtonClick();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+        if (ExportButton->isEnabled()) ExportButtonClick();
+    });
 
     std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo,  &Ji09Memo,
                                       &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
@@ -284,9 +290,14 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
     SetCaption(cells.Caption);
     ShowTexts(texts);
     PlaceMemos(cells.Width, cells.Height);
-    PictureView->SetPicture(LayOutChart(chart, req, texts, centreLines));
+    if (!chart_) chart_ = std::make_unique<TChart>();
+    *chart_ = chart;
+    texts_ = texts;
+    centreLines_ = centreLines;
+    PictureView->SetChart(req, chart, texts, centreLines);
     PrintButton->SetEnabled(true);
     ExportButton->SetEnabled(true);
+    ReadingDeskButton->SetEnabled(true);
     FitToScreen();
 }
 
@@ -340,6 +351,39 @@ void TStarChartForm::ExportButtonClick()
         // The earlier file is intact; the message holds the system's reason.
         QMessageBox::critical(this, ToQString(ExportDialogTitle), ToQString(failure.what()));
     }
+}
+
+QString TStarChartForm::ReadingDeskTitle() const
+{
+    const TChartType& type = ChartTypeOf(request_.IsDiPan ? PTypeEarth : request_.PType);
+    QString title = Whose.empty() ? QStringLiteral("閱盤") : ToQString(Whose);
+    title += QStringLiteral(" — ") + ToQString(type.Caption);
+    if (!request_.IsDiPan && request_.PType >= PTypeDecade) {
+        title += QStringLiteral(" ") + ToQString(PillarName(request_.C_Yr)) + QStringLiteral("年");
+        if (request_.PType >= PTypeMonth) title += QString::number(request_.C_Mth.Num) + QStringLiteral("月");
+        if (request_.PType >= PTypeDay) title += QString::number(request_.C_Day.Num) + QStringLiteral("日");
+        if (request_.PType >= PTypeHour) title += ToQString(JiName[request_.C_Hr.Ji <= 12 ? request_.C_Hr.Ji : 0]) +
+                                                  QStringLiteral("時");
+    }
+    return title;
+}
+
+TStarChartForm* TStarChartForm::OpenReadingDesk()
+{
+    if (!chart_) return nullptr;
+    // Owned by the main window (the owner of this window) and deleted when
+    // closed, so that it outlives a modal chart window it was opened from.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget() : nullptr;
+    auto* desk = new TStarChartForm(owner);  // owned by `owner`, or deleted on close
+    desk->setAttribute(Qt::WA_DeleteOnClose);
+    desk->setWindowFlag(Qt::Window);
+    desk->Whose = Whose;
+    desk->ShowChart(request_, *chart_, texts_, centreLines_);
+    desk->setWindowTitle(desk->ReadingDeskTitle());
+    desk->ChartTabs->setCurrentIndex(1);
+    desk->PictureView->SelectPalace(PictureView->SelectedPalace());
+    desk->Show();
+    return desk;
 }
 
 }  // namespace ziwei

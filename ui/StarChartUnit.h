@@ -3,6 +3,7 @@
 // drawn chart, which the window prints and exports as PNG, SVG or PDF.
 #pragma once
 
+#include <QCheckBox>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "core/request.h"
 #include "render/chart_export.h"
 #include "render/chart_picture.h"
+#include "ui/chart_view.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -64,24 +66,6 @@ std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner);
 // Qt's print dialog.
 bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner);
 
-// The drawn chart at a fixed scale, for the window's second tab.
-class TChartPictureView : public QWidget {
-public:
-    explicit TChartPictureView(QWidget* parent);
-
-    // Screen pixels per point of the drawn chart.
-    static constexpr double PixelsPerPoint = 4.0 / 3.0;
-
-    void SetPicture(TChartPicture picture);
-    const TChartPicture& Picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TChartPicture picture_;
-};
-
 class TStarChartForm : public TForm {
 public:
     explicit TStarChartForm(QWidget* owner);
@@ -118,6 +102,10 @@ public:
     TChartPictureView* PictureView{};
     TButton* PrintButton{};
     TButton* ExportButton{};
+    // Shows the 自化 tags on the drawn chart.
+    QCheckBox* SelfTransformBox{};
+    // Opens the chart in a reading-desk window of its own.
+    TButton* ReadingDeskButton{};
 
     // How the window asks for an export file, sets up the printer and writes
     // an export; the real dialogs and the safe writer unless replaced.
@@ -148,11 +136,25 @@ public:
     // The bytes of the drawn chart in a picture format.
     QByteArray PictureBytes(TImageFormat format) const;
 
+    // Whose chart this is, for the reading-desk window's title; empty when
+    // the birth was entered for no stored person.
+    std::string Whose;
+    // The title of a reading-desk window of this chart: whose chart, its
+    // type and its target.
+    QString ReadingDeskTitle() const;
+    // Opens the shown chart in a new reading-desk window, which does not
+    // block the other windows and closes with the main window; it is
+    // returned so that the caller may look at it.
+    TStarChartForm* OpenReadingDesk();
+
 private:
     void PrintButtonClick();
     void ExportButtonClick();
 
     TChartRequest request_;
+    std::unique_ptr<TChart> chart_;
+    TChartTexts texts_;
+    std::vector<std::string> centreLines_;  // the birth, in the drawn chart's centre
 };
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().

@@ -1,6 +1,6 @@
 // Renders the chart window of a natal, a flow-year and a flow-hour chart,
 // each with its memo grid and its drawn chart, into PNG files for a look at
-// their layout:
+// their layout (the drawn chart with the Life palace selected):
 //   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -43,6 +43,8 @@ int main(int argc, char** argv)
 
         TStarChartForm form(nullptr);
         form.ShowChart(r, *chart, texts);
+        // The drawn chart with the Life palace selected, its 三方四正 and flights shown.
+        form.PictureView->SelectPalace(chart->PalacePos[1][1]);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) return 1;
         for (int tab = 0; tab < form.ChartTabs->count(); ++tab) {

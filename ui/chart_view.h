@@ -1,0 +1,90 @@
+// The drawn chart in the chart window: scaled to the window, zoomed with
+// Ctrl and the wheel or Ctrl+= / Ctrl+- (Ctrl+0 fits it again), and read by
+// selecting a palace with the mouse or with the arrow keys and Enter or
+// Space: the palace's 三方四正 is highlighted and its stem's flights drawn.
+// Each palace is an accessible element of its own.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/chart_model.h"
+#include "core/chart_texts.h"
+#include "core/request.h"
+#include "render/chart_picture.h"
+
+namespace ziwei {
+
+class TChartPictureView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TChartPictureView(QWidget* parent);
+    ~TChartPictureView() override;
+
+    // Lays out a computed chart; a palace selected before stays selected.
+    // The chart to draw, with `centreLines` (the birth) in its centre.
+    void SetChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
+                  const std::vector<std::string>& centreLines = {});
+    const TChartPicture& Picture() const { return picture_; }
+
+    // The selected palace (a branch 1..12), 0 when none is.
+    int SelectedPalace() const { return picture_.Selection.Branch; }
+    // Selects the palace at `branch`; any other value clears the selection.
+    void SelectPalace(int branch);
+    // The palace the arrow keys have reached, which Enter or Space selects.
+    int CursorPalace() const { return cursor_; }
+
+    // The 自化 tags on the palaces.
+    bool SelfTransformTags() const { return selfTags_; }
+    void SetSelfTransformTags(bool shown);
+
+    // Zoom: 1 fits the chart to the window; larger values scroll.
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+
+    // The palace under a point of the view; 0 for none.
+    int PalaceAt(const QPointF& point) const;
+    // A palace's rectangle in the view's coordinates.
+    QRectF PalaceRect(int branch) const;
+
+    // The accessible name and description of the palace at `branch`.
+    QString PalaceName(int branch) const;
+    QString PalaceDescription(int branch) const;
+
+    // Runs after the selection changed.
+    std::function<void()> OnSelectionChanged;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QRectF ChartTarget() const;
+    void Relayout();
+    void MoveCursor(int rowStep, int colStep);
+    void NotifySelection();
+
+    std::unique_ptr<TChart> chart_;
+    TChartRequest request_;
+    TChartTexts texts_;
+    std::vector<std::string> centreLines_;
+    TChartPicture picture_;
+    int cursor_ = 0;
+    bool selfTags_ = true;
+    double zoom_ = 1.0;
+};
+
+// Gives the drawn chart views their accessible palaces; called once before
+// the first view is shown.
+void UseChartViewAccessibility();
+
+}  // namespace ziwei

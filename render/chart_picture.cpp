@@ -302,7 +302,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                 if (flight.SelfTransform())
                     line.Run({Tag(TItemRole::SelfTransform, branch,
                                   QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]), f.BodyTag,
-                                  FlightColour(flight.Kind).rgba(), flight.Star)},
+                                  FlightColour(flight.Kind).rgba())},
                              2 * U);
         Append(bottom, line.Items());
         // The stem and branch in the corner, the decade's ages beside them.

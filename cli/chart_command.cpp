@@ -209,12 +209,13 @@ void CheckPictureOptions(const ChartOptions& o, ChartJob& job)
         job.Dpi = PictureDefaultDpi;
     }
     if (o.Given("--select")) {
-        if (!picture)
-            throw UsageError("--select draws a palace selected into a picture: use it with --format png, svg or pdf");
+        // A palace that does not exist is named first, whatever the format.
         const std::optional<TPalaceRef> palace = ParsePalaceRef(o.Select);
         if (!palace)
-            throw UsageError("--select \"" + o.Select + "\" is not a palace: give a branch " +
+            throw UsageError("--select \"" + Printable(o.Select) + "\" is not a palace: give a branch " +
                              std::string(PalaceRefChoices));
+        if (!picture)
+            throw UsageError("--select draws a palace selected into a picture: use it with --format png, svg or pdf");
         job.Select = *palace;
     }
     if (!picture) return;

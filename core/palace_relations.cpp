@@ -12,8 +12,9 @@ std::array<std::uint8_t, 4> SanFangSiZheng(std::uint8_t branch)
 
 namespace {
 
-// The stars a palace stem transforms: the table the chart's years use.
-TSiHua PalaceStemTransforms(const TChartRequest&, std::uint8_t stem) { return GetSiHua(stem); }
+// The stars a palace stem transforms: the table the chart's years use, by
+// the school's choice the request names.
+TSiHua PalaceStemTransforms(const TChartRequest& req, std::uint8_t stem) { return GetSiHua(stem, req.Rules); }
 
 }  // namespace
 

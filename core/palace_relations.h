@@ -59,6 +59,7 @@ std::uint8_t PalaceBranch(const TChart& chart, TPalaceRef ref);
 
 // The names ParsePalaceRef accepts, for a message listing them.
 inline constexpr std::string_view PalaceRefChoices =
-    "子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥, or a natal palace: 命宮 (本命) 兄弟 夫妻 子女 財帛 疾厄 遷移 朋友 事業 田宅 福德 父母";
+    "子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥, or a natal palace: 命宮 (本命) 兄弟 夫妻 子女 財帛 疾厄 遷移 朋友 事業 田宅 "
+    "福德 父母";
 
 }  // namespace ziwei

@@ -13,8 +13,8 @@
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
 #include "core/layer_names.h"
-#include "core/star_names.h"
 #include "core/palace_relations.h"
+#include "core/star_names.h"
 
 namespace ziwei {
 
@@ -488,9 +488,9 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
         bool fits = true;
         for (int branch = 1; branch <= 12; ++branch) {
             const TGridPos pos = GridPosOf(branch);
-            fits = LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, selfTransformTags,
-                                palaces) &&
-                   fits;
+            fits =
+                LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, selfTransformTags, palaces) &&
+                fits;
         }
         if (fits || scale < 0.5) break;
     }

@@ -23,23 +23,23 @@ namespace ziwei {
 
 // What a text item of the drawn chart shows.
 enum class TItemRole {
-    Title,       // the chart's heading in the centre
-    Birth,       // a line of the birth in the centre: whose, as entered, how read, pillars, age
-    Summary,     // a line of one of the two summaries
-    Legend,      // the key to the transformation tags
-    PalaceName,  // the natal palace name of a palace
-    BodyTag,     // "身宮" on the Body palace
-    StemBranch,  // the palace's stem and branch
-    DecadeAges,  // the ten years the palace rules, such as "6-15"
-    LayerTag,    // the one-character tag of a projected layer before its palace name
-    LayerName,   // the palace name in a projected layer
-    MainStar,    // list 1
-    Star,        // lists 2 and 3
-    MinorStar,   // lists 4 and 5
-    CycleStar,   // list 6
-    LayerStar,   // lists 7 to 12
-    Mark,        // a star's brightness mark
-    TransTag,    // a four-transformation tag behind its star, such as "祿" or "大權"
+    Title,          // the chart's heading in the centre
+    Birth,          // a line of the birth in the centre: whose, as entered, how read, pillars, age
+    Summary,        // a line of one of the two summaries
+    Legend,         // the key to the transformation tags
+    PalaceName,     // the natal palace name of a palace
+    BodyTag,        // "身宮" on the Body palace
+    StemBranch,     // the palace's stem and branch
+    DecadeAges,     // the ten years the palace rules, such as "6-15"
+    LayerTag,       // the one-character tag of a projected layer before its palace name
+    LayerName,      // the palace name in a projected layer
+    MainStar,       // list 1
+    Star,           // lists 2 and 3
+    MinorStar,      // lists 4 and 5
+    CycleStar,      // list 6
+    LayerStar,      // lists 7 to 12
+    Mark,           // a star's brightness mark
+    TransTag,       // a four-transformation tag behind its star, such as "祿" or "大權"
     SelfTransform,  // a 自化 tag on the palace's name line, such as "自祿"
 };
 

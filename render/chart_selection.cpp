@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "core/chart_grid.h"
-#include "render/chart_picture.h"
 #include "core/star_names.h"
+#include "render/chart_picture.h"
 
 namespace ziwei {
 
@@ -89,7 +89,10 @@ void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from, c
 
 }  // namespace
 
-QColor FlightColour(int kind) { return QColor::fromRgba(KindColours[static_cast<std::size_t>(std::clamp(kind, 0, 3))]); }
+QColor FlightColour(int kind)
+{
+    return QColor::fromRgba(KindColours[static_cast<std::size_t>(std::clamp(kind, 0, 3))]);
+}
 
 TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int branch)
 {

@@ -23,7 +23,7 @@ struct TRenderCall {
     const std::vector<std::string>* CentreLines;  // the birth's lines for the chart's centre
     int Format;                                   // RenderPng, RenderSvg or RenderPdf
     int Dpi;                                      // resolution of a PNG picture
-    int Selected;  // branch 1..12 of the palace drawn selected with its flights; 0 for none
+    int Selected;        // branch 1..12 of the palace drawn selected with its flights; 0 for none
     std::string* Bytes;  // receives the file's bytes
     std::string* Error;  // receives the reason when the call fails
     // receives a note when the fonts lack characters of the chart (the

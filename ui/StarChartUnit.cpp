@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
-#include <QShortcut>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -362,8 +362,8 @@ QString TStarChartForm::ReadingDeskTitle() const
         title += QStringLiteral(" ") + ToQString(PillarName(request_.C_Yr)) + QStringLiteral("年");
         if (request_.PType >= PTypeMonth) title += QString::number(request_.C_Mth.Num) + QStringLiteral("月");
         if (request_.PType >= PTypeDay) title += QString::number(request_.C_Day.Num) + QStringLiteral("日");
-        if (request_.PType >= PTypeHour) title += ToQString(JiName[request_.C_Hr.Ji <= 12 ? request_.C_Hr.Ji : 0]) +
-                                                  QStringLiteral("時");
+        if (request_.PType >= PTypeHour)
+            title += ToQString(JiName[request_.C_Hr.Ji <= 12 ? request_.C_Hr.Ji : 0]) + QStringLiteral("時");
     }
     return title;
 }

@@ -30,7 +30,8 @@ constexpr double MaxZoom = 4.0;
 constexpr double ZoomStep = 1.25;
 
 // The words naming the projected layers 2..7 in a palace's accessible name.
-constexpr std::array<std::string_view, LayerCount + 1> LayerWords{"", "", "大限", "小限", "流年", "流月", "流日", "流時"};
+constexpr std::array<std::string_view, LayerCount + 1> LayerWords{"",     "",     "大限", "小限",
+                                                                  "流年", "流月", "流日", "流時"};
 
 QString BranchText(int branch) { return ToQString(JiName[static_cast<std::size_t>(std::clamp(branch, 0, 12))]); }
 
@@ -311,8 +312,8 @@ void TChartPictureView::MoveCursor(int rowStep, int colStep)
 {
     if (cursor_ == 0) {
         cursor_ = picture_.Selection.Branch != 0 ? picture_.Selection.Branch
-                  : chart_                        ? std::max<int>(1, chart_->PalacePos[1][1])
-                                                  : 1;
+                  : chart_                       ? std::max<int>(1, chart_->PalacePos[1][1])
+                                                 : 1;
     } else {
         // Step over the centre to the next palace in that direction.
         TGridPos at = GridPosOf(cursor_);

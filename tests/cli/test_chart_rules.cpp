@@ -147,7 +147,7 @@ TEST(ChartRulesCli, RequestNamesTheChoices)
               std::string::npos);
     EXPECT_NE(lines[1].find(R"("rules":{"transformations":"default","leapMonth":"same","lateZi":"same-day"})"),
               std::string::npos);
-    EXPECT_NE(lines[2].find("--late-zi \\\"tomorrow\\\" is not valid: give one of same-day, next-day"),
+    EXPECT_NE(lines[2].find("--late-zi \\\"tomorrow\\\" is not valid: give same-day or next-day"),
               std::string::npos)
         << lines[2];
 }
@@ -160,9 +160,9 @@ TEST(ChartRulesCli, RefusedWithOneMessage)
         const char* message;
     };
     const Case cases[] = {
-        {{"--transformations", "zhong"}, "--transformations \"zhong\" is not valid: give one of default, zhongzhou"},
-        {{"--leap-month", "Next"}, "--leap-month \"Next\" is not valid: give one of next, same, split"},
-        {{"--late-zi", ""}, "--late-zi \"\" is not valid: give one of same-day, next-day"},
+        {{"--transformations", "zhong"}, "--transformations \"zhong\" is not valid: give default or zhongzhou"},
+        {{"--leap-month", "Next"}, "--leap-month \"Next\" is not valid: give next, same or split"},
+        {{"--late-zi", ""}, "--late-zi \"\" is not valid: give same-day or next-day"},
         {{"--plate", "earth", "--transformations", "zhongzhou"},
          "--transformations does not apply to an earth-plate chart"},
         {{"--leap-month", "same", "--leap-month", "next"}, "--leap-month is given more than once"},

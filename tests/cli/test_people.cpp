@@ -267,7 +267,7 @@ TEST(PeopleCli, PersonsOwnRules)
     EXPECT_EQ(book.Run({"chart", "--person", id, "--format", "json"}).Out, byOptions({}));
 
     EXPECT_TRUE(IsUsageError(book.Run({"people", "edit", id, "--late-zi", "later"}),
-                             "--late-zi \"later\" is not valid: give one of same-day, next-day"));
+                             "--late-zi \"later\" is not valid: give same-day or next-day"));
     EXPECT_TRUE(
         IsUsageError(book.Run({"people", "list", "--late-zi", "next-day"}), "--late-zi chooses a rule of the chart"));
 }

@@ -111,8 +111,8 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
     // A flight to something other than a branch or null.
     std::string badFlight = old;
     badFlight.replace(badFlight.find(R"("to":")") + 6, 0, "宮");
-    const auto refused = Validate("chart.schema.json",
-                                  natal + "\n" + unversioned + "\n" + nullClock + "\n" + badFlight + "\n");
+    const auto refused =
+        Validate("chart.schema.json", natal + "\n" + unversioned + "\n" + nullClock + "\n" + badFlight + "\n");
     EXPECT_EQ(refused.Status, 1) << refused.Out << refused.Err;
     EXPECT_NE(refused.Out.find("4 documents checked, 4 invalid"), std::string::npos) << refused.Out;
 }

@@ -93,8 +93,7 @@ void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
     // left); up reaches 卯, right steps over the centre to 戌, Enter selects.
     const int life = s.Chart->PalacePos[1][1];
     QCOMPARE(life, 3);
-    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right})
-        QTest::keyClick(QApplication::focusWidget(), key);
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) QTest::keyClick(QApplication::focusWidget(), key);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(form.PictureView->SelectedPalace(), 11);
     QAccessibleInterface* selected = view->child(10);
@@ -106,10 +105,10 @@ void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
     // computed directly places them, and the flights of its stem.
     const auto four = SanFangSiZheng(11);
     const QString description = selected->text(QAccessible::Description);
-    QVERIFY2(description.startsWith(QStringLiteral("對宮 ") + BranchNamed(*s.Chart, four[1]) +
-                                    QStringLiteral("；三合 ") + BranchNamed(*s.Chart, four[2]) + QStringLiteral("、") +
-                                    BranchNamed(*s.Chart, four[3])),
-             qPrintable(description));
+    QVERIFY2(
+        description.startsWith(QStringLiteral("對宮 ") + BranchNamed(*s.Chart, four[1]) + QStringLiteral("；三合 ") +
+                               BranchNamed(*s.Chart, four[2]) + QStringLiteral("、") + BranchNamed(*s.Chart, four[3])),
+        qPrintable(description));
     QVERIFY2(description.contains(QStringLiteral("宮干甲：簾貞化祿入丑、破軍化權入巳、武曲化科入巳、太陽化忌入午")),
              qPrintable(description));
     // The picture draws that selection: the four palaces and the flights.

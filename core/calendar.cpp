@@ -1,6 +1,9 @@
 #include "core/calendar.h"
 
 #include <chrono>
+#include <string>
+
+#include "core/error.h"
 
 namespace ziwei {
 
@@ -154,6 +157,10 @@ TGCDate DateOfDayNumber(int dayNumber)
 
 TGCDate LCToGC(const TLCDate& d)
 {
+    const std::uint8_t days = LCMthDays(d.Yr, d.Mth, d.Leap);
+    if (days == 0 || d.Day < 1 || d.Day > days)
+        throw Error("lunar " + std::to_string(d.Yr) + "-" + std::to_string(d.Mth) + "-" + std::to_string(d.Day) +
+                    (d.Leap ? " (leap month)" : "") + " is not a date of the calendar (lunar 1864-1-1 to 2103-12-3)");
     const TLCYrInfo info = GetLCYrInfo(d.Yr);
     const int p = MonthPosition(info, d.Mth, d.Leap);
     int offset = d.Day - 1;  // days after new year's day
@@ -163,6 +170,9 @@ TGCDate LCToGC(const TLCDate& d)
 
 TLCDate GCToLC(const TGCDate& d)
 {
+    if (!IsGCDateInRange(d))
+        throw Error(std::to_string(d.Yr) + "-" + std::to_string(d.Mth) + "-" + std::to_string(d.Day) +
+                    " is not a date of the calendar (1864-02-08 to 2103-12-31)");
     const int dayNumber = DayNumber(d);
     std::uint16_t yr = d.Yr;
     TLCYrInfo info = GetLCYrInfo(yr);

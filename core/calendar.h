@@ -75,9 +75,11 @@ std::uint8_t MonthPosition(const TLCYrInfo& info, std::uint8_t mth, bool leap);
 // Days (29 or 30) of a lunar month; 0 when the month does not exist.
 std::uint8_t LCMthDays(std::uint16_t yr, std::uint8_t mth, bool leap);
 
-// Lunar to Gregorian; domain: a valid lunar date of 1864..2103.
+// Lunar to Gregorian, for a lunar date that exists in 1864..2103; throws
+// Error for any other.
 TGCDate LCToGC(const TLCDate& d);
-// Gregorian to lunar; domain: 8 February 1864 .. 31 December 2103.
+// Gregorian to lunar, for a date that exists in 8 February 1864 .. 31
+// December 2103; throws Error for any other.
 TLCDate GCToLC(const TGCDate& d);
 
 // A Gregorian date that exists and lies in 1864-02-08 .. 2103-12-31.

@@ -19,10 +19,11 @@ TFilledMoment Filled(TFillResult result)
 std::string Chart::Text() const { return ChartTextFile(Texts); }
 
 Chart CastChart(const TMoment& birth, Gender gender, Plate plate, int chartType, const TMoment& target,
-                const RuleChoices&)
+                const RuleChoices& rules)
 {
     Chart c;
     TChartRequest& r = c.Request;
+    r.Rules = rules;
     r.IsFemale = gender == Gender::Female;
     r.IsDiPan = plate == Plate::Earth;
     if (r.IsDiPan && chartType != PTypeNatal && chartType != PTypeEarth)

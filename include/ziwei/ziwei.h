@@ -12,15 +12,16 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "core/birth_time.h"
 #include "core/calendar.h"
 #include "core/chart_model.h"
+#include "core/chart_rules.h"
 #include "core/chart_texts.h"
 #include "core/chart_types.h"
 #include "core/entry_words.h"
+#include "core/error.h"
 #include "core/layer_names.h"
 #include "core/moment.h"
 #include "core/request.h"
@@ -29,19 +30,13 @@
 
 namespace ziwei {
 
-// The one error of the library: a moment, a date or a choice that cannot
-// stand, with a one-line message.
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class Gender { Male, Female };
 enum class Plate { Heaven, Earth };
 
-// The choices where charting traditions differ. The chart follows the
-// conventions of docs/conventions.md; a choice added here selects another.
-struct RuleChoices {};
+// The choices where charting traditions differ (the transformation table,
+// the reading of a leap month, the day of a late-子 birth); a
+// default-constructed value follows the conventions of docs/conventions.md.
+using RuleChoices = TChartRules;
 
 // A computed chart: the request it was computed for, the chart model, its
 // texts, and how a clock time became its period.

@@ -147,8 +147,7 @@ TEST(ChartRulesCli, RequestNamesTheChoices)
               std::string::npos);
     EXPECT_NE(lines[1].find(R"("rules":{"transformations":"default","leapMonth":"same","lateZi":"same-day"})"),
               std::string::npos);
-    EXPECT_NE(lines[2].find("--late-zi \\\"tomorrow\\\" is not valid: give same-day or next-day"),
-              std::string::npos)
+    EXPECT_NE(lines[2].find("--late-zi \\\"tomorrow\\\" is not valid: give same-day or next-day"), std::string::npos)
         << lines[2];
 }
 

@@ -3,7 +3,8 @@
 # every public header compiles on its own, a CMake project finds the package
 # (and its version file turns away a version it does not have), a pkg-config
 # build links, the static library links into a shared one, and the programs
-# compute the chart ziwei-cli computes.
+# (the example of docs/library.md among them, built both ways) compute the
+# chart ziwei-cli computes.
 #   install_test.sh BUILD_DIR OUTSIDE_PROJECT_DIR VERSION CXX [COMPILER_AND_LINKER_FLAGS]
 set -euo pipefail
 build=$1 outside=$2 version=$3 cxx=$4 flags=${5:-}
@@ -33,15 +34,20 @@ done
 
 "$build/cli/ziwei-cli" chart --birth 1984-2-2 --hour 辰 --gender female >"$tmp/expected.txt"
 [ -s "$tmp/expected.txt" ] || fail "ziwei-cli wrote no chart"
+# The example of docs/library.md (its first C++ block), which charts the same birth.
+awk '/^```cpp$/ {on = 1; next} /^```$/ && on {exit} on' "$outside/../../../docs/library.md" >"$tmp/example.cpp"
+[ -s "$tmp/example.cpp" ] || fail "no C++ example in docs/library.md"
 
 # A CMake project through find_package(ziwei), at the installed version.
 cmake -S "$outside" -B "$tmp/outside" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DZIWEI_WANTED_VERSION="$version" \
-  >"$tmp/configure.log" || { cat "$tmp/configure.log"; fail "find_package(ziwei $version)"; }
+  -DZIWEI_EXAMPLE="$tmp/example.cpp" >"$tmp/configure.log" || { cat "$tmp/configure.log"; fail "find_package(ziwei $version)"; }
 cmake --build "$tmp/outside" >"$tmp/build.log" || { cat "$tmp/build.log"; fail "building against ziwei::core"; }
 "$tmp/outside/chart" >"$tmp/cmake.txt" 2>"$tmp/cmake.err"
 cmp "$tmp/expected.txt" "$tmp/cmake.txt" || fail "the find_package program's chart differs from ziwei-cli's"
 grep -qx "ziwei $version, chart rules ver.2002.0002" "$tmp/cmake.err" || fail "versions: $(cat "$tmp/cmake.err")"
+"$tmp/outside/example" >"$tmp/cmake-example.txt"
+cmp "$tmp/expected.txt" "$tmp/cmake-example.txt" || fail "docs/library.md's example, built with CMake, differs from ziwei-cli"
 # The static library linked into a shared one, which needs position-independent code.
 "$tmp/outside/chart_via_shared" >"$tmp/shared.txt" 2>/dev/null
 cmp "$tmp/expected.txt" "$tmp/shared.txt" || fail "the chart through a shared library differs from ziwei-cli's"
@@ -59,6 +65,11 @@ pc_dir=$(dirname "$(find "$prefix" -name ziwei.pc -print -quit)")
   fail "building with pkg-config --cflags --libs ziwei"
 "$tmp/pkgconfig-chart" >"$tmp/pkgconfig.txt" 2>/dev/null
 cmp "$tmp/expected.txt" "$tmp/pkgconfig.txt" || fail "the pkg-config program's chart differs from ziwei-cli's"
+# shellcheck disable=SC2046,SC2086
+"$cxx" -std=c++20 $flags "$tmp/example.cpp" -o "$tmp/pkgconfig-example" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs ziwei) ||
+  fail "building docs/library.md's example with pkg-config --cflags --libs ziwei"
+"$tmp/pkgconfig-example" >"$tmp/pkgconfig-example.txt"
+cmp "$tmp/expected.txt" "$tmp/pkgconfig-example.txt" || fail "docs/library.md's example, built with pkg-config, differs"
 # shellcheck disable=SC2046,SC2086
 "$cxx" -std=c++20 $flags -shared -fPIC -Dmain=ziwei_outside_chart "$outside/chart.cpp" -o "$tmp/libpkgconfig-chart.so" \
   $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs ziwei) ||

@@ -21,6 +21,8 @@ out=$root/debs
 mkdir -p "$out"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 rm -rf "$out/_CPack_Packages"
+program_deb=/debs/$(basename "$(ls "$out"/ziwei_*.deb)")
+dev_deb=/debs/$(basename "$(ls "$out"/ziwei-dev_*.deb)")
 
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
@@ -46,7 +48,7 @@ failures=0
 
 in_root apt-get update -qq >/dev/null
 # The program alone, without recommended packages: what it depends on must be enough.
-in_root apt-get install -y -qq --no-install-recommends /debs/ziwei_*.deb >"$root/install.log" 2>&1 ||
+in_root apt-get install -y -qq --no-install-recommends "$program_deb" >"$root/install.log" 2>&1 ||
   { cat "$root/install.log"; exit 1; }
 pass "ziwei installs with --no-install-recommends"
 
@@ -96,7 +98,7 @@ fi
 wait || true
 
 # The library: ziwei-dev with what it depends on, and a compiler.
-in_root apt-get install -y -qq --no-install-recommends /debs/ziwei-dev_*.deb g++ cmake pkg-config make \
+in_root apt-get install -y -qq --no-install-recommends "$dev_deb" g++ cmake pkg-config make \
   >"$root/install-dev.log" 2>&1 || { cat "$root/install-dev.log"; exit 1; }
 mkdir -p "$root/example"
 awk '/^```cpp$/ {on = 1; next} /^```$/ && on {exit} on' docs/library.md >"$root/example/chart.cpp"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/calendar.h"
+#include "core/entry_words.h"
 
 namespace ziwei {
 
@@ -82,10 +83,8 @@ void AppendReading(const TBirthTime& t, std::vector<std::string>& lines)
 
 std::string PeriodCaption(int item)
 {
-    if (item == 1) return "早子時";
-    if (item == 13) return "夜子時";
-    if (item < 2 || item > 12) return {};
-    return std::string(JiName[static_cast<std::size_t>(item)]) + "時";
+    const std::string_view name = PeriodName(item);
+    return name.empty() ? std::string() : std::string(name) + "時";
 }
 
 std::string UtcOffsetText(int seconds)

@@ -7,9 +7,18 @@
 
 #include "cli/cli_args.h"
 #include "cli/people_json.h"
+#include "core/places.h"
 #include "store/people_book.h"
 
 using namespace ziwei;
+
+// The gazetteer is read once, before the first input, so that its loading
+// is not counted against the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    (void)Gazetteer();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

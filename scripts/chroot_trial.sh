@@ -91,11 +91,12 @@ sleep 1
 in_root env DISPLAY="$display" ZIWEI_EXIT_WHEN_SHOWN=1 timeout 30 ziwei >/tmp/window.log 2>&1 &&
   pass "the window opens and paints" || fail "the window: $(cat /tmp/window.log)"
 in_root env DISPLAY="$display" timeout 5 ziwei >/dev/null 2>&1 &
+window=$!
 sleep 3
 if command -v import >/dev/null; then
   import -display "$display" -window root /tmp/chroot-window.png && pass "window screenshot in /tmp/chroot-window.png"
 fi
-wait || true
+wait "$window" || true
 
 # The library: ziwei-dev with what it depends on, and a compiler.
 in_root apt-get install -y -qq --no-install-recommends "$dev_deb" g++ cmake pkg-config make \

@@ -178,6 +178,15 @@ static_assert(SchemaSteps.size() == PeopleBook::SchemaVersion);
 
 constexpr std::string_view Now = "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')";
 
+// Every column the book is read and written by, as the latest schema has
+// them: a book whose tables lack one is not a sound book of this version,
+// however sound its file.
+constexpr std::array<std::string_view, 2> CurrentColumns{
+    "SELECT id, name, name_key, female, lunar, year, month, day, leap, hour_item, notes, rule_transformations, "
+    "rule_leap_month, rule_late_zi, created, changed FROM person LIMIT 0",
+    "SELECT person_id, hour, minute, place, zone, longitude, solar_time, dst FROM clock_time LIMIT 0",
+};
+
 constexpr std::string_view SolarWord(SolarTime s)
 {
     switch (s) {
@@ -470,9 +479,25 @@ void PeopleBook::CheckAndPrepare()
         const bool fresh = s.AppId == 0 && s.Version == 0 && s.Objects == 0;
         if (!fresh && s.AppId != ApplicationId)
             refuse("it is an SQLite database of another program, not a ziwei people book; it was left as it is");
+        if (s.Version < 0)
+            refuse("its version number " + std::to_string(s.Version) +
+                   " is no version of a people book; it was left as it is");
         if (s.Version > SchemaVersion)
             refuse("it was written by a newer version of ziwei (book version " + std::to_string(s.Version) +
                    "; this program reads up to " + std::to_string(SchemaVersion) + "); it was left as it is");
+    };
+    // The tables must hold every column of the latest schema; a book that
+    // says it has a version and lacks what that version made is refused as
+    // damaged before any change is made to it.
+    const auto requireColumns = [&] {
+        for (const std::string_view probe : CurrentColumns) {
+            try {
+                SQLite::Statement q(db, std::string(probe));
+            } catch (const SQLite::Exception& e) {
+                refuse(std::string("its tables are not those of a people book of this version (") + e.what() +
+                       "); it was left as it is");
+            }
+        }
     };
     auto state = readState();
     check(state);
@@ -502,7 +527,11 @@ void PeopleBook::CheckAndPrepare()
         db.exec("PRAGMA user_version = " + std::to_string(SchemaVersion));
         if (SQLite::Statement fk(db, "PRAGMA foreign_key_check"); fk.executeStep())
             refuse("its persons do not fit together (foreign key check failed); it was left as it is");
+        // Refused here, the migration is rolled back with the transaction.
+        requireColumns();
         t.commit();
+    } else {
+        requireColumns();
     }
     if (!wal) db.exec("PRAGMA journal_mode = WAL");
 }

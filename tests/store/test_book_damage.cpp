@@ -80,6 +80,43 @@ TEST(BookDamage, DamagedBookIsLeftByteForByte)
     }
 }
 
+// A sound SQLite file whose person table lacks a column the book is read
+// by (here "year" renamed) is refused before anything is changed: neither
+// the journal mode nor a migration to the latest version is left behind.
+TEST(BookDamage, TablesWithoutTheirColumnsAreRefusedUnchanged)
+{
+    struct Case {
+        const char* What;
+        const char* Sql;
+    };
+    const Case cases[] = {
+        {"a book of this version", "ALTER TABLE person RENAME COLUMN year TO zear"},
+        {"a version-2 book, which opening would migrate",
+         "ALTER TABLE person RENAME COLUMN year TO zear; ALTER TABLE person DROP COLUMN rule_transformations; "
+         "ALTER TABLE person DROP COLUMN rule_leap_month; ALTER TABLE person DROP COLUMN rule_late_zi; "
+         "PRAGMA user_version = 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TempDir dir;
+        const auto file = dir / "people.sqlite";
+        MakeBook(file, "MARK", "DELETE");
+        {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec(c.Sql);
+        }
+        const std::string before = ReadFileBytes(file);
+        try {
+            PeopleBook book(file);
+            (void)book.List();
+            ADD_FAILURE() << "the missing column went unnoticed";
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("not those of a people book"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+    }
+}
+
 // A lookup that finds nothing in a damaged book reports the damage, as a
 // list of the same book does, rather than a missing person.
 TEST(BookDamage, LookupsThatFindNothingReportTheDamage)

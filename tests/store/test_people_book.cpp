@@ -349,6 +349,17 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
         raw.exec("PRAGMA journal_mode = DELETE");
     }
 
+    cases.push_back({"a book of a negative version", dir / "negative.sqlite", "no version of a people book"});
+    {
+        {
+            PeopleBook book(cases.back().File);
+            book.Add(SamplePerson("Someone"));
+        }
+        SQLite::Database raw(cases.back().File.string(), SQLite::OPEN_READWRITE);
+        raw.exec("PRAGMA user_version = -1");
+        raw.exec("PRAGMA journal_mode = DELETE");
+    }
+
     cases.push_back({"a damaged book", dir / "damaged.sqlite", "damaged"});
     {
         {

@@ -111,6 +111,7 @@ QString TagText(int layer, int kind)
 struct TPiece {
     TPictureItem Item;
     double BoxPad = 0;
+    double TextAdvance = 0;  // measured when the piece is placed
 };
 
 TPiece Piece(TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, int slot = 0, int layer = 0)
@@ -146,7 +147,10 @@ public:
     void Run(std::vector<TPiece> pieces, double gap)
     {
         double width = 0;
-        for (const TPiece& p : pieces) width += Advance(p);
+        for (TPiece& p : pieces) {
+            p.TextAdvance = QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text);
+            width += Advance(p);
+        }
         double x = open_ ? x_ + gap : left_;
         if (open_ && x + width > right_) {
             top_ += lineHeight_;
@@ -156,12 +160,10 @@ public:
         const double baseline = top_ + ascent_;
         for (TPiece& p : pieces) {
             const QFontMetricsF m(p.Item.Font);
-            const double w = Advance(p);
             p.Item.Baseline = baseline;
-            p.Item.Rect =
-                QRectF(x + p.BoxPad, baseline - m.ascent(), m.horizontalAdvance(p.Item.Text), m.ascent() + m.descent());
+            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.ascent(), p.TextAdvance, m.ascent() + m.descent());
+            x += Advance(p);
             items_.push_back(std::move(p.Item));
-            x += w;
         }
         x_ = x;
     }
@@ -171,10 +173,8 @@ public:
     std::vector<TPictureItem>& Items() { return items_; }
 
 private:
-    static double Advance(const TPiece& p)
-    {
-        return QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text) + 2 * p.BoxPad + (p.BoxPad > 0 ? U : 0);
-    }
+    // The room a piece takes: its text's advance, and a tag's box around it.
+    static double Advance(const TPiece& p) { return p.TextAdvance + 2 * p.BoxPad + (p.BoxPad > 0 ? U : 0); }
 
     double left_, right_, top_;
     double x_;
@@ -249,12 +249,11 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
     }
 }
 
-// Lays out one palace at a font scale; false when its texts do not fit the cell.
-bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, double scale,
+// Lays out one palace in the fonts of a scale; false when its texts do not fit the cell.
+bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
                   bool selfTransformTags, std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
-    const TPalaceFonts f(scale);
     const double left = rect.left() + Pad, right = rect.right() - Pad;
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
     const int layers = req.IsDiPan ? 1 : ChartTypeOf(req.PType).Layers;
@@ -459,6 +458,18 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
                  Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[static_cast<std::size_t>(layer)]), legend, MinorInk)},
                 5 * U);
     }
+    // A projected chart frames its topmost layer's Life palace; the natal
+    // Life palace keeps its 本命 badge.
+    if (type.Layers > 1) {
+        const auto top = static_cast<std::size_t>(type.Layers);
+        key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("粗框："), legend, MinorInk),
+                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[top]) + QStringLiteral("命宮"), legend,
+                       LayerColours[top], 0, static_cast<int>(top))},
+                10 * U);
+        key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PalaceName[1]), tag, LayerColours[1], 0, 1),
+                 Piece(TItemRole::Legend, GridEmpty, QStringLiteral("本命命宮"), legend, MinorInk)},
+                5 * U);
+    }
     const double height = key.Bottom();
     Shift(key.Items(), rect.bottom() - 10 * U - height);
     Append(out, key.Items());
@@ -479,21 +490,36 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
+    picture.TopLayer = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
 
     // One font scale for every palace: the largest up to 1.3 at which all of
     // them fit, so that sparse charts print large and full ones still whole.
+    // A scale is given up at the first palace that does not fit, and that
+    // palace is tried first at the next scale, since it is the fullest.
     std::vector<TPictureItem> palaces;
+    std::array<int, 12> order{};
+    for (int k = 0; k < 12; ++k) order[static_cast<std::size_t>(k)] = k + 1;
     for (double scale = 1.3;; scale *= 0.95) {
         palaces.clear();
+        const bool last = scale < 0.5;
+        const TPalaceFonts fonts(scale);
         bool fits = true;
-        for (int branch = 1; branch <= 12; ++branch) {
+        for (std::size_t k = 0; k < order.size() && (fits || last); ++k) {
+            const int branch = order[k];
             const TGridPos pos = GridPosOf(branch);
-            fits =
-                LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), scale, selfTransformTags, palaces) &&
-                fits;
+            if (!LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), fonts, selfTransformTags, palaces)) {
+                if (fits)
+                    std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k),
+                                order.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                fits = false;
+            }
         }
-        if (fits || scale < 0.5) break;
+        if (fits || last) break;
     }
+    // The palaces in branch order, as they were laid out before the order
+    // was changed: drawing order does not depend on which palace was full.
+    std::stable_sort(palaces.begin(), palaces.end(),
+                     [](const TPictureItem& a, const TPictureItem& b) { return a.Cell < b.Cell; });
 
     for (int branch = 1; branch <= 12; ++branch) {
         const TGridPos pos = GridPosOf(branch);
@@ -501,6 +527,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
         // Both plates mark the Life and the Body palace.
         cell.Life = chart.PalacePos[1][1] == branch;
         cell.Body = chart.BodyPos == branch;
+        cell.TopLife = chart.PalacePos[static_cast<std::size_t>(picture.TopLayer)][1] == branch;
         if (cell.Life) cell.Background = QColor::fromRgba(LifeTint);
         else if (cell.Body) cell.Background = QColor::fromRgba(BodyTint);
         picture.Cells.push_back(cell);
@@ -540,11 +567,14 @@ void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& t
     for (const TPictureCell& cell : picture.Cells) painter.drawRect(cell.Rect);
     painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.6 * U));
     painter.drawRect(QRectF(QPointF(0, 0), picture.Size).adjusted(0.8 * U, 0.8 * U, -0.8 * U, -0.8 * U));
-    // The Life palace is framed in the natal colour as well as tinted.
+    // The topmost layer's Life palace is framed in its layer's colour (the
+    // natal Life palace, tinted, in a natal chart).
     for (const TPictureCell& cell : picture.Cells)
-        if (cell.Life) {
-            painter.setPen(QPen(QColor::fromRgba(LayerColours[1]), 1.4 * U));
-            painter.drawRect(cell.Rect.adjusted(1.2 * U, 1.2 * U, -1.2 * U, -1.2 * U));
+        if (cell.TopLife) {
+            painter.setPen(QPen(QColor::fromRgba(LayerColours[static_cast<std::size_t>(picture.TopLayer)]),
+                                (picture.TopLayer > 1 ? 2.4 : 1.4) * U));
+            const double inset = picture.TopLayer > 1 ? 1.6 * U : 1.2 * U;
+            painter.drawRect(cell.Rect.adjusted(inset, inset, -inset, -inset));
         }
 
     for (const TPictureItem& item : picture.Items) {

@@ -65,6 +65,9 @@ struct TPictureCell {
     QColor Background;  // invalid: white
     bool Life = false;  // the natal Life palace
     bool Body = false;  // the Body palace
+    // The Life palace of the chart's topmost layer (the flow year's in a
+    // year chart, the natal one in a natal chart), framed strongly.
+    bool TopLife = false;
 };
 
 struct TChartPicture {
@@ -72,6 +75,7 @@ struct TChartPicture {
     std::vector<TPictureCell> Cells;  // the twelve palaces and the centre
     std::vector<TPictureItem> Items;  // every text, in drawing order
     TChartSelection Selection;        // the palace shown selected, with its flights
+    int TopLayer = 1;                 // the chart's topmost layer: 1 natal .. 7 flow hour
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so

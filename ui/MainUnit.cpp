@@ -511,8 +511,7 @@ void TMainForm::DisplayPButtonClick()
     auto form = MakeForm<TStarChartForm>(this);
     // A stored person's name titles the reading-desk windows opened from here.
     if (PersonId != 0) form->Whose = PersonName;
-    form->ShowChart(Request, Chart, Texts,
-                    BirthCaptionLines(Request, {PersonName, !BirthEnteredGregorian, BirthClock}));
+    form->ShowChart(Request, Chart, Texts, TBirthCaption{PersonName, !BirthEnteredGregorian, BirthClock});
     // The reference is cleared however showing ends; the window goes with `form`.
     struct ShownScope {
         TStarChartForm*& ref;

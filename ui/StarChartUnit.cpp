@@ -1,6 +1,7 @@
 #include "ui/StarChartUnit.h"
 
 #include <QAccessible>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -17,9 +18,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 
+#include "core/calendar.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/date_entry.h"
+#include "core/engine.h"
 #include "core/palace_relations.h"
 #include "core/safe_write.h"
 
@@ -62,6 +67,60 @@ struct TCellSize {
 };
 constexpr std::array<TCellSize, ChartTypes.size()> CellSizes{
     {{240, 120}, {250, 135}, {250, 150}, {305, 180}, {330, 195}, {395, 210}, {475, 225}}};
+
+// The units of time as the step buttons name them, coarse to fine.
+constexpr std::array<std::string_view, TimeUnitCount> TimeUnitWords{"大限", "年", "月", "日", "時"};
+
+// The key that steps a unit when it is the chart's own, and when it is one
+// above the chart's own.
+QString StepKeyText(bool own, bool later)
+{
+    if (own) return later ? QStringLiteral("Alt+→") : QStringLiteral("Alt+←");
+    return later ? QStringLiteral("Alt+PgDn") : QStringLiteral("Alt+PgUp");
+}
+
+// A lunar date as the window writes it: "1984年五月初二", a leap month marked 閏.
+QString LunarDateText(int yr, int mth, bool leap, int day)
+{
+    QString text = QString::number(yr) + QStringLiteral("年");
+    if (mth >= 1 && mth <= 12)
+        text += (leap ? QStringLiteral("閏") : QString()) + ToQString(MthName[static_cast<std::size_t>(mth)]) +
+                QStringLiteral("月");
+    if (day >= 1 && day <= 30) text += ToQString(DayName[static_cast<std::size_t>(day)]);
+    return text;
+}
+
+// Why a target in lunar year `targetYr` was refused, in the window's words.
+QString TargetRefusalText(const TMomentRefusal& no, int targetYr, const TChartRequest& birth)
+{
+    switch (no.Part) {
+    case MomentPart::Span:
+        if (targetYr >= birth.B_Yr.Num)
+            return QStringLiteral("推算年份須在出生後一百二十年內（農曆%1年至%2年）")
+                .arg(birth.B_Yr.Num)
+                .arg(birth.B_Yr.Num + 120);
+        [[fallthrough]];
+    case MomentPart::BeforeBirth:
+        return QStringLiteral("不可早於出生（農曆%1）")
+            .arg(LunarDateText(birth.B_Yr.Num, birth.B_Mth.Num, birth.B_Leap, birth.B_Day.Num));
+    case MomentPart::Date: return QStringLiteral("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    default: return ToQString(no.Message);
+    }
+}
+
+// Today as a lunar target, or the birth's own date when today lies outside
+// the calendar.
+TMoment TodayTarget(const TChartRequest& birth)
+{
+    const QDate today = QDate::currentDate();
+    const auto a = CompleteGregorianDate(TGCDate{static_cast<std::uint16_t>(today.year()),
+                                                 static_cast<std::uint8_t>(today.month()),
+                                                 static_cast<std::uint8_t>(today.day())});
+    if (!a)
+        return TMoment{TEnteredDate{birth.B_Yr.Num, birth.B_Mth.Num, birth.B_Day.Num, true, birth.B_Leap}, 0,
+                       std::nullopt};
+    return TMoment{TEnteredDate{a->LC.Yr, a->LC.Mth, a->LC.Day, true, a->LC.Leap}, 0, std::nullopt};
+}
 
 }  // namespace
 
@@ -144,6 +203,40 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
 
     auto* layout = MakeLayout<QVBoxLayout>(*this);
     layout->setContentsMargins(0, 0, 0, 6);
+
+    // The reading desk's time bar, shown only in a reading desk.
+    StepBar = MakeChild<QWidget>(*this, "StepBar");
+    auto* bar = MakeLayout<QHBoxLayout>(*StepBar);
+    bar->setContentsMargins(10, 6, 10, 0);
+    auto* typeLabel = MakeChild<QLabel>(*StepBar, "ChartTypeLabel");
+    // Alt+T reaches the chart type from the keyboard.
+    typeLabel->setText(QStringLiteral("星盤種類(&T)"));
+    bar->addWidget(typeLabel);
+    ChartTypeBox = MakeChild<QComboBox>(*StepBar, "ChartTypeBox");
+    ChartTypeBox->setAccessibleName(QStringLiteral("星盤種類"));
+    for (int pType = PTypeNatal; pType <= PTypeHour; ++pType)
+        ChartTypeBox->addItem(ToQString(ChartTypeOf(pType).Caption), pType);
+    typeLabel->setBuddy(ChartTypeBox);
+    QObject::connect(ChartTypeBox, &QComboBox::activated, this,
+                     [this](int index) { SwitchChartType(ChartTypeBox->itemData(index).toInt()); });
+    bar->addWidget(ChartTypeBox);
+    bar->addSpacing(12);
+    for (int unit = 0; unit < TimeUnitCount; ++unit) {
+        for (int later = 0; later < 2; ++later) {
+            const std::string caption =
+                std::string(later != 0 ? "下一" : "上一") + std::string(TimeUnitWords[static_cast<std::size_t>(unit)]);
+            TButton* button = MakeChild<TButton>(
+                *StepBar, "Step" + std::to_string(unit) + (later != 0 ? "Later" : "Earlier"), caption);
+            button->setAccessibleName(ToQString(caption));
+            button->OnClick = [this, unit, later] { StepTime(static_cast<TimeUnit>(unit), later != 0); };
+            StepButtons[static_cast<std::size_t>(unit)][static_cast<std::size_t>(later)] = button;
+            bar->addWidget(button);
+        }
+        bar->addSpacing(6);
+    }
+    bar->addStretch(1);
+    StepBar->hide();
+    layout->addWidget(StepBar);
     ChartTabs = MakeChild<QTabWidget>(*this, "ChartTabs");
     ChartTabs->setDocumentMode(true);
     layout->addWidget(ChartTabs, 1);
@@ -181,6 +274,14 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     QObject::connect(SelfTransformBox, &QCheckBox::toggled, this,
                      [this](bool shown) { PictureView->SetSelfTransformTags(shown); });
     buttons->insertWidget(0, SelfTransformBox);
+    // The reading desk's target, or why a step or switch was refused, beside
+    // the 自化 box; its text never widens the window.
+    StepMessageLabel = MakeChild<QLabel>(*this, "StepMessageLabel");
+    StepMessageLabel->setAccessibleName(QStringLiteral("推算時間"));
+    StepMessageLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    StepMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    buttons->insertSpacing(1, 16);
+    buttons->insertWidget(2, StepMessageLabel, 10);
     ReadingDeskButton = MakeChild<TButton>(*this, "ReadingDeskButton", "在閱盤窗開啟");
     ReadingDeskButton->OnClick = [this] { OpenReadingDesk(); };
     ReadingDeskButton->SetEnabled(false);
@@ -209,6 +310,20 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
         if (ExportButton->isEnabled()) ExportButtonClick();
     });
+    // A reading desk steps its chart's own unit with Alt+Left and Alt+Right,
+    // and the unit above it with Alt+PgUp and Alt+PgDn.
+    const auto stepKey = [this](bool own, bool later) {
+        if (!desk_) return;
+        const std::optional<TimeUnit> unit = OwnTimeUnit(request_.IsDiPan ? PTypeEarth : request_.PType);
+        if (!unit || (!own && *unit == TimeUnit::Decade)) return;
+        const TimeUnit stepped = own ? *unit : static_cast<TimeUnit>(static_cast<int>(*unit) - 1);
+        TButton* button = StepButtons[static_cast<std::size_t>(stepped)][later ? 1 : 0];
+        if (button->isEnabled()) StepTime(stepped, later);
+    };
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [stepKey] { stepKey(true, false); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [stepKey] { stepKey(true, true); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_PageUp), [stepKey] { stepKey(false, false); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_PageDown), [stepKey] { stepKey(false, true); });
 
     std::array<TMemo**, 14> memoSlots{&Ji06Memo, &Ji05Memo, &Ji04Memo, &Ji03Memo, &Ji07Memo, &Ji08Memo,  &Ji09Memo,
                                       &Ji10Memo, &Ji11Memo, &Ji12Memo, &Ji02Memo, &Ji01Memo, &Info1Memo, &Info2Memo};
@@ -301,6 +416,13 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
     FitToScreen();
 }
 
+void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
+                               const TBirthCaption& caption)
+{
+    caption_ = caption;
+    ShowChart(req, chart, texts, BirthCaptionLines(req, caption));
+}
+
 void TStarChartForm::FitToScreen()
 {
     ensurePolished();
@@ -360,7 +482,9 @@ QString TStarChartForm::ReadingDeskTitle() const
     title += QStringLiteral(" — ") + ToQString(type.Caption);
     if (!request_.IsDiPan && request_.PType >= PTypeDecade) {
         title += QStringLiteral(" ") + ToQString(PillarName(request_.C_Yr)) + QStringLiteral("年");
-        if (request_.PType >= PTypeMonth) title += QString::number(request_.C_Mth.Num) + QStringLiteral("月");
+        if (request_.PType >= PTypeMonth)
+            title += (request_.C_Leap ? QStringLiteral("閏") : QString()) + QString::number(request_.C_Mth.Num) +
+                     QStringLiteral("月");
         if (request_.PType >= PTypeDay) title += QString::number(request_.C_Day.Num) + QStringLiteral("日");
         if (request_.PType >= PTypeHour)
             title += ToQString(JiName[request_.C_Hr.Ji <= 12 ? request_.C_Hr.Ji : 0]) + QStringLiteral("時");
@@ -378,12 +502,112 @@ TStarChartForm* TStarChartForm::OpenReadingDesk()
     desk->setAttribute(Qt::WA_DeleteOnClose);
     desk->setWindowFlag(Qt::Window);
     desk->Whose = Whose;
-    desk->ShowChart(request_, *chart_, texts_, centreLines_);
-    desk->setWindowTitle(desk->ReadingDeskTitle());
+    if (caption_) desk->ShowChart(request_, *chart_, texts_, *caption_);
+    else desk->ShowChart(request_, *chart_, texts_, centreLines_);
+    desk->MakeReadingDesk();
     desk->ChartTabs->setCurrentIndex(1);
     desk->PictureView->SelectPalace(PictureView->SelectedPalace());
     desk->Show();
     return desk;
+}
+
+// ---------------------------------------------------------------- stepping through time
+
+void TStarChartForm::MakeReadingDesk()
+{
+    desk_ = true;
+    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
+    // The target the chart was cast for, as far as its type takes it.
+    held_ = TargetForChartType(ziwei::HeldTarget(request_), pType);
+    setWindowTitle(ReadingDeskTitle());
+    StepBar->show();
+    UpdateStepControls();
+}
+
+QString TStarChartForm::Recast(const TMoment& target, int pType)
+{
+    TChartRequest r = request_;
+    r.IsDiPan = false;
+    r.PType = pType;
+    const TMoment complete = CompleteTarget(target, pType, r);
+    const TFillResult filled = FillTarget(TargetForChartType(complete, pType), r);
+    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, complete.Date.Yr, r);
+    if (const std::string problem = RequestProblem(r); !problem.empty()) return ToQString(problem);
+    ComputeChart(r, *chart_);
+    ComposeChartTexts(*chart_, r, texts_);
+    request_ = r;
+    held_ = complete;
+    if (caption_) centreLines_ = BirthCaptionLines(r, *caption_);
+    const TChartCells cells = ChartCellsFor(pType);
+    ShowTexts(texts_);
+    PlaceMemos(cells.Width, cells.Height);
+    // The drawn chart keeps the selected palace.
+    PictureView->SetChart(r, *chart_, texts_, centreLines_);
+    setWindowTitle(ReadingDeskTitle());
+    UpdateStepControls();
+    return {};
+}
+
+QString TStarChartForm::StepProblem(TimeUnit unit, bool later) const
+{
+    const std::optional<TMoment> next = StepTarget(held_, unit, later, request_, chart_ ? chart_->Bureau : 0);
+    if (!next) return QStringLiteral("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    TChartRequest r = request_;
+    const TFillResult filled = FillTarget(TargetForChartType(*next, r.PType), r);
+    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, next->Date.Yr, r);
+    return {};
+}
+
+bool TStarChartForm::StepTime(TimeUnit unit, bool later)
+{
+    if (!chart_) return false;
+    const std::optional<TMoment> next = StepTarget(held_, unit, later, request_, chart_->Bureau);
+    const QString why = next ? Recast(*next, request_.PType) : StepProblem(unit, later);
+    if (!why.isEmpty()) StepMessageLabel->setText(why);
+    return why.isEmpty();
+}
+
+bool TStarChartForm::SwitchChartType(int pType)
+{
+    if (!chart_ || pType < PTypeNatal || pType > PTypeHour) return false;
+    // A natal chart holds no target: a projected chart from it starts today.
+    const TMoment target = held_.Date.Yr != 0 ? held_ : TodayTarget(request_);
+    const QString why = Recast(target, pType);
+    if (why.isEmpty()) return true;
+    StepMessageLabel->setText(why);
+    UpdateStepControls();
+    return false;
+}
+
+void TStarChartForm::UpdateStepControls()
+{
+    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
+    ChartTypeBox->setCurrentIndex(ChartTypeBox->findData(pType));
+    const std::optional<TimeUnit> own = OwnTimeUnit(pType);
+    for (int unit = 0; unit < TimeUnitCount; ++unit)
+        for (int later = 0; later < 2; ++later) {
+            TButton* button = StepButtons[static_cast<std::size_t>(unit)][static_cast<std::size_t>(later)];
+            const bool shown = own && unit <= static_cast<int>(*own);
+            button->setVisible(shown);
+            if (!shown) continue;
+            const QString why = StepProblem(static_cast<TimeUnit>(unit), later != 0);
+            button->SetEnabled(why.isEmpty());
+            const bool keyed = unit == static_cast<int>(*own) || unit + 1 == static_cast<int>(*own);
+            const QString key = keyed ? StepKeyText(unit == static_cast<int>(*own), later != 0) : QString();
+            button->setToolTip(why.isEmpty() ? key : why);
+            button->setAccessibleDescription(why.isEmpty() ? key : why);
+        }
+    // The target the chart is cast for.
+    if (own) {
+        QString text = QStringLiteral("推算：農曆") +
+                       LunarDateText(request_.C_Yr.Num, pType >= PTypeMonth ? request_.C_Mth.Num : 0, request_.C_Leap,
+                                     pType >= PTypeDay ? request_.C_Day.Num : 0);
+        if (pType == PTypeHour) text += ToQString(PeriodCaption(held_.HourItem));
+        text += QStringLiteral("（%1年）　虛歲 %2").arg(ToQString(PillarName(request_.C_Yr))).arg(chart_->Age);
+        StepMessageLabel->setText(text);
+    } else {
+        StepMessageLabel->setText(QString());
+    }
 }
 
 }  // namespace ziwei

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -16,9 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/birth_caption.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/moment.h"
 #include "core/request.h"
+#include "core/target_steps.h"
 #include "render/chart_export.h"
 #include "render/chart_picture.h"
 #include "ui/chart_view.h"
@@ -107,6 +112,15 @@ public:
     // Opens the chart in a reading-desk window of its own.
     TButton* ReadingDeskButton{};
 
+    // A reading desk's time bar, hidden in other chart windows: the chart
+    // type, and for each unit of time from the decade down to the chart's
+    // own a button to the earlier and one to the later target; a line that
+    // tells the target, or why the last change could not be made.
+    QWidget* StepBar{};
+    QComboBox* ChartTypeBox{};
+    std::array<std::array<TButton*, 2>, TimeUnitCount> StepButtons{};  // [unit][0 earlier, 1 later]
+    QLabel* StepMessageLabel{};
+
     // How the window asks for an export file, sets up the printer and writes
     // an export; the real dialogs and the safe writer unless replaced.
     TAskExportFile AskExportFile = AskExportFileWithDialog;
@@ -129,6 +143,10 @@ public:
     // needs up to the screen's free area.
     void ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
                    const std::vector<std::string>& centreLines = {});
+    // The same with the birth as the centre tells it; a reading desk tells
+    // it again, with the age, for each target it steps to.
+    void ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
+                   const TBirthCaption& caption);
     // Sizes the window to show the whole grid if the screen has room, and
     // keeps it on the screen.
     void FitToScreen();
@@ -147,6 +165,23 @@ public:
     // returned so that the caller may look at it.
     TStarChartForm* OpenReadingDesk();
 
+    // The request of the chart shown.
+    const TChartRequest& Request() const { return request_; }
+    // The target the reading desk holds: the chart's own, with any finer
+    // parts a finer chart type had, for a switch back to it.
+    const TMoment& HeldTarget() const { return held_; }
+
+    // Reading desk: recasts the chart one `unit` earlier or `later` in place,
+    // keeping the selected palace; false, with the chart unchanged, when the
+    // step is not allowed (StepProblem says why).
+    bool StepTime(TimeUnit unit, bool later);
+    // Why that step is not allowed, in the window's words; empty when it is.
+    QString StepProblem(TimeUnit unit, bool later) const;
+    // Reading desk: recasts the chart as chart type `pType` (natal .. hour)
+    // for the same birth and the target held; false, with the chart
+    // unchanged and the reason shown, when it cannot be cast.
+    bool SwitchChartType(int pType);
+
 private:
     void PrintButtonClick();
     void ExportButtonClick();
@@ -155,6 +190,18 @@ private:
     std::unique_ptr<TChart> chart_;
     TChartTexts texts_;
     std::vector<std::string> centreLines_;  // the birth, in the drawn chart's centre
+    std::optional<TBirthCaption> caption_;  // the birth as the centre tells it, when known
+
+    // Turns this window into a reading desk: the time bar and its keys.
+    void MakeReadingDesk();
+    // Recasts the chart for `target` as chart type `pType`; the reason in
+    // the window's words when it cannot be, and the chart left as it was.
+    QString Recast(const TMoment& target, int pType);
+    // Shows the time bar's buttons that apply to the chart type, each enabled
+    // or, with the reason as its tip, disabled.
+    void UpdateStepControls();
+    bool desk_ = false;
+    TMoment held_;
 };
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().

@@ -5,11 +5,18 @@
 // toggle, and a reading-desk window that blocks nothing.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <variant>
+
 #include "../render/chart_samples.h"
+#include "core/chart_types.h"
+#include "core/engine.h"
+#include "core/moment.h"
 #include "core/palace_relations.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
@@ -58,6 +65,84 @@ QAccessibleInterface* OpenDrawnTab(TStarChartForm& form)
     return view;
 }
 
+// The reading desk that the chart window's 在閱盤窗開啟 opens, pressed
+// through its accessible action.
+TStarChartForm* OpenDeskFrom(TStarChartForm& form)
+{
+    Act(Accessible(form.ReadingDeskButton), QAccessibleActionInterface::pressAction());
+    TStarChartForm* desk = nullptr;
+    const auto findDesk = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TStarChartForm*>(w); f != nullptr && f != &form && f->isVisible()) desk = f;
+        return desk != nullptr;
+    };
+    for (int i = 0; i < 100 && !findDesk(); ++i) QTest::qWait(50);
+    return desk;
+}
+
+// The sample birth's chart of type `pType` for a lunar target (or a
+// Gregorian one), computed directly by the core and shown in a chart window
+// of its own.
+struct TDirectChart {
+    TChartRequest Req = ziwei::testing::SampleRequest(PTypeNatal);
+    TChart Chart;
+    TChartTexts Texts;
+    std::unique_ptr<TStarChartForm> Form = std::make_unique<TStarChartForm>(nullptr);
+
+    TDirectChart(int pType, int yr, int mth = 0, int day = 0, int item = 0, bool lunar = true)
+    {
+        Req.PType = pType;
+        const TFillResult filled =
+            FillTarget(TMoment{TEnteredDate{yr, mth, day, lunar, false}, item, std::nullopt}, Req);
+        if (const auto* no = std::get_if<TMomentRefusal>(&filled)) qFatal("%s", no->Message.c_str());
+        ComputeChart(Req, Chart);
+        ComposeChartTexts(Chart, Req, Texts);
+        Form->ShowChart(Req, Chart, Texts);
+    }
+};
+
+// Whether `desk` shows what the core computes directly: the request's type
+// and target, every memo's text as assistive technology reads it, and every
+// text of the drawn chart in its place.
+void CompareWithDirect(TStarChartForm& desk, const TDirectChart& direct)
+{
+    const TChartRequest& r = desk.Request();
+    QCOMPARE(r.PType, direct.Req.PType);
+    // The target pillars the chart type takes.
+    const int pillars = ChartTypeOf(r.PType).TargetPillars;
+    QCOMPARE(r.C_Yr, direct.Req.C_Yr);
+    if (pillars >= 2) QCOMPARE(r.C_Mth, direct.Req.C_Mth);
+    if (pillars >= 3) QCOMPARE(r.C_Day, direct.Req.C_Day);
+    if (pillars >= 4) QCOMPARE(r.C_Hr, direct.Req.C_Hr);
+    const auto deskMemos = desk.Memos();
+    const auto directMemos = direct.Form->Memos();
+    for (std::size_t i = 0; i < deskMemos.size(); ++i)
+        QCOMPARE(Accessible(deskMemos[i])->text(QAccessible::Value),
+                 Accessible(directMemos[i])->text(QAccessible::Value));
+    const auto& mine = desk.PictureView->Picture().Items;
+    const auto& theirs = direct.Form->PictureView->Picture().Items;
+    QCOMPARE(mine.size(), theirs.size());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        QCOMPARE(mine[i].Text, theirs[i].Text);
+        QCOMPARE(mine[i].Rect, theirs[i].Rect);
+    }
+}
+
+// Sends a key to the window's focus widget, as a user at the keyboard does.
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The step button a screen reader finds by its name.
+QAccessibleInterface* StepButtonNamed(TStarChartForm& desk, const QString& name)
+{
+    for (const auto& pair : desk.StepButtons)
+        for (TButton* b : pair)
+            if (b->isVisible() && Accessible(b)->text(QAccessible::Name) == name) return Accessible(b);
+    return nullptr;
+}
+
 }  // namespace
 
 class ReadingDeskTest : public QObject {
@@ -73,6 +158,9 @@ private slots:
     void fitsTheWindowAndZooms();
     void selfTransformTagsToggle();
     void readingDeskWindowBlocksNothing();
+    void stepsAFlowYearChartAndSwitchesItsType();
+    void stepsStopAtTheBirth();
+    void oneStepTakesLittleTime();
 };
 
 void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
@@ -206,6 +294,145 @@ void ReadingDeskTest::readingDeskWindowBlocksNothing()
     QCOMPARE(desk->windowTitle(), QStringLiteral("王小明 — 年盤 甲辰年"));
     QCOMPARE(desk->PictureView->SelectedPalace(), 5);
     QCOMPARE(desk->ChartTabs->currentWidget(), desk->PictureScrollBox);
+    desk->close();
+}
+
+// The sample man, born on lunar 1984-1-1, read in a year chart of lunar 2024: stepped by year and decade with the keys, switched to
+// finer types with the keyboard in the 星盤種類 box, each chart compared with
+// the one the core computes for the same target.
+void ReadingDeskTest::stepsAFlowYearChartAndSwitchesItsType()
+{
+    const TSampleChart s(PTypeYear);
+    QWidget owner;
+    TStarChartForm form(&owner);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    TStarChartForm* desk = OpenDeskFrom(form);
+    QVERIFY(desk != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QAccessibleInterface* view = OpenDrawnTab(*desk);
+    QVERIFY(view != nullptr);
+    Act(view->child(4), QAccessibleActionInterface::pressAction());
+    QCOMPARE(desk->PictureView->SelectedPalace(), 5);
+    CompareWithDirect(*desk, TDirectChart(PTypeYear, 2024));
+
+    // A year chart shows the decade and year steps only.
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("下一年")) != nullptr);
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一大限")) != nullptr);
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("下一月")) == nullptr);
+
+    Key(Qt::Key_Right, Qt::AltModifier);
+    CompareWithDirect(*desk, TDirectChart(PTypeYear, 2025));
+    QCOMPARE(desk->windowTitle(), QStringLiteral("閱盤 — 年盤 乙巳年"));
+    QCOMPARE(desk->PictureView->SelectedPalace(), 5);
+    QVERIFY(view->child(4)->state().selected);
+    Key(Qt::Key_Left, Qt::AltModifier);
+    Key(Qt::Key_Left, Qt::AltModifier);
+    CompareWithDirect(*desk, TDirectChart(PTypeYear, 2023));
+    // One decade back: the same year of the decade before (age 40 to 30).
+    const int decadeAge = [&] {
+        const TChart direct = TDirectChart(PTypeYear, 2023).Chart;
+        return int{direct.Palaces[direct.PalacePos[2][1]].DecAge};
+    }();
+    Key(Qt::Key_PageUp, Qt::AltModifier);
+    const TDirectChart back(PTypeYear, 2013);
+    CompareWithDirect(*desk, back);
+    QCOMPARE(int{back.Chart.Palaces[back.Chart.PalacePos[2][1]].DecAge}, decadeAge - 10);
+    QCOMPARE(desk->PictureView->SelectedPalace(), 5);
+
+    // The type box, reached with its label's Alt+T: one down is
+    // a month chart of the year's first month, one more a day chart of its
+    // first day; back up to the year chart, a year on, and down to the hour
+    // chart, which finds the month and day again and takes early 子.
+    QAccessibleInterface* typeBox = Accessible(desk->ChartTypeBox);
+    QCOMPARE(typeBox->text(QAccessible::Value), QStringLiteral("年盤"));
+    const auto labels = typeBox->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    QVERIFY(labels.constFirst().first->text(QAccessible::Name).startsWith(QStringLiteral("星盤種類")));
+    Key(Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(desk->ChartTypeBox->hasFocus());
+    Key(Qt::Key_Down);
+    CompareWithDirect(*desk, TDirectChart(PTypeMonth, 2013, 1));
+    Key(Qt::Key_Down);
+    CompareWithDirect(*desk, TDirectChart(PTypeDay, 2013, 1, 1));
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一日")) != nullptr);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    CompareWithDirect(*desk, TDirectChart(PTypeYear, 2013));
+    Key(Qt::Key_Right, Qt::AltModifier);
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+    CompareWithDirect(*desk, TDirectChart(PTypeHour, 2014, 1, 1, 1));
+    QCOMPARE(desk->PictureView->SelectedPalace(), 5);
+    // The hour chart steps its period with Alt+arrows and its day with
+    // Alt+PgUp / Alt+PgDn.
+    // Lunar 2014-1-1 is 31 January 2014.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    CompareWithDirect(*desk, TDirectChart(PTypeHour, 2014, 1, 30, 12, false));
+    Key(Qt::Key_PageDown, Qt::AltModifier);
+    CompareWithDirect(*desk, TDirectChart(PTypeHour, 2014, 1, 31, 12, false));
+    desk->close();
+}
+
+// The sample birth is lunar 1984-1-1: a year chart reaches lunar 1984 and
+// no further back, the step button saying why, and a flow-day chart starts
+// at the birth's own day and steps no further back.
+void ReadingDeskTest::stepsStopAtTheBirth()
+{
+    const TSampleChart s(PTypeYear);
+    QWidget owner;
+    TStarChartForm form(&owner);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    TStarChartForm* desk = OpenDeskFrom(form);
+    QVERIFY(desk != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(OpenDrawnTab(*desk) != nullptr);
+    QAccessibleInterface* earlier = StepButtonNamed(*desk, QStringLiteral("上一年"));
+    QVERIFY(earlier != nullptr);
+    for (int i = 0; i < 60 && !earlier->state().disabled; ++i) Key(Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(earlier->state().disabled);
+    QCOMPARE(int{desk->Request().C_Yr.Num}, 1984);
+    const QString why = earlier->text(QAccessible::Description);
+    QVERIFY2(why.startsWith(QStringLiteral("不可早於出生")), qPrintable(why));
+    QCOMPARE(desk->StepButtons[1][0]->toolTip(), why);
+    // The key does nothing while its step is not allowed.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(int{desk->Request().C_Yr.Num}, 1984);
+    // The decade before the first one lies before the birth too.
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一大限"))->state().disabled);
+
+    // In the birth year a day chart starts on the birth's own day.
+    QVERIFY(desk->SwitchChartType(PTypeDay));
+    CompareWithDirect(*desk, TDirectChart(PTypeDay, 1984, 1, 1));
+    QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一日"))->state().disabled);
+    QVERIFY(!StepButtonNamed(*desk, QStringLiteral("下一日"))->state().disabled);
+    desk->close();
+}
+
+// A step recomputes the chart, its texts and its drawing in place; the
+// median and the slowest of 100 steps are printed, and a step must stay well
+// within what a user notices.
+void ReadingDeskTest::oneStepTakesLittleTime()
+{
+    const TSampleChart s(PTypeHour);
+    QWidget owner;
+    TStarChartForm form(&owner);
+    form.ShowChart(s.Req, *s.Chart, s.Texts);
+    TStarChartForm* desk = form.OpenReadingDesk();
+    QVERIFY(desk != nullptr);
+    desk->PictureView->SelectPalace(3);
+    std::vector<double> ms;
+    QElapsedTimer timer;
+    const TChartRequest before = desk->Request();
+    for (int i = 0; i < 100; ++i) {
+        timer.start();
+        QVERIFY(desk->StepTime(TimeUnit::Hour, true));
+        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    // 100 periods on is 8 days and 4 periods on.
+    QCOMPARE(int{desk->Request().C_Hr.Ji}, Wrap12(static_cast<std::uint8_t>(before.C_Hr.Ji + 4)));
+    QCOMPARE(desk->PictureView->SelectedPalace(), 3);
+    std::sort(ms.begin(), ms.end());
+    qInfo("one step of a flow-hour chart: median %.2f ms, max %.2f ms", ms[ms.size() / 2], ms.back());
+    QVERIFY2(ms[ms.size() / 2] < 100.0, qPrintable(QString::number(ms[ms.size() / 2])));
     desk->close();
 }
 

@@ -169,4 +169,27 @@ std::string ChartFileName(std::string_view chosen, ChartFormat format)
     return name;
 }
 
+std::string SuggestedChartName(const TChartRequest& req, std::string_view person)
+{
+    std::string name;
+    for (const char c : person) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool forbidden =
+            u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name += forbidden ? '_' : c;
+    }
+    if (!name.empty()) name += '-';
+    const int pType = req.IsDiPan ? PTypeEarth : req.PType;
+    const TChartType& type = ChartTypeOf(pType);
+    name += type.Caption;
+    if (type.TargetPillars == 0 || req.C_Yr.Num == 0) return name;
+    name += '-' + std::to_string(req.C_Yr.Num) + PillarName(req.C_Yr) + "年";
+    if (type.TargetPillars >= 2 && req.C_Mth.Num >= 1 && req.C_Mth.Num <= 12)
+        name += std::string(req.C_Leap ? "閏" : "") + std::string(MthName[req.C_Mth.Num]) + "月";
+    if (type.TargetPillars >= 3 && req.C_Day.Num >= 1 && req.C_Day.Num <= 30) name += DayName[req.C_Day.Num];
+    if (type.TargetPillars >= 4 && req.C_Hr.Ji >= 1 && req.C_Hr.Ji <= 12)
+        name += std::string(JiName[req.C_Hr.Ji]) + "時";
+    return name;
+}
+
 }  // namespace ziwei

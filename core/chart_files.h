@@ -32,4 +32,11 @@ std::string ChartFileBytes(const TChartTexts& texts, const TChartRequest& req, C
 // unless it already is that extension in any letter case.
 std::string ChartFileName(std::string_view chosen, ChartFormat format);
 
+// The name a chart's file is offered under, without an extension: whose
+// chart it is (when named), the chart type and, for a projected chart, its
+// lunar target as far as the type takes it, such as
+// "王小明-年盤-2025乙巳年" or "時盤-2025乙巳年四月初五申時". Characters that
+// no file name may hold, and control characters, become "_".
+std::string SuggestedChartName(const TChartRequest& req, std::string_view person);
+
 }  // namespace ziwei

@@ -146,7 +146,6 @@ namespace {
 // ---------------------------------------------------------------- texts
 
 constexpr std::string_view ComputedText = "推算星盤成功";
-constexpr std::string_view SavedText = "成功儲存星盤: ";
 constexpr std::string_view PeopleCaption = "命例";
 constexpr std::string_view PersonPrefix = "命例：";
 
@@ -251,63 +250,7 @@ void EndWizard(int answer, const TDateLabels& labels, const TErrorPair& error)
     else labels.Write(error);
 }
 
-std::filesystem::path PathFromUtf8(const std::string& utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// The patterns of a filter such as "Html files(*.htm;*.html)".
-QStringList FilterPatterns(const QString& filter)
-{
-    const qsizetype open = filter.lastIndexOf(u'(');
-    const qsizetype close = filter.lastIndexOf(u')');
-    if (open < 0 || close < open) return {};
-    static const QRegularExpression separators(QStringLiteral("[; ]"));
-    return filter.mid(open + 1, close - open - 1).split(separators, Qt::SkipEmptyParts);
-}
-
-bool AskReplace(QWidget& owner, const QString& fileName)
-{
-    const QString text =
-        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName());
-    return QMessageBox::warning(&owner, ToQString(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- save dialog
-
-std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner)
-{
-    QFileDialog dialog(&owner, ToQString(SaveDialogTitle));
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("htm"));
-    const QString html = ToQString(HtmlFilter);
-    const QString text = ToQString(TextFilter);
-    dialog.setNameFilters({html, text});
-    dialog.selectNameFilter(html);
-    // The filters list their patterns separated by ";", which the dialog
-    // takes as one pattern matching no file: whenever a filter is picked,
-    // give the file list the patterns one by one, after the dialog has set
-    // its own.
-    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
-        const auto usePatterns = [&dialog, model] {
-            model->setNameFilters(FilterPatterns(dialog.selectedNameFilter()));
-        };
-        usePatterns();
-        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-            QObject::connect(types, &QComboBox::currentIndexChanged, model, usePatterns, Qt::QueuedConnection);
-            QObject::connect(types, &QComboBox::activated, model, usePatterns, Qt::QueuedConnection);
-        }
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return TSaveChoice{dialog.selectedFiles().constFirst(),
-                       dialog.selectedNameFilter() == text ? ChartFormat::Text : ChartFormat::Html};
-}
 
 // ---------------------------------------------------------------- TMainForm
 
@@ -525,27 +468,9 @@ void TMainForm::DisplayPButtonClick()
 
 void TMainForm::SavePButtonClick()
 {
-    const std::optional<TSaveChoice> choice = AskSaveFile ? AskSaveFile(*this) : std::nullopt;
-    if (!choice) {
-        SaveResultLabel->SetCaption("");
-        return;
-    }
-    const std::string chosen = ToUtf8(choice->FileName);
-    const std::string name = ChartFileName(chosen, choice->Format);
-    // The dialog confirmed overwriting the name as chosen; a name whose
-    // extension was changed may hit another existing file.
-    if (name != chosen && std::filesystem::exists(PathFromUtf8(name)) && !AskReplace(*this, ToQString(name))) {
-        SaveResultLabel->SetCaption("");
-        return;
-    }
-    try {
-        WriteFileSafely(PathFromUtf8(name), ChartFileBytes(Texts, Request, choice->Format, FileEncoding::Big5));
-    } catch (const std::exception& failure) {
-        // WriteError carries the system's text; Big5Error names the character.
-        QMessageBox::critical(this, ToQString(SaveDialogTitle), ToQString(failure.what()));
-        return;
-    }
-    SaveResultLabel->SetCaption(Cat({SavedText, name}));
+    const TSaveResult saved = SaveChartFile(*this, AskSaveFile, Texts, Request);
+    if (saved.Outcome == TSaveResult::Saved) SaveResultLabel->SetCaption(Cat({SavedText, saved.Name}));
+    else if (saved.Outcome == TSaveResult::Cancelled) SaveResultLabel->SetCaption("");
 }
 
 void TMainForm::CloseButtonClick() { Close(); }

@@ -22,6 +22,7 @@
 #include "ui/RulesUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/YrInUnit.h"
+#include "ui/chart_save.h"
 
 namespace ziwei {
 
@@ -71,26 +72,6 @@ int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& 
 // =====================================================================
 // Main window
 // =====================================================================
-
-// The file the user chose in the save dialog, with the format of the filter
-// that was selected when the dialog closed.
-struct TSaveChoice {
-    QString FileName;
-    ChartFormat Format = ChartFormat::Html;
-};
-
-// Asks the user where to save a chart; nothing when the user cancelled.
-using TAskSaveFile = std::function<std::optional<TSaveChoice>(QWidget& owner)>;
-
-// The save dialog's title and filters.
-inline constexpr std::string_view SaveDialogTitle = "Save As";
-inline constexpr std::string_view HtmlFilter = "Html files(*.htm;*.html)";
-inline constexpr std::string_view TextFilter = "Text files(*.txt)";
-
-// The non-native save-file dialog: title "Save As", the HTML and text
-// filters (HTML selected first), default suffix "htm" and a confirmation
-// before an existing file is overwritten.
-std::optional<TSaveChoice> AskSaveFileWithDialog(QWidget& owner);
 
 // Opens the people book; throws store::StoreError when it cannot be used.
 using TOpenBook = std::function<std::unique_ptr<store::PeopleBook>()>;

@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "core/calendar.h"
+#include "core/chart_files.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
 #include "core/date_entry.h"
@@ -159,7 +160,7 @@ QSize MemoTextSize(const TMemo& memo)
 
 // ---------------------------------------------------------------- export and print dialogs
 
-std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner)
+std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner, const QString& suggestedName)
 {
     QFileDialog dialog(&owner, ToQString(ExportDialogTitle));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
@@ -171,6 +172,7 @@ std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner)
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.constFirst());
     dialog.setDefaultSuffix(ToQString(ExportFilters[0].Suffix));
+    if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
     // The default suffix follows the filter, so that a name typed without
     // one gets the picked format's extension.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
@@ -309,6 +311,9 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
         if (ExportButton->isEnabled()) ExportButtonClick();
+    });
+    shortcut(QKeySequence::Save, [this] {
+        if (chart_) SaveChart();
     });
     // A reading desk steps its chart's own unit with Alt+Left and Alt+Right,
     // and the unit above it with Alt+PgUp and Alt+PgDn.
@@ -463,7 +468,8 @@ void TStarChartForm::PrintButtonClick()
 
 void TStarChartForm::ExportButtonClick()
 {
-    const std::optional<TExportChoice> choice = AskExportFile ? AskExportFile(*this) : std::nullopt;
+    const std::optional<TExportChoice> choice =
+        AskExportFile ? AskExportFile(*this, ToQString(SuggestedChartName(request_, Whose))) : std::nullopt;
     if (!choice) return;
     const QByteArray bytes = PictureBytes(choice->Format);
     try {
@@ -473,6 +479,12 @@ void TStarChartForm::ExportButtonClick()
         // The earlier file is intact; the message holds the system's reason.
         QMessageBox::critical(this, ToQString(ExportDialogTitle), ToQString(failure.what()));
     }
+}
+
+void TStarChartForm::SaveChart()
+{
+    const TSaveResult saved = SaveChartFile(*this, AskSaveFile, texts_, request_);
+    if (saved.Outcome == TSaveResult::Saved) StepMessageLabel->setText(ToQString(std::string(SavedText) + saved.Name));
 }
 
 QString TStarChartForm::ReadingDeskTitle() const

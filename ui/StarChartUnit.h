@@ -26,6 +26,7 @@
 #include "core/target_steps.h"
 #include "render/chart_export.h"
 #include "render/chart_picture.h"
+#include "ui/chart_save.h"
 #include "ui/chart_view.h"
 #include "ui/widgets.h"
 
@@ -55,8 +56,9 @@ struct TExportChoice {
     TImageFormat Format = TImageFormat::Png;
 };
 
-// Asks where to export the drawn chart; nothing when the user cancelled.
-using TAskExportFile = std::function<std::optional<TExportChoice>(QWidget& owner)>;
+// Asks where to export the drawn chart, offering `suggestedName` (without
+// an extension); nothing when the user cancelled.
+using TAskExportFile = std::function<std::optional<TExportChoice>(QWidget& owner, const QString& suggestedName)>;
 // Lets the user set up the printer; false when printing was cancelled.
 using TAskPrinter = std::function<bool(QPrinter& printer, QWidget& owner)>;
 // Writes a file so that a failure leaves an earlier file as it was.
@@ -67,7 +69,7 @@ inline constexpr std::string_view ExportDialogTitle = "匯出圖盤";
 // The non-native export dialog: PNG, SVG and PDF filters (PNG first), the
 // filter's extension added to a name without one, and a confirmation before
 // an existing file is overwritten.
-std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner);
+std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner, const QString& suggestedName);
 // Qt's print dialog.
 bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner);
 
@@ -126,6 +128,8 @@ public:
     TAskExportFile AskExportFile = AskExportFileWithDialog;
     TAskPrinter AskPrinter = AskPrinterWithDialog;
     TWriteFile WriteExport;
+    // How Ctrl+S asks where to save the chart's text file (or HTML page).
+    TAskSaveFile AskSaveFile = AskTextFileWithDialog;
 
     // The palace memo of a branch 1..12 (子 .. 亥).
     TMemo* PalaceMemo(int branch) const;
@@ -185,6 +189,8 @@ public:
 private:
     void PrintButtonClick();
     void ExportButtonClick();
+    // Saves the chart shown as a text file or HTML page (Ctrl+S).
+    void SaveChart();
 
     TChartRequest request_;
     std::unique_ptr<TChart> chart_;

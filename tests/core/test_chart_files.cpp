@@ -5,6 +5,7 @@
 
 #include "core/big5.h"
 #include "core/chart_files.h"
+#include "core/date_entry.h"
 
 using namespace ziwei;
 
@@ -277,5 +278,36 @@ TEST(ChartFileName, ExtensionByFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         EXPECT_EQ(ChartFileName(c.chosen, c.format), c.saved);
+    }
+}
+
+// The offered name tells whose chart, its type and its lunar target as far
+// as the type takes it; characters no file name may hold become "_".
+TEST(SuggestedChartName, PersonTypeAndTarget)
+{
+    TChartRequest r;
+    const auto target = CompleteLunarDate(TLCDate{2023, 2, true, 5});
+    ASSERT_TRUE(target);
+    StoreDate(*target, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+    StoreHour(r.C_Day.Gon, 13, r.C_Hr);
+    struct Case {
+        int PType;
+        bool Earth;
+        std::string Person;
+        std::string Name;
+    };
+    const Case cases[] = {
+        {PTypeNatal, false, "王小明", "王小明-命盤"},
+        {PTypeNatal, true, "", "地盤"},
+        {PTypeDecade, false, "", "運盤-2023癸卯年"},
+        {PTypeYear, false, "a/b:c", "a_b_c-年盤-2023癸卯年"},
+        {PTypeMonth, false, "", "月盤-2023癸卯年閏二月"},
+        {PTypeDay, false, "", "日盤-2023癸卯年閏二月初五"},
+        {PTypeHour, false, "Li\tMei", "Li_Mei-時盤-2023癸卯年閏二月初五子時"},
+    };
+    for (const Case& c : cases) {
+        r.PType = c.PType;
+        r.IsDiPan = c.Earth;
+        EXPECT_EQ(SuggestedChartName(r, c.Person), c.Name);
     }
 }

@@ -6,14 +6,17 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <variant>
 
 #include "../render/chart_samples.h"
+#include "core/chart_files.h"
 #include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/moment.h"
@@ -368,7 +371,20 @@ void ReadingDeskTest::stepsAFlowYearChartAndSwitchesItsType()
     Key(Qt::Key_Left, Qt::AltModifier);
     CompareWithDirect(*desk, TDirectChart(PTypeHour, 2014, 1, 30, 12, false));
     Key(Qt::Key_PageDown, Qt::AltModifier);
-    CompareWithDirect(*desk, TDirectChart(PTypeHour, 2014, 1, 31, 12, false));
+    const TDirectChart last(PTypeHour, 2014, 1, 31, 12, false);
+    CompareWithDirect(*desk, last);
+
+    // Ctrl+S saves the chart the desk shows now, as the main window's save
+    // writes a chart's text file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart"));
+    desk->AskSaveFile = [&](QWidget&) { return std::optional<TSaveChoice>(TSaveChoice{path, ChartFormat::Text}); };
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QFile saved(path + QStringLiteral(".txt"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const std::string expected = ChartFileBytes(last.Texts, last.Req, ChartFormat::Text, FileEncoding::Big5);
+    QCOMPARE(saved.readAll(), QByteArray::fromStdString(expected));
+    QVERIFY(desk->StepMessageLabel->text().endsWith(saved.fileName()));
     desk->close();
 }
 

@@ -325,12 +325,16 @@ void StarChartTest::drawnChartTabAndExport()
           std::pair{"chart.pdf", TImageFormat::Pdf}}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QWidget* asked = nullptr;
-        form.AskExportFile = [&](QWidget& owner) {
+        QString offered;
+        form.AskExportFile = [&](QWidget& owner, const QString& suggested) {
             asked = &owner;
+            offered = suggested;
             return std::optional<TExportChoice>(TExportChoice{path, format});
         };
         Press(form.ExportButton);
         QCOMPARE(asked, static_cast<QWidget*>(&form));
+        // The dialog offers a name from the chart type and the target.
+        QCOMPARE(offered, QStringLiteral("年盤-2024甲辰年"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -340,7 +344,7 @@ void StarChartTest::drawnChartTabAndExport()
         if (format == TImageFormat::Svg) QCOMPARE(bytes, form.PictureBytes(TImageFormat::Svg));
     }
     // Cancelling writes nothing.
-    form.AskExportFile = [](QWidget&) { return std::optional<TExportChoice>(); };
+    form.AskExportFile = [](QWidget&, const QString&) { return std::optional<TExportChoice>(); };
     Press(form.ExportButton);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
@@ -357,7 +361,9 @@ void StarChartTest::failedExportKeepsTheEarlierFile()
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier picture");
     }
-    form.AskExportFile = [&](QWidget&) { return std::optional<TExportChoice>(TExportChoice{path, TImageFormat::Png}); };
+    form.AskExportFile = [&](QWidget&, const QString&) {
+        return std::optional<TExportChoice>(TExportChoice{path, TImageFormat::Png});
+    };
     // The real safe writer, on a disk that fills up halfway through.
     form.WriteExport = [](const std::filesystem::path& target, std::string_view bytes) {
         detail::TFileOps ops = detail::SystemFileOps();

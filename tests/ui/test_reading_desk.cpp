@@ -69,7 +69,8 @@ QAccessibleInterface* OpenDrawnTab(TStarChartForm& form)
 }
 
 // The reading desk that the chart window's 在閱盤窗開啟 opens, pressed
-// through its accessible action.
+// through its accessible action (an animated click, which lands a moment
+// later).
 TStarChartForm* OpenDeskFrom(TStarChartForm& form)
 {
     Act(Accessible(form.ReadingDeskButton), QAccessibleActionInterface::pressAction());
@@ -82,6 +83,28 @@ TStarChartForm* OpenDeskFrom(TStarChartForm& form)
     for (int i = 0; i < 100 && !findDesk(); ++i) QTest::qWait(50);
     return desk;
 }
+
+// A year chart of the sample birth in a chart window, and the reading desk
+// opened from it, shown and active; the desk closes with the fixture.
+struct TYearDesk {
+    TSampleChart Sample{PTypeYear};
+    QWidget Owner;
+    TStarChartForm Form{&Owner};
+    TStarChartForm* Desk = nullptr;
+
+    TYearDesk()
+    {
+        Form.ShowChart(Sample.Req, *Sample.Chart, Sample.Texts);
+        Desk = OpenDeskFrom(Form);
+        if (Desk != nullptr && !QTest::qWaitForWindowActive(Desk)) Desk = nullptr;
+    }
+    ~TYearDesk()
+    {
+        if (Desk != nullptr) Desk->close();
+    }
+    TYearDesk(const TYearDesk&) = delete;
+    TYearDesk& operator=(const TYearDesk&) = delete;
+};
 
 // The sample birth's chart of type `pType` for a lunar target (or a
 // Gregorian one), computed directly by the core and shown in a chart window
@@ -284,15 +307,8 @@ void ReadingDeskTest::readingDeskWindowBlocksNothing()
     form.Whose = "王小明";
     form.ShowChart(s.Req, *s.Chart, s.Texts);
     form.PictureView->SelectPalace(5);
-    Act(Accessible(form.ReadingDeskButton), QAccessibleActionInterface::pressAction());
-    // The press is an animated click, which lands a moment later.
-    TStarChartForm* desk = nullptr;
-    const auto findDesk = [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TStarChartForm*>(w); f != nullptr && f != &form && f->isVisible()) desk = f;
-        return desk != nullptr;
-    };
-    QTRY_VERIFY(findDesk());
+    TStarChartForm* desk = OpenDeskFrom(form);
+    QVERIFY(desk != nullptr);
     QVERIFY(!desk->isModal());
     QCOMPARE(desk->windowTitle(), QStringLiteral("王小明 — 年盤 甲辰年"));
     QCOMPARE(desk->PictureView->SelectedPalace(), 5);
@@ -300,18 +316,15 @@ void ReadingDeskTest::readingDeskWindowBlocksNothing()
     desk->close();
 }
 
-// The sample man, born on lunar 1984-1-1, read in a year chart of lunar 2024: stepped by year and decade with the keys, switched to
-// finer types with the keyboard in the 星盤種類 box, each chart compared with
-// the one the core computes for the same target.
+// The sample man, born on lunar 1984-1-1, read in a year chart of lunar
+// 2024: stepped by year and decade with the keys, switched to finer types
+// with the keyboard in the 星盤種類 box, each chart compared with the one the
+// core computes for the same target.
 void ReadingDeskTest::stepsAFlowYearChartAndSwitchesItsType()
 {
-    const TSampleChart s(PTypeYear);
-    QWidget owner;
-    TStarChartForm form(&owner);
-    form.ShowChart(s.Req, *s.Chart, s.Texts);
-    TStarChartForm* desk = OpenDeskFrom(form);
+    const TYearDesk fixture;
+    TStarChartForm* desk = fixture.Desk;
     QVERIFY(desk != nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(desk));
     QAccessibleInterface* view = OpenDrawnTab(*desk);
     QVERIFY(view != nullptr);
     Act(view->child(4), QAccessibleActionInterface::pressAction());
@@ -385,7 +398,6 @@ void ReadingDeskTest::stepsAFlowYearChartAndSwitchesItsType()
     const std::string expected = ChartFileBytes(last.Texts, last.Req, ChartFormat::Text, FileEncoding::Big5);
     QCOMPARE(saved.readAll(), QByteArray::fromStdString(expected));
     QVERIFY(desk->StepMessageLabel->text().endsWith(saved.fileName()));
-    desk->close();
 }
 
 // The sample birth is lunar 1984-1-1: a year chart reaches lunar 1984 and
@@ -393,13 +405,9 @@ void ReadingDeskTest::stepsAFlowYearChartAndSwitchesItsType()
 // at the birth's own day and steps no further back.
 void ReadingDeskTest::stepsStopAtTheBirth()
 {
-    const TSampleChart s(PTypeYear);
-    QWidget owner;
-    TStarChartForm form(&owner);
-    form.ShowChart(s.Req, *s.Chart, s.Texts);
-    TStarChartForm* desk = OpenDeskFrom(form);
+    const TYearDesk fixture;
+    TStarChartForm* desk = fixture.Desk;
     QVERIFY(desk != nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(desk));
     QVERIFY(OpenDrawnTab(*desk) != nullptr);
     QAccessibleInterface* earlier = StepButtonNamed(*desk, QStringLiteral("上一年"));
     QVERIFY(earlier != nullptr);
@@ -420,7 +428,6 @@ void ReadingDeskTest::stepsStopAtTheBirth()
     CompareWithDirect(*desk, TDirectChart(PTypeDay, 1984, 1, 1));
     QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一日"))->state().disabled);
     QVERIFY(!StepButtonNamed(*desk, QStringLiteral("下一日"))->state().disabled);
-    desk->close();
 }
 
 // A step recomputes the chart, its texts and its drawing in place; the

@@ -115,36 +115,16 @@ std::string Printable(std::string_view text, std::string_view keep)
 
 DateParts ParseDateParts(std::string_view text, std::string_view option, unsigned forms)
 {
-    DateParts d;
-    d.Text = Printable(text);
-    std::array<std::string_view, 3> parts;
-    std::string_view rest = text;
-    int count = 0;
-    bool fits = true;
-    while (fits) {
-        const std::size_t dash = rest.find('-');
-        if (count == 3) {
-            fits = false;
-            break;
-        }
-        parts[static_cast<std::size_t>(count++)] = rest.substr(0, dash);
-        if (dash == std::string_view::npos) break;
-        rest.remove_prefix(dash + 1);
-    }
-    std::optional<int> yr, mth, day;
-    if (fits) {
-        yr = SmallNumber(parts[0], 4, 4);
-        if (count >= 2) mth = SmallNumber(parts[1], 1, 2);
-        if (count >= 3) day = SmallNumber(parts[2], 1, 2);
-        fits = yr && (count < 2 || mth) && (count < 3 || day) && (forms & (1u << count));
-    }
-    if (!fits)
+    const std::optional<TTypedDate> typed = ParseTypedDate(text);
+    if (!typed || !(forms & (1u << typed->Count)))
         throw UsageError(std::string(option) + " " + Quoted(text) + " is not valid: write " + FormsText(forms) +
                          " with a four-digit year and a one- or two-digit month and day");
-    d.Yr = *yr;
-    d.Mth = mth.value_or(0);
-    d.Day = day.value_or(0);
-    d.Count = count;
+    DateParts d;
+    d.Text = Printable(text);
+    d.Yr = typed->Yr;
+    d.Mth = typed->Mth;
+    d.Day = typed->Day;
+    d.Count = typed->Count;
     return d;
 }
 

@@ -17,6 +17,7 @@
 #include "cli/people_json.h"
 #include "cli/rule_options.h"
 #include "core/ascii.h"
+#include "core/entry_words.h"
 #include "core/moment.h"
 #include "core/safe_write.h"
 
@@ -48,9 +49,7 @@ std::string BirthText(const TBirthEntry& b)
     const store::TClockBirth& c = *b.Clock;
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
     if (!c.Place.empty()) s += " " + OneLine(c.Place);
-    char deg[32];
-    std::snprintf(deg, sizeof deg, " %gE", c.Longitude);
-    s += " " + OneLine(c.Zone) + deg;
+    s += " " + OneLine(c.Zone) + " " + LongitudeText(c.Longitude);
     if (c.Solar != store::SolarTime::None) s += c.Solar == store::SolarTime::Mean ? " mean-solar" : " true-solar";
     if (c.Dst != store::DstChoice::Unset) s += c.Dst == store::DstChoice::On ? " dst-on" : " dst-off";
     return s;

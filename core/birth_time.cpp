@@ -220,7 +220,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         }
         const TPlace& p = *chosen.Place;
         r.PlaceLabel = PlaceLabel(p);
-        r.PlaceName = p.Chinese.empty() ? p.Name : p.Chinese;
+        r.PlaceName = ChineseOrLatinName(p);
         if (r.Zone.empty()) r.Zone = p.Zone;
         r.Longitude = entry.Longitude.value_or(p.Longitude);
     } else {

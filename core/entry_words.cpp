@@ -1,6 +1,8 @@
 #include "core/entry_words.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "core/ascii.h"
 
@@ -76,6 +78,14 @@ std::string TimeOfDayText(int seconds)
     *p++ = ':';
     p = PutDigits(p, seconds % 60, 2);
     return std::string(buf, p);
+}
+
+std::string LongitudeText(double degrees)
+{
+    char buf[48];
+    const int n = std::snprintf(buf, sizeof buf, "%g", std::fabs(degrees));
+    std::string s(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return s + (degrees < 0 ? "°W" : "°E");
 }
 
 }  // namespace ziwei

@@ -71,5 +71,8 @@ std::optional<DstChoice> ParseDstWord(std::string_view text);
 std::string GregorianText(const TGCDate& d);
 // "08:05:09": seconds after midnight as a time of day.
 std::string TimeOfDayText(int seconds);
+// "116.4°E", "122.419°W": degrees east positive as a longitude with its
+// side, to at most six significant digits.
+std::string LongitudeText(double degrees);
 
 }  // namespace ziwei

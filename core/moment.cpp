@@ -167,7 +167,44 @@ std::optional<TMomentRefusal> StoreTarget(const TMoment& m, int pillars, TChartR
     return std::nullopt;
 }
 
+// A run of minDigits..maxDigits decimal digits as a number.
+std::optional<int> SmallNumber(std::string_view s, std::size_t minDigits, std::size_t maxDigits)
+{
+    if (s.size() < minDigits || s.size() > maxDigits) return std::nullopt;
+    int v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 }  // namespace
+
+std::optional<TTypedDate> ParseTypedDate(std::string_view text)
+{
+    std::array<std::string_view, 3> parts;
+    std::string_view rest = text;
+    int count = 0;
+    for (;;) {
+        if (count == 3) return std::nullopt;
+        const std::size_t dash = rest.find('-');
+        parts[static_cast<std::size_t>(count++)] = rest.substr(0, dash);
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
+    }
+    TTypedDate d;
+    d.Count = count;
+    const auto yr = SmallNumber(parts[0], 4, 4);
+    if (!yr) return std::nullopt;
+    d.Yr = *yr;
+    for (int i = 1; i < count; ++i) {
+        const auto v = SmallNumber(parts[static_cast<std::size_t>(i)], 1, 2);
+        if (!v) return std::nullopt;
+        (i == 1 ? d.Mth : d.Day) = *v;
+    }
+    return d;
+}
 
 std::string EnteredDateText(const TEnteredDate& d)
 {

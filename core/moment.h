@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/birth_time.h"
@@ -41,6 +42,20 @@ struct TMoment {
 
     friend bool operator==(const TMoment&, const TMoment&) = default;
 };
+
+// A date as typed, split into its parts: Y, Y-M or Y-M-D with a four-digit
+// year and a one- or two-digit month and day, not yet checked against any
+// calendar. Count says how many parts were typed (a month or day typed as 0
+// stays 0 here, for the calendar check to name).
+struct TTypedDate {
+    int Yr = 0;
+    int Mth = 0;
+    int Day = 0;
+    int Count = 0;  // 1, 2 or 3
+};
+// Nothing when the text is not of one of the three forms. Pure; any bytes
+// may be given.
+std::optional<TTypedDate> ParseTypedDate(std::string_view text);
 
 // "1984-02-02", "2023-02" or "2023": the parts entered, the year with four
 // digits, month and day with two.

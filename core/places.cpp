@@ -365,4 +365,13 @@ TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places)
     return choice;
 }
 
+std::string ChineseOrLatinName(const TPlace& p) { return p.Chinese.empty() ? p.Name : p.Chinese; }
+
+std::string StoredTownName(std::string_view stored)
+{
+    const TPlaceChoice chosen = ChoosePlace(stored, Gazetteer());
+    if (chosen.Place == nullptr || chosen.Place->Chinese.empty()) return std::string(stored);
+    return chosen.Place->Chinese;
+}
+
 }  // namespace ziwei

@@ -80,4 +80,12 @@ struct TPlaceChoice {
 };
 TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places);
 
+// A town's name for a Chinese reader: its Chinese name where known, else its
+// Latin name.
+std::string ChineseOrLatinName(const TPlace& p);
+// The name to show for a town as a birth stored it (its label, or a name the
+// town is taken by): the town's Chinese name where it has one, otherwise the
+// text as stored.
+std::string StoredTownName(std::string_view stored);
+
 }  // namespace ziwei

@@ -8,8 +8,10 @@
 #include <cstdio>
 
 #include "core/birth_caption.h"
+#include "core/entry_words.h"
 #include "core/places.h"
 #include "core/request.h"
+#include "ui/entry_messages.h"
 
 namespace ziwei {
 
@@ -44,13 +46,6 @@ std::string DurationText(int secs)
     return s;
 }
 
-std::string DegreesText(double lon)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f°", std::fabs(lon));
-    return std::string(lon < 0 ? "西經 " : "東經 ") + buf;
-}
-
 QLineEdit* MakeEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
 {
     auto* edit = MakeChild<QLineEdit>(parent, name);
@@ -78,7 +73,7 @@ std::string DescribeBirthTime(const TBirthTime& t)
     s += t.DstInForce ? "夏令時間：實施中，撥快 " + DurationText(t.DstSeconds) + "\n" : "夏令時間：未實施\n";
     s += "標準時間：" + DateText(t.Standard.Date) + " " + TimeText(t.Standard.Seconds, false) + "\n";
     if (e.Solar != SolarTime::None) {
-        s += "經度：" + DegreesText(t.Longitude) + "\n";
+        s += "經度：" + LongitudeText(t.Longitude) + "\n";
         if (e.Solar == SolarTime::True) {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%+.1f", t.EquationOfTimeMinutes);
@@ -95,23 +90,9 @@ std::string DescribeBirthTime(const TBirthTime& t)
     return s;
 }
 
-std::string DescribeBirthTimeError(const TBirthTimeError& e)
+std::string DescribeBirthTimeError(const TBirthTimeError& e, const TClockEntry& entry)
 {
-    std::string_view head;
-    switch (e.Fault) {
-    case BirthTimeFault::BadClock: head = "時鐘時間須在 00:00 至 23:59 之間"; break;
-    case BirthTimeFault::BadDate: head = "日期不在曆法範圍內"; break;
-    case BirthTimeFault::NoPlace: head = "請輸入地點，或同時輸入時區及經度"; break;
-    case BirthTimeFault::PlaceNotFound: head = "找不到此地點"; break;
-    case BirthTimeFault::PlaceAmbiguous: head = "沒有此名稱的地點，請從清單選擇"; break;
-    case BirthTimeFault::UnknownZone: head = "不認識此時區"; break;
-    case BirthTimeFault::ZoneUnreadable: head = "系統的時區資料缺失或損壞，請重新安裝 tzdata"; break;
-    case BirthTimeFault::BadLongitude: head = "經度須在 -180 至 180 之間"; break;
-    case BirthTimeFault::SkippedTime: head = "此時鐘時間不存在：當日撥快時鐘，跳過了這段時間"; break;
-    case BirthTimeFault::RepeatedTime: head = "此時鐘時間出現兩次：當日撥慢時鐘，請選擇夏令時間或標準時間"; break;
-    case BirthTimeFault::DateOutOfRange: head = "換算後的日期不在曆法範圍內"; break;
-    }
-    return std::string(head) + "\n" + e.Message;
+    return BirthTimeFaultText(e.Fault, entry);
 }
 
 TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
@@ -240,11 +221,8 @@ void TClockInForm::ListPlaces()
     for (const std::size_t i : found.Matches) {
         if (static_cast<int>(listedLabels_.size()) == ClockInMaxListedPlaces) break;
         const TPlace& p = places[i];
-        char lon[32];
-        std::snprintf(lon, sizeof lon, "%.2f", p.Longitude);
         listedLabels_.push_back(PlaceLabel(p));
-        PlaceList->addItem(ToQString((p.Chinese.empty() ? "" : p.Chinese + " ") + listedLabels_.back() + "  (" +
-                                     p.Zone + ", " + lon + ")"));
+        PlaceList->addItem(ToQString(PlaceListText(p)));
     }
     PlaceList->setCurrentRow(-1);
     PlaceList->blockSignals(false);
@@ -280,7 +258,7 @@ void TClockInForm::Update()
             derivation_ = *t;
             text = DescribeBirthTime(*t);
         } else {
-            text = DescribeBirthTimeError(std::get<TBirthTimeError>(result));
+            text = DescribeBirthTimeError(std::get<TBirthTimeError>(result), *entry);
         }
     }
     DerivationMemo->SetText(text);

@@ -27,8 +27,8 @@ inline constexpr int ClockInMaxListedPlaces = 50;
 
 // The lines of a derivation, in the window's language.
 std::string DescribeBirthTime(const TBirthTime& t);
-// Why a clock time gives no period, in the window's language.
-std::string DescribeBirthTimeError(const TBirthTimeError& e);
+// Why the clock time of `entry` gives no period, in the window's language.
+std::string DescribeBirthTimeError(const TBirthTimeError& e, const TClockEntry& entry);
 
 class TClockInForm : public TForm {
 public:

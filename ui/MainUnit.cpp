@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStringList>
 
 #include <array>
@@ -309,8 +310,12 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     RulesButton = MakeChild<TButton>(*this, "RulesButton", "流派");
     RulesButton->SetBounds(200, 336, 65, 33);
     RulesButton->setAccessibleDescription(ToQString("流派設定：四化表、閏月與夜子時的算法"));
+    QuickButton = MakeChild<TButton>(*this, "QuickButton", "快速排盤");
+    QuickButton->SetBounds(280, 336, 97, 33);
+    QuickButton->setAccessibleDescription(ToQString("在一個視窗輸入出生資料並排盤（Ctrl+N）"));
+    QuickButton->setToolTip(ToQString("快速排盤（Ctrl+N）"));
     PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");
-    PersonLabel->SetBounds(280, 344, 241, 17);
+    PersonLabel->SetBounds(392, 344, 137, 17);
 
     for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton, ComputeButton,
                                                         DisplayPButton, SavePButton})
@@ -321,7 +326,7 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     for (TRadioGroup* group : {MFRGroup, TDRGroup, PTypeRGroup})
         for (int i = 0; i < group->Count(); ++i) chain.push_back(group->Item(i));
     for (QWidget* w : std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton,
-                                                      CloseButton, PeopleButton, RulesButton})
+                                                      CloseButton, PeopleButton, RulesButton, QuickButton})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     // The keyboard starts on the first control of that order. Set before the
@@ -340,6 +345,10 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     CloseButton->OnClick = [this] { CloseButtonClick(); };
     PeopleButton->OnClick = [this] { PeopleButtonClick(); };
     RulesButton->OnClick = [this] { RulesButtonClick(); };
+    QuickButton->OnClick = [this] { QuickButtonClick(); };
+    auto* quick = new QShortcut(QKeySequence::New, this);  // owned by the window
+    QObject::connect(quick, &QShortcut::activated, this,
+                     [this] { RunHandler(*QuickButton, [this] { QuickButtonClick(); }); });
 
     RuleSettings = LoadRuleSettings();
     ApplyRules();
@@ -573,7 +582,8 @@ void TMainForm::PeopleButtonClick()
     if (PersonId != 0) form->SelectId(PersonId);
     form->ShowModal();
     if (form->Chosen) {
-        OpenPerson(*form->Chosen);
+        // The birth form holds the person too, ready for Ctrl+N.
+        if (OpenPerson(*form->Chosen)) TheBirthForm().FillFrom(*form->Chosen);
         return;
     }
     if (form->LastSaved) ShowPerson(form->LastSaved->Id, form->LastSaved->Name, form->LastSaved->Rules);
@@ -588,6 +598,39 @@ void TMainForm::PeopleButtonClick()
         if (shown) ShowPerson(shown->Id, shown->Name, shown->Rules);
         else ShowPerson(0, "");
     }
+}
+
+// ---------------------------------------------------------------- birth form
+
+TBirthForm& TMainForm::TheBirthForm()
+{
+    if (!BirthForm) {
+        BirthForm = MakeForm<TBirthForm>(this);
+        BirthForm->OpenBook = [this] { return OpenBook(); };
+    }
+    return *BirthForm;
+}
+
+void TMainForm::QuickButtonClick()
+{
+    TBirthForm& form = TheBirthForm();
+    form.RuleSettings = RuleSettings;
+    form.ShowModal();
+    if (!form.Charted) return;
+    // The chart goes to a reading-desk window as the chart window's own
+    // button opens it: shown there from a chart window that is never shown.
+    auto carrier = MakeForm<TStarChartForm>(this);
+    carrier->Whose = form.PersonName;
+    carrier->ShowChart(form.Request, form.Chart, form.Texts, form.CentreLines());
+    TStarChartForm* desk = carrier->OpenReadingDesk();
+    LastChartWindow = desk;
+    if (desk == nullptr) return;
+    // The next birth is one key away from the chart too.
+    auto* next = new QShortcut(QKeySequence::New, desk);  // owned by the chart window
+    QObject::connect(next, &QShortcut::activated, this, [this] {
+        activateWindow();
+        RunHandler(*QuickButton, [this] { QuickButtonClick(); });
+    });
 }
 
 // ---------------------------------------------------------------- wizards

@@ -2,6 +2,7 @@
 // display and save handlers, and the date dialog drivers the wizards call.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "core/chart_texts.h"
 #include "core/request.h"
 #include "store/people_book.h"
+#include "ui/BirthFormUnit.h"
 #include "ui/DayInUnit.h"
 #include "ui/HrInUnit.h"
 #include "ui/MthInUnit.h"
@@ -107,6 +109,13 @@ public:
     TButton* PeopleButton{};
     TLabel* PersonLabel{};   // whose birth entry this is: "命例：王小明"
     TButton* RulesButton{};  // "流派": the school's rules the charts follow
+    TButton* QuickButton{};  // "快速排盤" (Ctrl+N): the birth form
+
+    // The birth form, made on first use and kept, so that it shows what was
+    // typed last; nullptr before.
+    std::unique_ptr<TBirthForm> BirthForm;
+    // The chart window the birth form opened last, while it is open.
+    QPointer<TStarChartForm> LastChartWindow;
 
     // The chart window while it is shown, nullptr otherwise.
     TStarChartForm* StarChartForm = nullptr;
@@ -142,6 +151,11 @@ public:
     bool OpenPerson(const store::TPerson& person);
     // The current birth entry and gender, when both are complete.
     std::optional<TCurrentEntry> CurrentEntry() const;
+
+    // Shows the birth form; a chart made there opens in a chart window.
+    void QuickButtonClick();
+    // The birth form, made when first needed.
+    TBirthForm& TheBirthForm();
 
 private:
     void GetBDateButtonClick();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/entry_words.h"
+#include "core/places.h"
 
 namespace ziwei {
 
@@ -71,9 +72,10 @@ std::string BirthSummary(const store::TBirthEntry& b)
     if (!b.Clock) return s + " " + std::string(PeriodName(b.HourItem));
     const store::TClockBirth& c = *b.Clock;
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
-    if (!c.Place.empty()) s += " " + c.Place;
-    if (!c.Zone.empty()) s += " " + c.Zone;
-    return s;
+    // A town by its Chinese name where it has one; a clock given by its zone
+    // and longitude alone by those.
+    if (!c.Place.empty()) return s + " " + StoredTownName(c.Place);
+    return s + " " + c.Zone + " " + LongitudeText(c.Longitude);
 }
 
 // ---------------------------------------------------------------- model
@@ -83,6 +85,7 @@ void TPersonTableModel::SetIds(std::vector<std::int64_t> ids)
     beginResetModel();
     ids_ = std::move(ids);
     read_.clear();
+    birthTexts_.clear();
     endResetModel();
 }
 
@@ -118,7 +121,12 @@ QVariant TPersonTableModel::data(const QModelIndex& index, int role) const
     case IdColumn: return QVariant::fromValue(static_cast<qlonglong>(p.Id));
     case NameColumn: return ToQString(p.Name);
     case GenderColumn: return ToQString(p.IsFemale ? "女" : "男");
-    case BirthColumn: return ToQString(BirthSummary(p.Birth));
+    case BirthColumn: {
+        // Finding a town's name searches the gazetteer: once per person listed.
+        auto text = birthTexts_.find(p.Id);
+        if (text == birthTexts_.end()) text = birthTexts_.emplace(p.Id, ToQString(BirthSummary(p.Birth))).first;
+        return text->second;
+    }
     case ChangedColumn: return LocalTime(p.Changed);
     default: return {};
     }

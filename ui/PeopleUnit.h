@@ -51,8 +51,8 @@ struct TCurrentEntry {
     bool IsFemale = false;
 };
 
-// "陽曆 1984-02-02 早子", "陰曆 2023-02-01 潤月 夜子": a birth as entered, for
-// the list.
+// "陽曆 1984-02-02 早子", "陰曆 2023-02-01 潤月 夜子", "陽曆 1988-07-10 12:30
+// 台北": a birth as entered, for the list.
 std::string BirthSummary(const store::TBirthEntry& birth);
 
 // The rows of the list: the ids of the persons listed, each person read from
@@ -77,6 +77,7 @@ private:
     store::PeopleBook& book_;
     std::vector<std::int64_t> ids_;
     mutable std::unordered_map<std::int64_t, store::TPerson> read_;
+    mutable std::unordered_map<std::int64_t, QString> birthTexts_;
 };
 
 class TPeopleForm : public TForm {

@@ -61,7 +61,7 @@ TLabel* MakeFault(QWidget& parent, std::string_view name)
 {
     auto* label = MakeChild<TLabel>(parent, name, "");
     label->setWordWrap(true);
-    label->setMinimumWidth(280);
+    label->setMinimumWidth(320);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
     label->setPalette(palette);
@@ -342,6 +342,11 @@ void TBirthForm::Mark(TLabel* fault, QWidget* field, const std::string& text)
 
 void TBirthForm::FocusFirstMark()
 {
+    // A mark of two lines makes its row taller: the window grows to show it whole.
+    if (firstMarked_ != nullptr && isVisible()) {
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()));
+    }
     // A radio group is entered at its first item.
     if (firstMarked_ == GenderRGroup) GenderRGroup->Item(0)->setFocus();
     else if (firstMarked_ != nullptr) firstMarked_->setFocus();

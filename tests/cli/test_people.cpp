@@ -98,6 +98,17 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
     EXPECT_EQ(Lines(book.Run({"people", "list", "--search", "小明"}).Out).size(), cases.size());
 }
 
+// A clock time's longitude is listed with its side, west as west.
+TEST(PeopleCli, ListWritesALongitudeWithItsSide)
+{
+    const Book book;
+    book.Add({"--name", "x", "--birth", "1990-1-1", "--clock", "10:00", "--tz", "America/Los_Angeles", "--longitude",
+              "-122.419", "--gender", "m"});
+    const std::string out = book.Run({"people", "list"}).Out;
+    EXPECT_NE(out.find("1990-01-01 10:00 America/Los_Angeles 122.419°W"), std::string::npos) << out;
+    EXPECT_EQ(out.find("-122"), std::string::npos) << out;
+}
+
 // The drawn chart of a stored person tells whose it is and the birth as
 // entered in its centre; the same birth given by options is not named.
 TEST(PeopleCli, DrawnChartNamesThePerson)

@@ -179,4 +179,9 @@ TEST(Moment, PeriodWordsAgreeWithTheClock)
     EXPECT_EQ(ParseDstWord("Off"), DstChoice::Off);
     EXPECT_EQ(GregorianText(TGCDate{987, 3, 4}), "0987-03-04");
     EXPECT_EQ(TimeOfDayText(86399), "23:59:59");
+    // A longitude with its side: west never as a negative east.
+    EXPECT_EQ(LongitudeText(-122.419), "122.419°W");
+    EXPECT_EQ(LongitudeText(116.4), "116.4°E");
+    EXPECT_EQ(LongitudeText(-0.1278), "0.1278°W");
+    EXPECT_EQ(LongitudeText(0), "0°E");
 }

@@ -194,6 +194,41 @@ private slots:
         QVERIFY2(memo.find("注意：距離巳時只有 3 分 8 秒") != std::string::npos, memo.c_str());
     }
 
+    // Why a clock time gives no period is told in Chinese, naming what was
+    // typed; the core's English line is not shown. The place list writes a
+    // longitude with its side.
+    void faultsAreToldInTheWindowsLanguage()
+    {
+        struct Case {
+            TClockEntry entry;
+            const char* told;
+        };
+        const Case cases[] = {
+            {{{}, {8, 0}, "北", "", {}, SolarTime::None, DstChoice::Unset}, "「北」只是地點名稱的一部分"},
+            {{{}, {8, 0}, "Nowhereville", "", {}, SolarTime::None, DstChoice::Unset}, "找不到地點「Nowhereville」"},
+            {{{}, {8, 0}, "", "Mars/Olympus", 10.0, SolarTime::None, DstChoice::Unset}, "不認識時區「Mars/Olympus」"},
+            {{{}, {8, 0}, "", "Asia/Taipei", 200.0, SolarTime::None, DstChoice::Unset}, "經度「200°E」不合理"},
+        };
+        ClockInDate = TGCDate{2000, 1, 1};
+        for (const Case& c : cases) {
+            TClockInForm form(nullptr);
+            form.SetEntry(c.entry);
+            const std::string memo = form.DerivationMemo->Text();
+            QVERIFY2(memo.find(c.told) != std::string::npos, memo.c_str());
+            TClockEntry dated = c.entry;
+            dated.Date = ClockInDate;
+            const auto derived = DeriveBirthTime(dated);
+            QVERIFY(std::holds_alternative<TBirthTimeError>(derived));
+            QVERIFY2(memo.find(std::get<TBirthTimeError>(derived).Message) == std::string::npos, memo.c_str());
+        }
+
+        TClockInForm form(nullptr);
+        form.SetEntry(TClockEntry{{}, {8, 0}, "San Francisco", "", {}, SolarTime::None, DstChoice::Unset});
+        QVERIFY(form.PlaceList->count() >= 1);
+        const std::string listed = Utf8(form.PlaceList->item(0)->text());
+        QVERIFY2(listed.find("°W)") != std::string::npos && listed.find("-1") == std::string::npos, listed.c_str());
+    }
+
     void everyControlHasAnAccessibleNameAndTheHourDialogOffersTheClock()
     {
         ClockInDate = TGCDate{2000, 1, 1};

@@ -103,6 +103,7 @@ private slots:
     void openingActsAsACompletedBirthWizard();
     void clockTimeOpensAndStoresAsEntered();
     void saveNeedsACompleteEntryAndGender();
+    void birthsListedInTheWindowsWords();
     void searchOrderRenameNotesDelete();
     void bookThatCannotBeOpenedIsShown();
     void buttonInFreeSpaceAndAccessible();
@@ -283,6 +284,22 @@ void PeopleWindowTest::saveNeedsACompleteEntryAndGender()
     // A second birth wizard quit at the hour step leaves no complete entry.
     QVERIFY(RunScript({YearStep(1984), MonthStep(1), DayStep(1), QuitStep()}, [&] { Press(f.GetBDateButton); }));
     QVERIFY(!saveEnabled());
+}
+
+// A town is listed by its Chinese name where it has one, as the user reads
+// it, and a clock given by zone and longitude alone by those, west as west.
+void PeopleWindowTest::birthsListedInTheWindowsWords()
+{
+    const auto clockBirth = [](store::TClockBirth c) {
+        return store::TBirthEntry{false, 1990, 1, 1, false, 0, std::move(c)};
+    };
+    QCOMPARE(BirthSummary(clockBirth({10, 0, "Taipei, Taiwan", "Asia/Taipei", 121.5, SolarTime::None, {}})),
+             std::string("陽曆 1990-01-01 10:00 台北"));
+    QCOMPARE(BirthSummary(clockBirth({10, 0, "", "America/Los_Angeles", -122.419, SolarTime::None, {}})),
+             std::string("陽曆 1990-01-01 10:00 America/Los_Angeles 122.419°W"));
+    // A town without a Chinese name keeps the name it was stored by.
+    QCOMPARE(BirthSummary(clockBirth({10, 0, "Nowhereville", "Europe/Paris", 2.0, SolarTime::None, {}})),
+             std::string("陽曆 1990-01-01 10:00 Nowhereville"));
 }
 
 void PeopleWindowTest::searchOrderRenameNotesDelete()

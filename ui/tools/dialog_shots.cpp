@@ -1,11 +1,12 @@
 // Renders the four date dialogs, shown modally through their drivers, the
-// clock-time dialog, the people window and the main window with a person
-// opened into PNG files for a look at their layout and text:
+// clock-time dialog, the people window, the main window with a person
+// opened and the birth form into PNG files for a look at their layout and text:
 //   QT_QPA_PLATFORM=offscreen ziwei_dialog_shots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/BirthFormUnit.h"
 #include "ui/ClockInUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/PeopleUnit.h"
@@ -175,5 +177,39 @@ int main(int argc, char** argv)
         Save(rules, "rules_dialog");
     }
 
-    return written == 10 ? 0 : 1;
+    // The birth form: a lunar leap-month birth by clock time with the towns
+    // the place field offers, then with a date that does not exist marked.
+    {
+        TBirthForm form(nullptr);
+        form.DateEdit->setText(QStringLiteral("2020-04-10"));
+        form.LunarBox->setChecked(true);
+        form.LeapBox->setEnabled(true);
+        form.LeapBox->setChecked(true);
+        form.ClockEdit->setText(QStringLiteral("23:30"));
+        form.GenderRGroup->SetItemIndex(1);
+        form.TypeRGroup->Item(2)->click();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.PlaceEdit->setFocus();
+        QTest::keyClicks(form.PlaceEdit, QStringLiteral("Tai"));
+        QTest::qWait(200);
+        Save(form, "birth_form");
+        if (QScreen* screen = form.screen()) {
+            const QString file = outDir.filePath(QStringLiteral("birth_form_screen.png"));
+            if (screen->grabWindow(0).save(file)) {
+                ++written;
+                std::printf("%s\n", qPrintable(file));
+            }
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        form.DateEdit->setText(QStringLiteral("1984-02-30"));
+        form.LunarBox->setChecked(false);
+        form.LeapBox->setChecked(false);
+        form.PlaceEdit->setText(QStringLiteral("北"));
+        form.MakeChart();
+        Save(form, "birth_form_marked");
+    }
+
+    // The screen grab is made only where there is a screen to grab.
+    return written >= 12 ? 0 : 1;
 }

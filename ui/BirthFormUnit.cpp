@@ -41,14 +41,6 @@ std::optional<TTypedDate> ReadDate(const QLineEdit& edit)
     return ParseTypedDate(ToUtf8(text));
 }
 
-QLineEdit* MakeEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
-{
-    auto* edit = MakeChild<QLineEdit>(parent, name);
-    edit->setAccessibleName(ToQString(accessible));
-    edit->setPlaceholderText(ToQString(hint));
-    return edit;
-}
-
 QCheckBox* MakeCheck(QWidget& parent, std::string_view name, std::string_view caption, std::string_view accessible)
 {
     auto* box = MakeChild<QCheckBox>(parent, name, ToQString(caption));
@@ -65,13 +57,6 @@ TLabel* MakeFault(QWidget& parent, std::string_view name)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
     label->setPalette(palette);
-    return label;
-}
-
-TLabel* MakeBuddy(QWidget& parent, std::string_view name, std::string_view caption, QWidget* buddy)
-{
-    auto* label = MakeChild<TLabel>(parent, name, caption);
-    label->setBuddy(buddy);
     return label;
 }
 
@@ -129,7 +114,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     };
     const auto line = [] { return new QHBoxLayout; };  // owned by the grid once added
 
-    DateEdit = MakeEdit(*this, "DateEdit", "出生日期", "年-月-日，如 1984-02-02");
+    DateEdit = MakeLineEdit(*this, "DateEdit", "出生日期", "年-月-日，如 1984-02-02");
     LunarBox = MakeCheck(*this, "LunarBox", "農曆(&L)", "出生日期為農曆");
     LeapBox = MakeCheck(*this, "LeapBox", "閏月(&I)", "出生月份為閏月");
     DateFault = MakeFault(*this, "DateFault");
@@ -137,7 +122,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     dateLine->addWidget(DateEdit, 1);
     dateLine->addWidget(LunarBox);
     dateLine->addWidget(LeapBox);
-    addRow(MakeBuddy(*this, "DateLabel", "日期(&D)：", DateEdit), dateLine, DateFault);
+    addRow(MakeBuddyLabel(*this, "DateLabel", "日期(&D)：", DateEdit), dateLine, DateFault);
 
     PeriodBox = MakeChild<TPeriodBox>(*this, "PeriodBox");
     PeriodBox->setAccessibleName(ToQString("出生時辰"));
@@ -145,15 +130,15 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     PeriodFault = MakeFault(*this, "PeriodFault");
     auto* periodLine = line();
     periodLine->addWidget(PeriodBox, 1);
-    addRow(MakeBuddy(*this, "PeriodLabel", "時辰(&H)：", PeriodBox), periodLine, PeriodFault);
+    addRow(MakeBuddyLabel(*this, "PeriodLabel", "時辰(&H)：", PeriodBox), periodLine, PeriodFault);
 
-    ClockEdit = MakeEdit(*this, "ClockEdit", "出生時鐘時間", "或填時鐘時間 HH:MM，取代時辰");
+    ClockEdit = MakeLineEdit(*this, "ClockEdit", "出生時鐘時間", "或填時鐘時間 HH:MM，取代時辰");
     ClockFault = MakeFault(*this, "ClockFault");
     auto* clockLine = line();
     clockLine->addWidget(ClockEdit, 1);
-    addRow(MakeBuddy(*this, "ClockLabel", "時鐘時間(&T)：", ClockEdit), clockLine, ClockFault);
+    addRow(MakeBuddyLabel(*this, "ClockLabel", "時鐘時間(&T)：", ClockEdit), clockLine, ClockFault);
 
-    PlaceEdit = MakeEdit(*this, "PlaceEdit", "出生地點", "時鐘所在的城市（中文或英文）");
+    PlaceEdit = MakeLineEdit(*this, "PlaceEdit", "出生地點", "時鐘所在的城市（中文或英文）");
     PlaceFault = MakeFault(*this, "PlaceFault");
     PlaceCompleter = new QCompleter(&towns_, this);  // owned by the form
     PlaceCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -162,7 +147,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     PlaceEdit->setCompleter(PlaceCompleter);
     auto* placeLine = line();
     placeLine->addWidget(PlaceEdit, 1);
-    addRow(MakeBuddy(*this, "PlaceLabel", "地點(&P)：", PlaceEdit), placeLine, PlaceFault);
+    addRow(MakeBuddyLabel(*this, "PlaceLabel", "地點(&P)：", PlaceEdit), placeLine, PlaceFault);
 
     GenderRGroup = MakeChild<TRadioGroup>(*this, "GenderRGroup", "", 2);
     GenderRGroup->AddItem("男(&M)");
@@ -193,7 +178,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     typeLine->addStretch(1);
     addRow(MakeChild<TLabel>(*this, "TypeLabel", "星盤種類："), typeLine, nullptr);
 
-    TargetEdit = MakeEdit(*this, "TargetEdit", "目標日期", "流年、運限可只寫年份");
+    TargetEdit = MakeLineEdit(*this, "TargetEdit", "目標日期", "流年、運限可只寫年份");
     TargetEdit->setText(ToQString(GregorianText(TGCDate{static_cast<std::uint16_t>(QDate::currentDate().year()),
                                                         static_cast<std::uint8_t>(QDate::currentDate().month()),
                                                         static_cast<std::uint8_t>(QDate::currentDate().day())})));
@@ -204,7 +189,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     targetLine->addWidget(TargetEdit, 1);
     targetLine->addWidget(TargetLunarBox);
     targetLine->addWidget(TargetLeapBox);
-    addRow(MakeBuddy(*this, "TargetLabel", "目標(&G)：", TargetEdit), targetLine, TargetFault);
+    addRow(MakeBuddyLabel(*this, "TargetLabel", "目標(&G)：", TargetEdit), targetLine, TargetFault);
 
     TargetPeriodBox = MakeChild<TPeriodBox>(*this, "TargetPeriodBox");
     TargetPeriodBox->setAccessibleName(ToQString("目標時辰"));
@@ -212,7 +197,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     TargetPeriodFault = MakeFault(*this, "TargetPeriodFault");
     auto* targetPeriodLine = line();
     targetPeriodLine->addWidget(TargetPeriodBox, 1);
-    addRow(MakeBuddy(*this, "TargetPeriodLabel", "目標時辰(&J)：", TargetPeriodBox), targetPeriodLine,
+    addRow(MakeBuddyLabel(*this, "TargetPeriodLabel", "目標時辰(&J)：", TargetPeriodBox), targetPeriodLine,
            TargetPeriodFault);
 
     PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");

@@ -46,21 +46,6 @@ std::string DurationText(int secs)
     return s;
 }
 
-QLineEdit* MakeEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
-{
-    auto* edit = MakeChild<QLineEdit>(parent, name);
-    edit->setAccessibleName(ToQString(accessible));
-    edit->setPlaceholderText(ToQString(hint));
-    return edit;
-}
-
-TLabel* MakeBuddyLabel(QWidget& parent, std::string_view name, std::string_view caption, QWidget* buddy)
-{
-    auto* label = MakeChild<TLabel>(parent, name, caption);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 std::string DescribeBirthTime(const TBirthTime& t)
@@ -106,13 +91,13 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
 
     auto* grid = new QGridLayout;  // owned by the form's layout once added
     form->addLayout(grid);
-    ClockEdit = MakeEdit(*this, "ClockEdit", "時鐘時間", "HH:MM");
-    PlaceEdit = MakeEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
+    ClockEdit = MakeLineEdit(*this, "ClockEdit", "時鐘時間", "HH:MM");
+    PlaceEdit = MakeLineEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
     PlaceList = MakeChild<QListWidget>(*this, "PlaceList");
     PlaceList->setAccessibleName(QStringLiteral("符合的地點"));
     PlaceList->setMaximumHeight(100);
-    ZoneEdit = MakeEdit(*this, "ZoneEdit", "時區", "空白 = 地點的時區，如 Asia/Shanghai");
-    LongitudeEdit = MakeEdit(*this, "LongitudeEdit", "經度", "空白 = 地點的經度；東經為正");
+    ZoneEdit = MakeLineEdit(*this, "ZoneEdit", "時區", "空白 = 地點的時區，如 Asia/Shanghai");
+    LongitudeEdit = MakeLineEdit(*this, "LongitudeEdit", "經度", "空白 = 地點的經度；東經為正");
     grid->addWidget(MakeBuddyLabel(*this, "ClockLabel", "時鐘時間(&T)：", ClockEdit), 0, 0);
     grid->addWidget(ClockEdit, 0, 1);
     grid->addWidget(MakeBuddyLabel(*this, "PlaceLabel", "地點(&P)：", PlaceEdit), 1, 0);

@@ -424,4 +424,19 @@ void TMemo::SetText(std::string_view text)
     setPlainText(plain);
 }
 
+QLineEdit* MakeLineEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
+{
+    auto* edit = MakeChild<QLineEdit>(parent, name);
+    edit->setAccessibleName(ToQString(accessible));
+    edit->setPlaceholderText(ToQString(hint));
+    return edit;
+}
+
+TLabel* MakeBuddyLabel(QWidget& parent, std::string_view name, std::string_view caption, QWidget* buddy)
+{
+    auto* label = MakeChild<TLabel>(parent, name, caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
 }  // namespace ziwei

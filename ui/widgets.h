@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,5 +274,12 @@ public:
     // Accepts CR LF, CR or LF line breaks.
     void SetText(std::string_view text);
 };
+
+// A one-line text field named `accessible` for assistive technology, with
+// `hint` shown while it is empty.
+QLineEdit* MakeLineEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint);
+// A label that names `buddy`: its underlined letter with Alt moves the
+// keyboard to the buddy.
+TLabel* MakeBuddyLabel(QWidget& parent, std::string_view name, std::string_view caption, QWidget* buddy);
 
 }  // namespace ziwei

@@ -126,6 +126,9 @@ private slots:
             Type("Taipei");
             Key(Qt::Key_Down);
             Key(Qt::Key_Return);
+            // Enter on the list picks the town and does not chart yet.
+            QCOMPARE(dynamic_cast<TBirthForm*>(QApplication::activeModalWidget())->GenderFault->Caption(),
+                     std::string());
             Key(Qt::Key_M, Qt::AltModifier);
             Key(Qt::Key_R, Qt::AltModifier);
             Key(Qt::Key_G, Qt::AltModifier);

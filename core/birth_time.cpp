@@ -9,6 +9,7 @@
 
 #include "core/ascii.h"
 #include "core/calendar.h"
+#include "core/entry_words.h"
 #include "core/places.h"
 
 namespace ziwei {
@@ -36,7 +37,7 @@ std::string OffsetText(int off)
            Two(static_cast<int>(a % 3600 / 60));
 }
 
-std::string TimeOfDayText(long long secondsOfDay)
+std::string HoursMinutesText(long long secondsOfDay)
 {
     return Two(static_cast<int>(secondsOfDay / 3600)) + ":" + Two(static_cast<int>(secondsOfDay % 3600 / 60));
 }
@@ -53,7 +54,7 @@ std::string_view Trimmed(std::string_view s)
 }
 
 // Start and end (seconds after midnight) of the period of hour item `item`.
-std::pair<int, int> PeriodSpan(int item)
+std::pair<int, int> PeriodSeconds(int item)
 {
     if (item == 1) return {0, 3600};
     if (item == 13) return {23 * 3600, DaySeconds};
@@ -101,13 +102,7 @@ std::optional<double> ParseDecimalDegrees(std::string_view text)
     return v;
 }
 
-int HourItemOfSeconds(int secs)
-{
-    const int h = secs / 3600;
-    if (h <= 0) return 1;
-    if (h >= 23) return 13;
-    return (h + 1) / 2 + 1;
-}
+int HourItemOfSeconds(int secs) { return PeriodOfClockHour(secs / 3600); }
 
 namespace {
 
@@ -243,7 +238,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         const auto before = ToLocalTime(lookup.Earlier.UtcSeconds + lookup.Earlier.OffsetSeconds);
         const auto after = ToLocalTime(lookup.Later.UtcSeconds + lookup.Later.OffsetSeconds);
         return Fail(BF::SkippedTime, "the clock time " + at + " did not exist: the clocks went forward from " +
-                                         TimeOfDayText(before.Seconds) + " to " + TimeOfDayText(after.Seconds));
+                                         HoursMinutesText(before.Seconds) + " to " + HoursMinutesText(after.Seconds));
     }
     if (lookup.Kind == ClockTimeKind::Repeated) {
         const TClockReading& first = lookup.Earlier;
@@ -288,7 +283,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
                                             ", outside the calendar's 1864-02-08 to 2103-12-31");
     r.Item = HourItemOfSeconds(r.Solar.Seconds);
 
-    const auto [start, end] = PeriodSpan(r.Item);
+    const auto [start, end] = PeriodSeconds(r.Item);
     if (r.Solar.Seconds - start <= NearBoundarySeconds) {
         r.NearItem = r.Item == 1 ? 13 : r.Item - 1;
         r.NearSeconds = r.Solar.Seconds - start;

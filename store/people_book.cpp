@@ -511,9 +511,9 @@ void PeopleBook::CheckAndPrepare()
     }
     const bool wal = db.execAndGet("PRAGMA journal_mode").getString() == "wal";
     if (wal && state.Version == SchemaVersion) return;
-    // Damage may lie anywhere in the file: look at all of it before changing
-    // any of it.
-    RequireSound();
+    // Damage may lie anywhere in the file: look at all of it, indexes
+    // against their tables too, before changing any of it.
+    RequireSound(true);
 
     if (state.Version != SchemaVersion) {
         // Another program may be creating or migrating the same book right
@@ -536,9 +536,9 @@ void PeopleBook::CheckAndPrepare()
     if (!wal) db.exec("PRAGMA journal_mode = WAL");
 }
 
-void PeopleBook::RequireSound()
+void PeopleBook::RequireSound(bool indexes)
 {
-    SQLite::Statement q(*db_, "PRAGMA quick_check(1)");
+    SQLite::Statement q(*db_, indexes ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
     if (q.executeStep() && q.getColumn(0).getString() != "ok")
         throw StoreError("people book " + Quoted(file_) + ": the file is damaged (" + q.getColumn(0).getString() +
                          "); it was left as it is");

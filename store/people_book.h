@@ -147,8 +147,10 @@ private:
     // Reads the persons a query over `p` gives, with their clock times.
     std::vector<TPerson> ReadPersons(const std::string& sql, std::string_view search, bool withNotes);
     void CheckAndPrepare();
-    // Throws StoreError when SQLite's quick check finds the file damaged.
-    void RequireSound();
+    // Throws StoreError when SQLite's quick check finds the file damaged;
+    // with `indexes`, its full integrity check, which also compares every
+    // index with its table (before the book is changed).
+    void RequireSound(bool indexes = false);
 
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> db_;

@@ -117,6 +117,41 @@ TEST(BookDamage, TablesWithoutTheirColumnsAreRefusedUnchanged)
     }
 }
 
+// An index that disagrees with its table (a name changed in the index's
+// page alone) passes SQLite's quick check; a book about to be changed (here
+// switched to WAL) is checked in full, refused as damaged and left as it was.
+TEST(BookDamage, IndexThatDisagreesWithItsTableIsFoundBeforeAnyChange)
+{
+    const TempDir dir;
+    const auto file = dir / "people.sqlite";
+    {
+        PeopleBook book(file);
+        book.Add(SamplePerson("Zedekiah"));
+    }
+    int root = 0;
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = DELETE");
+        root = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name = 'person_by_name'").getInt();
+        ASSERT_EQ(db.execAndGet("PRAGMA page_size").getInt(), static_cast<int>(PageSize));
+    }
+    std::string bytes = ReadFileBytes(file);
+    const std::size_t page = static_cast<std::size_t>(root - 1) * PageSize;
+    const std::size_t at = bytes.find("zedekiah", page);
+    ASSERT_LT(at, page + PageSize) << "the index page holds the folded name";
+    bytes[at] = 'y';
+    WriteFileBytes(file, bytes);
+    const std::string before = ReadFileBytes(file);
+    try {
+        PeopleBook book(file);
+        (void)book.List();
+        ADD_FAILURE() << "the index went unnoticed";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+}
+
 // A lookup that finds nothing in a damaged book reports the damage, as a
 // list of the same book does, rather than a missing person.
 TEST(BookDamage, LookupsThatFindNothingReportTheDamage)

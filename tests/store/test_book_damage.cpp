@@ -55,6 +55,22 @@ void DamagePageOf(const std::filesystem::path& file, const std::string& mark)
     WriteFileBytes(file, bytes);
 }
 
+// Opening the book and listing it must fail with a StoreError naming
+// `phrase` (`unnoticed` says what went unseen otherwise), and leave the file
+// byte for byte as it was.
+void ExpectRefusedUnchanged(const std::filesystem::path& file, const std::string& phrase, const char* unnoticed)
+{
+    const std::string before = ReadFileBytes(file);
+    try {
+        PeopleBook book(file);
+        (void)book.List();
+        ADD_FAILURE() << unnoticed;
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(phrase), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+}
+
 }  // namespace
 
 // A damaged book in either journal mode is refused by whatever first finds
@@ -68,15 +84,7 @@ TEST(BookDamage, DamagedBookIsLeftByteForByte)
         const auto file = dir / "people.sqlite";
         MakeBook(file, "FIRST-PERSON-NOTE", journal);
         DamagePageOf(file, "FIRST-PERSON-NOTE");
-        const std::string before = ReadFileBytes(file);
-        try {
-            PeopleBook book(file);
-            (void)book.List();
-            ADD_FAILURE() << "the damage went unnoticed";
-        } catch (const StoreError& e) {
-            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
-        }
-        EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+        ExpectRefusedUnchanged(file, "damaged", "the damage went unnoticed");
     }
 }
 
@@ -105,15 +113,7 @@ TEST(BookDamage, TablesWithoutTheirColumnsAreRefusedUnchanged)
             SQLite::Database db(file, SQLite::OPEN_READWRITE);
             db.exec(c.Sql);
         }
-        const std::string before = ReadFileBytes(file);
-        try {
-            PeopleBook book(file);
-            (void)book.List();
-            ADD_FAILURE() << "the missing column went unnoticed";
-        } catch (const StoreError& e) {
-            EXPECT_NE(std::string(e.what()).find("not those of a people book"), std::string::npos) << e.what();
-        }
-        EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+        ExpectRefusedUnchanged(file, "not those of a people book", "the missing column went unnoticed");
     }
 }
 
@@ -141,15 +141,7 @@ TEST(BookDamage, IndexThatDisagreesWithItsTableIsFoundBeforeAnyChange)
     ASSERT_LT(at, page + PageSize) << "the index page holds the folded name";
     bytes[at] = 'y';
     WriteFileBytes(file, bytes);
-    const std::string before = ReadFileBytes(file);
-    try {
-        PeopleBook book(file);
-        (void)book.List();
-        ADD_FAILURE() << "the index went unnoticed";
-    } catch (const StoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+    ExpectRefusedUnchanged(file, "damaged", "the index went unnoticed");
 }
 
 // A lookup that finds nothing in a damaged book reports the damage, as a

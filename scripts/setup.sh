@@ -16,6 +16,7 @@ packages=(
   libsqlitecpp-dev libsqlite3-dev
   help2man man-db appstream desktop-file-utils python3-jsonschema dpkg-dev file
   poppler-utils parallel
+  libopencc-dev opencc qt6-l10n-tools qt6-tools-dev
 )
 
 missing=()

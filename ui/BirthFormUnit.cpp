@@ -19,6 +19,7 @@
 #include "core/places.h"
 #include "store/birth_entry.h"
 #include "ui/entry_messages.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -43,8 +44,8 @@ std::optional<TTypedDate> ReadDate(const QLineEdit& edit)
 
 QCheckBox* MakeCheck(QWidget& parent, std::string_view name, std::string_view caption, std::string_view accessible)
 {
-    auto* box = MakeChild<QCheckBox>(parent, name, ToQString(caption));
-    box->setAccessibleName(ToQString(accessible));
+    auto* box = MakeChild<QCheckBox>(parent, name, Tr(caption));
+    SetTr(*box, "accessibleName", accessible);
     return box;
 }
 
@@ -67,9 +68,9 @@ TLabel* MakeFault(QWidget& parent, std::string_view name)
 TPeriodBox::TPeriodBox(QWidget* parent) : QComboBox(parent)
 {
     for (int item = 1; item <= PeriodCount; ++item)
-        addItem(ToQString(std::string(PeriodName(item)) + "時  " + std::string(PeriodSpan(item))));
+        addItem(TrPhrase("%1時  %2", {Tr(PeriodName(item)).toStdString(), PeriodSpan(item)}));
     setCurrentIndex(-1);
-    setPlaceholderText(QStringLiteral("（未選）"));
+    setPlaceholderText(Tr("（未選）"));
     typing_.setSingleShot(true);
     typing_.setInterval(1000);
     QObject::connect(&typing_, &QTimer::timeout, this, [this] { typed_.clear(); });
@@ -125,8 +126,8 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     addRow(MakeBuddyLabel(*this, "DateLabel", "日期(&D)：", DateEdit), dateLine, DateFault);
 
     PeriodBox = MakeChild<TPeriodBox>(*this, "PeriodBox");
-    PeriodBox->setAccessibleName(ToQString("出生時辰"));
-    PeriodBox->setAccessibleDescription(ToQString("可直接輸入鐘點，如 8 為辰時"));
+    PeriodBox->setAccessibleName(Tr("出生時辰"));
+    PeriodBox->setAccessibleDescription(Tr("可直接輸入鐘點，如 8 為辰時"));
     PeriodFault = MakeFault(*this, "PeriodFault");
     auto* periodLine = line();
     periodLine->addWidget(PeriodBox, 1);
@@ -192,8 +193,8 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     addRow(MakeBuddyLabel(*this, "TargetLabel", "目標(&G)：", TargetEdit), targetLine, TargetFault);
 
     TargetPeriodBox = MakeChild<TPeriodBox>(*this, "TargetPeriodBox");
-    TargetPeriodBox->setAccessibleName(ToQString("目標時辰"));
-    TargetPeriodBox->setAccessibleDescription(ToQString("流時盤的時辰；可直接輸入鐘點"));
+    TargetPeriodBox->setAccessibleName(Tr("目標時辰"));
+    TargetPeriodBox->setAccessibleDescription(Tr("流時盤的時辰；可直接輸入鐘點"));
     TargetPeriodFault = MakeFault(*this, "TargetPeriodFault");
     auto* targetPeriodLine = line();
     targetPeriodLine->addWidget(TargetPeriodBox, 1);
@@ -207,7 +208,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     form->addStretch(1);
     auto* buttons = AddLayout<QHBoxLayout>(*form);
     ChartButton = MakeChild<TButton>(*this, "ChartButton", "排盤");
-    ChartButton->setAccessibleDescription(ToQString("計算星盤並在閱盤窗開啟（Enter）"));
+    ChartButton->setAccessibleDescription(Tr("計算星盤並在閱盤窗開啟（Enter）"));
     SaveButton = MakeChild<TButton>(*this, "SaveButton", "儲存到命例(&B)…");
     CloseButton = MakeChild<TButton>(*this, "CloseButton", "關閉");
     buttons->addWidget(ChartButton);
@@ -351,8 +352,8 @@ void TBirthForm::ClearMarks()
         fault->SetCaption("");
         field->setAccessibleDescription(QString());
     }
-    PeriodBox->setAccessibleDescription(ToQString("可直接輸入鐘點，如 8 為辰時"));
-    TargetPeriodBox->setAccessibleDescription(ToQString("流時盤的時辰；可直接輸入鐘點"));
+    PeriodBox->setAccessibleDescription(Tr("可直接輸入鐘點，如 8 為辰時"));
+    TargetPeriodBox->setAccessibleDescription(Tr("流時盤的時辰；可直接輸入鐘點"));
 }
 
 std::optional<TMoment> TBirthForm::ReadBirth()
@@ -499,11 +500,11 @@ void TBirthForm::SaveToBook()
         const std::int64_t id = book->Add(entry);
         ShowPerson(id, entry.Name, {});
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, ToQString(BookCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(BookCaption), ToQString(e.what()));
         return;
     } catch (const std::invalid_argument& e) {
         // A name the book does not take (empty); the book is unchanged.
-        QMessageBox::warning(this, ToQString(BookCaption), ToQString(e.what()));
+        QMessageBox::warning(this, Tr(BookCaption), ToQString(e.what()));
         return;
     }
     SaveResultLabel->SetCaption("已儲存到命例：" + entry.Name);

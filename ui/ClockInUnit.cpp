@@ -6,12 +6,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/birth_caption.h"
 #include "core/entry_words.h"
 #include "core/places.h"
 #include "core/request.h"
 #include "ui/entry_messages.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -26,7 +29,7 @@ std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 // "1988年7月10日"
 std::string DateText(const TGCDate& d)
 {
-    return std::to_string(d.Yr) + "年" + std::to_string(d.Mth) + "月" + std::to_string(d.Day) + "日";
+    return Phrase("%1年%2月%3日", {std::to_string(d.Yr), std::to_string(d.Mth), std::to_string(d.Day)});
 }
 
 std::string TimeText(int secs, bool withSeconds)
@@ -39,10 +42,12 @@ std::string TimeText(int secs, bool withSeconds)
 // "3 分 20 秒", "1 小時"
 std::string DurationText(int secs)
 {
+    std::vector<std::string> parts;
+    if (secs >= 3600) parts.push_back(Phrase("%1 小時", {std::to_string(secs / 3600)}));
+    if (secs % 3600 / 60) parts.push_back(Phrase("%1 分", {std::to_string(secs % 3600 / 60)}));
+    if (secs % 60 || parts.empty()) parts.push_back(Phrase("%1 秒", {std::to_string(secs % 60)}));
     std::string s;
-    if (secs >= 3600) s += std::to_string(secs / 3600) + " 小時";
-    if (secs % 3600 / 60) s += (s.empty() ? "" : " ") + std::to_string(secs % 3600 / 60) + " 分";
-    if (secs % 60 || s.empty()) s += (s.empty() ? "" : " ") + std::to_string(secs % 60) + " 秒";
+    for (const std::string& part : parts) s += (s.empty() ? "" : " ") + part;
     return s;
 }
 
@@ -51,27 +56,31 @@ std::string DurationText(int secs)
 std::string DescribeBirthTime(const TBirthTime& t)
 {
     const TClockEntry& e = t.Entry;
-    std::string s = "時鐘時間：" + DateText(e.Date) + " " + ClockTimeText(e.Clock) + "\n";
-    s += "地點：" +
-         (t.PlaceLabel.empty() ? std::string("（以時區及經度指定）") : t.PlaceName + "（" + t.PlaceLabel + "）") + "\n";
-    s += "時區：" + t.Zone + "，" + UtcOffsetText(t.UtcOffsetSeconds) + "\n";
-    s += t.DstInForce ? "夏令時間：實施中，撥快 " + DurationText(t.DstSeconds) + "\n" : "夏令時間：未實施\n";
-    s += "標準時間：" + DateText(t.Standard.Date) + " " + TimeText(t.Standard.Seconds, false) + "\n";
+    std::string s = Phrase("時鐘時間：%1 %2", {DateText(e.Date), ClockTimeText(e.Clock)}) + "\n";
+    s += Phrase("地點：%1", {t.PlaceLabel.empty() ? Tr("（以時區及經度指定）").toStdString()
+                                                  : Phrase("%1（%2）", {t.PlaceName, t.PlaceLabel})}) +
+         "\n";
+    s += Phrase("時區：%1，%2", {t.Zone, UtcOffsetText(t.UtcOffsetSeconds)}) + "\n";
+    s += (t.DstInForce ? Phrase("夏令時間：實施中，撥快 %1", {DurationText(t.DstSeconds)})
+                       : Phrase("夏令時間：未實施", {})) +
+         "\n";
+    s += Phrase("標準時間：%1 %2", {DateText(t.Standard.Date), TimeText(t.Standard.Seconds, false)}) + "\n";
     if (e.Solar != SolarTime::None) {
-        s += "經度：" + LongitudeText(t.Longitude) + "\n";
+        s += Phrase("經度：%1", {LongitudeText(t.Longitude)}) + "\n";
         if (e.Solar == SolarTime::True) {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%+.1f", t.EquationOfTimeMinutes);
-            s += std::string("均時差：") + buf + " 分鐘\n";
+            s += Phrase("均時差：%1 分鐘", {buf}) + "\n";
         }
-        s += (e.Solar == SolarTime::True ? "真太陽時：" : "平太陽時：") + DateText(t.Solar.Date) + " " +
-             TimeText(t.Solar.Seconds, true) + "\n";
+        s += Phrase(e.Solar == SolarTime::True ? "真太陽時：%1 %2" : "平太陽時：%1 %2",
+                    {DateText(t.Solar.Date), TimeText(t.Solar.Seconds, true)}) +
+             "\n";
     }
-    s += "時辰：" + PeriodCaption(t.Item);
-    if (t.Date != e.Date) s += "，日期改為 " + DateText(t.Date);
+    s += Phrase("時辰：%1", {PeriodCaption(t.Item)});
+    if (t.Date != e.Date) s += Phrase("，日期改為 %1", {DateText(t.Date)});
     if (t.NearItem != 0)
-        s +=
-            "\n注意：距離" + PeriodCaption(t.NearItem) + "只有 " + DurationText(t.NearSeconds) + "，請留意時間是否準確";
+        s += "\n" + Phrase("注意：距離%1只有 %2，請留意時間是否準確",
+                           {PeriodCaption(t.NearItem), DurationText(t.NearSeconds)});
     return s;
 }
 
@@ -94,7 +103,7 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     ClockEdit = MakeLineEdit(*this, "ClockEdit", "時鐘時間", "HH:MM");
     PlaceEdit = MakeLineEdit(*this, "PlaceEdit", "地點", "城市名稱（中文或英文）");
     PlaceList = MakeChild<QListWidget>(*this, "PlaceList");
-    PlaceList->setAccessibleName(QStringLiteral("符合的地點"));
+    PlaceList->setAccessibleName(Tr("符合的地點"));
     PlaceList->setMaximumHeight(100);
     ZoneEdit = MakeLineEdit(*this, "ZoneEdit", "時區", "空白 = 地點的時區，如 Asia/Shanghai");
     LongitudeEdit = MakeLineEdit(*this, "LongitudeEdit", "經度", "空白 = 地點的經度；東經為正");
@@ -122,7 +131,7 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     choices->addWidget(DstRGroup);
 
     DerivationMemo = MakeChild<TMemo>(*this, "DerivationMemo");
-    DerivationMemo->setAccessibleName(QStringLiteral("推算過程"));
+    DerivationMemo->setAccessibleName(Tr("推算過程"));
     DerivationMemo->setFocusPolicy(Qt::TabFocus);
     // The memo has no scroll bars: room for the longest derivation, twelve lines.
     DerivationMemo->setMinimumHeight(DerivationMemo->fontMetrics().lineSpacing() * 13);
@@ -136,7 +145,7 @@ TClockInForm::TClockInForm(QWidget* owner) : TForm(owner)
     buttons->addStretch(1);
     buttons->addWidget(CancelButton);
 
-    DateLabel->SetCaption("陽曆日期：" + DateText(ClockInDate));
+    DateLabel->SetCaption(Phrase("陽曆日期：%1", {DateText(ClockInDate)}));
 
     // textEdited and the list's activation come from the user only; the
     // program's own changes to these controls run nothing.
@@ -226,8 +235,9 @@ void TClockInForm::Update()
     const auto entry = Entry();
     std::string text;
     if (!entry) {
-        text = ParseClockTime(ToUtf8(ClockEdit->text())) ? "經度須為十進位度數，東經為正，如 116.4"
-                                                         : "請輸入時鐘時間 (HH:MM，00:00 至 23:59)";
+        text = Tr(ParseClockTime(ToUtf8(ClockEdit->text())) ? "經度須為十進位度數，東經為正，如 116.4"
+                                                            : "請輸入時鐘時間 (HH:MM，00:00 至 23:59)")
+                   .toStdString();
         DstRGroup->SetEnabled(false);
     } else {
         // The choice of reading counts, and can be made, only while the clock
@@ -246,7 +256,7 @@ void TClockInForm::Update()
             text = DescribeBirthTimeError(std::get<TBirthTimeError>(result), *entry);
         }
     }
-    DerivationMemo->SetText(text);
+    DerivationMemo->SetText(InWindowScript(ToQString(text)).toStdString());
     OKButton->SetEnabled(derivation_.has_value());
 }
 

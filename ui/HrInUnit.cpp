@@ -8,6 +8,7 @@
 #include "core/entry_words.h"
 #include "ui/ClockInUnit.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -28,7 +29,7 @@ THrInForm::THrInForm(QWidget* owner) : TForm(owner)
     HrRGroup = MakeChild<TRadioGroup>(*this, "HrRGroup", "輸入時辰", 3);
     HrRGroup->setFont(UiFont(LargeUiFontPixels));
     for (int item = 1; item <= PeriodCount; ++item)
-        HrRGroup->AddItem(std::string(PeriodName(item)) + " (" + std::string(PeriodSpan(item)) + ")");
+        HrRGroup->AddItem(Phrase("%1 (%2)", {Tr(PeriodName(item)).toStdString(), PeriodSpan(item)}));
     form->addWidget(HrRGroup, 1);
 
     auto* buttons = AddLayout<QHBoxLayout>(*form);

@@ -1,9 +1,11 @@
 #include "ui/MainUnit.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -23,6 +25,7 @@
 #include "core/version.h"
 #include "store/birth_entry.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -49,8 +52,8 @@ std::string Cat(std::initializer_list<std::string_view> parts)
 // "甲子年（主要參考年份=1984年）陰曆": the lunar year heading of the month and day captions.
 std::string LunarYearHeading(const TGJRec& yr)
 {
-    return Cat(
-        {NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "年（主要參考年份=", std::to_string(yr.Num), "年）陰曆"});
+    return Phrase("%1%2年（主要參考年份=%3年）陰曆",
+                  {NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), std::to_string(yr.Num)});
 }
 
 // "正" for the first month, the numeral otherwise.
@@ -60,10 +63,11 @@ std::string_view LunarMonthName(std::uint16_t mth) { return mth == 1 ? "正" : N
 
 int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, std::uint16_t& gcYr)
 {
-    form->MainGBox->SetCaption(Cat({"輸入", word, "年"}));
-    form->GonRGroup->SetCaption(Cat({word, "年天干"}));
-    form->JiGBox->SetCaption(Cat({word, "年地支"}));
-    form->GCLabel->SetCaption(Cat({"陽曆", word, "年份"}));
+    const std::string w = Tr(word).toStdString();
+    form->MainGBox->SetCaption(Phrase("輸入%1年", {w}));
+    form->GonRGroup->SetCaption(Phrase("%1年天干", {w}));
+    form->JiGBox->SetCaption(Phrase("%1年地支", {w}));
+    form->GCLabel->SetCaption(Phrase("陽曆%1年份", {w}));
     YrInResult = -1;
     form->ShowModal();
     form.reset();
@@ -78,8 +82,9 @@ int GetYr(std::unique_ptr<TYrInForm> form, std::string_view word, TGJRec& yr, st
 int GetMth(std::unique_ptr<TMthInForm> form, std::string_view word, const TGJRec& yr, std::uint16_t gcYr, TGJRec& mth,
            bool& leap, std::uint8_t& gcMth)
 {
-    form->LCMthGBox->SetCaption(Cat({LunarYearHeading(yr), word, "月份"}));
-    form->GCMthRGroup->SetCaption(Cat({std::to_string(gcYr), "年陽曆", word, "月份"}));
+    const std::string w = Tr(word).toStdString();
+    form->LCMthGBox->SetCaption(Phrase("%1%2月份", {LunarYearHeading(yr), w}));
+    form->GCMthRGroup->SetCaption(Phrase("%1年陽曆%2月份", {std::to_string(gcYr), w}));
     MthInYr = yr.Num;
     MthInResult = -1;
     form->ShowModal();
@@ -98,13 +103,13 @@ int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, 
            TGCDate& gc, std::uint8_t& weekDay)
 {
     const bool lunar = mth.Num != 0;
+    const std::string w = Tr(word).toStdString();
     if (lunar) {
         form->DayRGroup->SetCaption(
-            Cat({LunarYearHeading(yr), leap ? "潤" : "", LunarMonthName(mth.Num), "月", word, "日期"}));
+            Phrase("%1%2%3月%4日期", {LunarYearHeading(yr), leap ? "潤" : "", LunarMonthName(mth.Num), w}));
         form->LCInRButton->SetEnabled(true);
     } else {
-        form->GCDayRGroup->SetCaption(
-            Cat({std::to_string(gc.Yr), "年陽曆", std::to_string(gc.Mth), "月", word, "日期"}));
+        form->GCDayRGroup->SetCaption(Phrase("%1年陽曆%2月%3日期", {std::to_string(gc.Yr), std::to_string(gc.Mth), w}));
         form->GCInRButton->SetEnabled(true);
     }
     DayInLCYr = yr.Num;
@@ -125,7 +130,7 @@ int GetDay(std::unique_ptr<TDayInForm> form, std::string_view word, TGJRec& yr, 
 
 int GetHr(std::unique_ptr<THrInForm> form, std::string_view word, const TGJRec& day, TGJRec& hr, const TGCDate& gc)
 {
-    form->HrRGroup->SetCaption(Cat({"輸入", word, "時辰"}));
+    form->HrRGroup->SetCaption(Phrase("輸入%1時辰", {Tr(word).toStdString()}));
     HrInDayGon = day.Gon;
     HrInGCDate = gc;
     HrInClock.reset();
@@ -148,7 +153,6 @@ namespace {
 
 constexpr std::string_view ComputedText = "推算星盤成功";
 constexpr std::string_view PeopleCaption = "命例";
-constexpr std::string_view PersonPrefix = "命例：";
 
 // Items of the chart-type group; item i stands for chart type i + 1.
 constexpr std::array<std::string_view, 6> PTypeItems{"本命    ", "運限    ", "流年    ", "流月    ", "流日", "流時"};
@@ -170,24 +174,27 @@ constexpr int AnswerNext = 0;
 constexpr int AnswerQuit = 1;
 constexpr int AnswerBack = 2;
 
+constexpr std::array<std::string_view, 7> WeekDayNames{"星期日", "星期一", "星期二", "星期三",
+                                                       "星期四", "星期五", "星期六"};
+
 // "陽曆:  1984年 2月 2日  星期四"
 std::string GregorianLine(const TGCDate& gc, std::uint8_t weekDay)
 {
-    return Cat({"陽曆:  ", std::to_string(gc.Yr), "年 ", std::to_string(gc.Mth), "月 ", std::to_string(gc.Day),
-                "日  星期", weekDay == 0 ? std::string_view("日") : NameAt(MthName, weekDay)});
+    return Phrase("陽曆:  %1年 %2月 %3日  %4", {std::to_string(gc.Yr), std::to_string(gc.Mth), std::to_string(gc.Day),
+                                                Tr(NameAt(WeekDayNames, weekDay)).toStdString()});
 }
 
 // "陽曆:  2024年 3月": a target month given in the Gregorian calendar, before
 // the day step has completed the date.
 std::string GregorianMonthLine(const TGCDate& gc)
 {
-    return Cat({"陽曆:  ", std::to_string(gc.Yr), "年 ", std::to_string(gc.Mth), "月"});
+    return Phrase("陽曆:  %1年 %2月", {std::to_string(gc.Yr), std::to_string(gc.Mth)});
 }
 
 // "陰曆:  甲子(1984)年  "
 std::string YearPart(const TGJRec& yr)
 {
-    return Cat({"陰曆:  ", NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), "(", std::to_string(yr.Num), ")年  "});
+    return Phrase("陰曆:  %1%2(%3)年  ", {NameAt(GonName, yr.Gon), NameAt(JiName, yr.Ji), std::to_string(yr.Num)});
 }
 
 // "丙寅正月  ", with 潤 before the month name of a leap month.
@@ -209,7 +216,7 @@ std::string HourPart(const TGJRec& hr) { return Cat({NameAt(GonName, hr.Gon), Na
 std::string ClockPart(const std::optional<TBirthTime>& t)
 {
     if (!t) return {};
-    return Cat({"  時鐘 ", ClockTimeText(t->Entry.Clock), " ", t->PlaceName.empty() ? t->Zone : t->PlaceName});
+    return Phrase("  時鐘 %1 %2", {ClockTimeText(t->Entry.Clock), t->PlaceName.empty() ? t->Zone : t->PlaceName});
 }
 
 // The moment the hour step ends on: the Gregorian date the day step
@@ -257,7 +264,7 @@ void EndWizard(int answer, const TDateLabels& labels, const TErrorPair& error)
 
 TMainForm::TMainForm(QWidget* owner) : TForm(owner)
 {
-    SetCaption("Qorvel紫微斗數 (" + std::string(ChartRulesVersion) + ")");
+    SetCaption(Phrase("Qorvel紫微斗數 (%1)", {ChartRulesVersion}));
     SetFixedClientSize(FormWidth, FormHeight);
     move(166, 141);
 
@@ -306,16 +313,37 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     SaveResultLabel->setFont(UiFont(UiFontPixels - 2));
     PeopleButton = MakeChild<TButton>(*this, "PeopleButton", PeopleCaption);
     PeopleButton->SetBounds(120, 336, 65, 33);
-    PeopleButton->setAccessibleDescription(ToQString("開啟命例簿：儲存與開啟命例"));
+    PeopleButton->setAccessibleDescription(Tr("開啟命例簿：儲存與開啟命例"));
     RulesButton = MakeChild<TButton>(*this, "RulesButton", "流派");
     RulesButton->SetBounds(200, 336, 65, 33);
-    RulesButton->setAccessibleDescription(ToQString("流派設定：四化表、閏月與夜子時的算法"));
+    RulesButton->setAccessibleDescription(Tr("流派設定：四化表、閏月與夜子時的算法"));
     QuickButton = MakeChild<TButton>(*this, "QuickButton", "快速排盤");
     QuickButton->SetBounds(280, 336, 97, 33);
-    QuickButton->setAccessibleDescription(ToQString("在一個視窗輸入出生資料並排盤（Ctrl+N）"));
-    QuickButton->setToolTip(ToQString("快速排盤（Ctrl+N）"));
+    QuickButton->setAccessibleDescription(Tr("在一個視窗輸入出生資料並排盤（Ctrl+N）"));
+    QuickButton->setToolTip(Tr("快速排盤（Ctrl+N）"));
     PersonLabel = MakeChild<TLabel>(*this, "PersonLabel", "");
     PersonLabel->SetBounds(392, 344, 137, 17);
+    LanguageButton = MakeChild<TButton>(*this, "LanguageButton", "語言 / Language");
+    LanguageButton->SetBounds(392, 368, 137, 29);
+    {
+        auto* menu = new QMenu(LanguageButton);  // owned by the button
+        menu->setObjectName(QStringLiteral("LanguageMenu"));
+        auto* choices = new QActionGroup(menu);  // owned by the menu
+        const std::optional<TLanguage> chosen = ChosenLanguage();
+        const auto add = [&](const QString& text, std::optional<TLanguage> language) {
+            QAction* action = menu->addAction(text);
+            action->setCheckable(true);
+            action->setChecked(chosen == language);
+            action->setActionGroup(choices);
+            QObject::connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
+        };
+        // The languages are named in themselves, so that anyone finds their own.
+        add(QStringLiteral("System / 系統"), std::nullopt);
+        add(QStringLiteral("繁體中文"), TLanguage::Traditional);
+        add(QStringLiteral("简体中文"), TLanguage::Simplified);
+        add(QStringLiteral("English"), TLanguage::English);
+        LanguageButton->setMenu(menu);
+    }
 
     for (QWidget* off : std::initializer_list<QWidget*>{MFRGroup, TDRGroup, PTypeRGroup, GetCDateButton, ComputeButton,
                                                         DisplayPButton, SavePButton})
@@ -325,8 +353,9 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     std::vector<QWidget*> chain{GetBDateButton};
     for (TRadioGroup* group : {MFRGroup, TDRGroup, PTypeRGroup})
         for (int i = 0; i < group->Count(); ++i) chain.push_back(group->Item(i));
-    for (QWidget* w : std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton,
-                                                      CloseButton, PeopleButton, RulesButton, QuickButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{GetCDateButton, ComputeButton, DisplayPButton, SavePButton, CloseButton,
+                                         PeopleButton, RulesButton, QuickButton, LanguageButton})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     // The keyboard starts on the first control of that order. Set before the
@@ -352,6 +381,32 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
 
     RuleSettings = LoadRuleSettings();
     ApplyRules();
+}
+
+void TMainForm::ChooseLanguage(std::optional<TLanguage> language)
+{
+    RememberChosenLanguage(language);
+    UseLanguage(*QCoreApplication::instance(), language ? *language : StartingLanguage());
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateWindow(*this);
+        RephraseEntryLines();
+        ApplyRules();
+    }
+    TForm::changeEvent(event);
+}
+
+void TMainForm::RephraseEntryLines()
+{
+    const TChartRequest& r = Request;
+    if (MFRGroup->Enabled() && r.B_Hr.Ji != 0 && r.B_GC.Yr != 0) {
+        B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
+        B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
+    }
+    if (PersonId != 0) PersonLabel->SetCaption(Phrase("命例：%1", {PersonName}));
 }
 
 void TMainForm::DiscardChart()
@@ -478,7 +533,7 @@ void TMainForm::DisplayPButtonClick()
 void TMainForm::SavePButtonClick()
 {
     const TSaveResult saved = SaveChartFile(*this, AskSaveFile, Texts, Request);
-    if (saved.Outcome == TSaveResult::Saved) SaveResultLabel->SetCaption(Cat({SavedText, saved.Name}));
+    if (saved.Outcome == TSaveResult::Saved) SaveResultLabel->SetCaption(Tr(SavedText).toStdString() + saved.Name);
     else if (saved.Outcome == TSaveResult::Cancelled) SaveResultLabel->SetCaption("");
 }
 
@@ -495,7 +550,7 @@ void TMainForm::ShowPerson(std::int64_t id, std::string_view name, const TRuleOv
 {
     PersonId = id;
     PersonName = id == 0 ? std::string() : std::string(name);
-    PersonLabel->SetCaption(id == 0 ? std::string() : Cat({PersonPrefix, name}));
+    PersonLabel->SetCaption(id == 0 ? std::string() : Phrase("命例：%1", {name}));
     PersonRules = rules;
     ApplyRules();
 }
@@ -505,7 +560,7 @@ void TMainForm::ApplyRules()
     const TChartRules rules = WithOverrides(RuleSettings, PersonRules);
     // The button says which school is in force, also to a screen reader.
     const std::string inForce = NonDefaultRulesText(rules);
-    RulesButton->setToolTip(ToQString(inForce.empty() ? std::string("流派：全部預設") : inForce));
+    RulesButton->setToolTip(inForce.empty() ? Tr("流派：全部預設") : ToQString(inForce));
     if (rules == Request.Rules) return;
     Request.Rules = rules;
     const bool ready = ComputeButton->Enabled();
@@ -542,7 +597,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     TChartRequest filled = Request;
     auto birth = FillBirth(store::MomentOf(person.Birth), filled);
     if (const auto* no = std::get_if<TMomentRefusal>(&birth)) {
-        QMessageBox::warning(this, ToQString(PeopleCaption), ToQString(no->Message));
+        QMessageBox::warning(this, Tr(PeopleCaption), ToQString(no->Message));
         return false;
     }
     // What clicking the birth-date button does before its wizard runs.
@@ -575,7 +630,7 @@ void TMainForm::PeopleButtonClick()
     try {
         book = OpenBook();
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, ToQString(PeopleCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(PeopleCaption), ToQString(e.what()));
         return;
     }
     auto form = MakeForm<TPeopleForm>(this, *book, CurrentEntry(), PeopleDialogs);

@@ -14,6 +14,7 @@
 #include "core/chart_files.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/languages.h"
 #include "core/request.h"
 #include "store/people_book.h"
 #include "ui/BirthFormUnit.h"
@@ -110,6 +111,9 @@ public:
     TLabel* PersonLabel{};   // whose birth entry this is: "命例：王小明"
     TButton* RulesButton{};  // "流派": the school's rules the charts follow
     TButton* QuickButton{};  // "快速排盤" (Ctrl+N): the birth form
+    // "語言 / Language": a menu of the window's languages, each named in
+    // itself, and the system's; the choice applies at once and is kept.
+    TButton* LanguageButton{};
 
     // The birth form, made on first use and kept, so that it shows what was
     // typed last; nullptr before.
@@ -157,7 +161,17 @@ public:
     // The birth form, made when first needed.
     TBirthForm& TheBirthForm();
 
+    // Makes `language` (none: the system's) the window's language and keeps
+    // the choice for the next start.
+    void ChooseLanguage(std::optional<TLanguage> language);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Writes again, in the window's language, the texts made from the
+    // request: the birth's and the target's date lines once they are complete.
+    void RephraseEntryLines();
     void GetBDateButtonClick();
     void MFRGroupClick();
     void TDRGroupClick();

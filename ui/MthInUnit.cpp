@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include <array>
 #include <string>
 
 #include "core/calendar.h"
@@ -17,6 +18,9 @@ std::uint8_t MthInLeap = 0;
 
 namespace {
 constexpr std::string_view LeapQuestion = "是潤月嗎?";
+// The Gregorian months as the dialog lists them.
+constexpr std::array<std::string_view, 12> GregorianMonthNames{"1月", "2月", "3月", "4月",  "5月",  "6月",
+                                                               "7月", "8月", "9月", "10月", "11月", "12月"};
 }  // namespace
 
 TMthInForm::TMthInForm(QWidget* owner) : TForm(owner)
@@ -48,7 +52,7 @@ TMthInForm::TMthInForm(QWidget* owner) : TForm(owner)
     form->addWidget(GCInRButton);
 
     GCMthRGroup = MakeChild<TRadioGroup>(*this, "GCMthRGroup", "", 6);
-    for (int m = 1; m <= 12; ++m) GCMthRGroup->AddItem(std::to_string(m) + "月");
+    for (const std::string_view month : GregorianMonthNames) GCMthRGroup->AddItem(month);
     GCMthRGroup->SetEnabled(false);
     form->addWidget(GCMthRGroup);
     form->addStretch(1);

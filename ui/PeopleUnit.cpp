@@ -12,6 +12,7 @@
 
 #include "core/entry_words.h"
 #include "core/places.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -43,7 +44,7 @@ std::optional<std::string> AskLineWithDialog(QWidget& owner, std::string_view ti
 {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(&owner, ToQString(title), ToQString(prompt), QLineEdit::Normal, ToQString(initial), &ok);
+        QInputDialog::getText(&owner, Tr(title), Tr(prompt), QLineEdit::Normal, ToQString(initial), &ok);
     if (!ok) return std::nullopt;
     return ToUtf8(text);
 }
@@ -52,15 +53,14 @@ std::optional<std::string> AskLinesWithDialog(QWidget& owner, std::string_view t
                                               std::string_view initial)
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getMultiLineText(&owner, ToQString(title), ToQString(prompt), ToQString(initial), &ok);
+    const QString text = QInputDialog::getMultiLineText(&owner, Tr(title), Tr(prompt), ToQString(initial), &ok);
     if (!ok) return std::nullopt;
     return ToUtf8(text);
 }
 
 bool ConfirmWithDialog(QWidget& owner, std::string_view title, std::string_view question)
 {
-    return QMessageBox::question(&owner, ToQString(title), ToQString(question), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(&owner, Tr(title), Tr(question), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -152,20 +152,20 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     auto* top = AddLayout<QHBoxLayout>(*layout);
     auto* searchLabel = MakeChild<TLabel>(*this, "SearchLabel", "搜尋姓名：");
     SearchEdit = MakeChild<QLineEdit>(*this, "SearchEdit");
-    SearchEdit->setAccessibleName(ToQString("搜尋姓名"));
+    SearchEdit->setAccessibleName(Tr("搜尋姓名"));
     SearchEdit->setClearButtonEnabled(true);
     searchLabel->setBuddy(SearchEdit);
     SortRGroup = MakeChild<TRadioGroup>(*this, "SortRGroup", "排序", 2);
     SortRGroup->AddItem("姓名");
     SortRGroup->AddItem("最後修改");
     SortRGroup->SetItemIndex(0);
-    SortRGroup->setAccessibleName(ToQString("排序"));
+    SortRGroup->setAccessibleName(Tr("排序"));
     top->addWidget(searchLabel);
     top->addWidget(SearchEdit, 1);
     top->addWidget(SortRGroup);
 
     PersonList = MakeChild<QTableView>(*this, "PersonList");
-    PersonList->setAccessibleName(ToQString("命例清單"));
+    PersonList->setAccessibleName(Tr("命例清單"));
     PersonList->setModel(&model_);
     PersonList->setSelectionBehavior(QAbstractItemView::SelectRows);
     PersonList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,7 +189,7 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     CountLabel = MakeChild<TLabel>(*this, "CountLabel", "");
     layout->addWidget(CountLabel);
     NotesMemo = MakeChild<TMemo>(*this, "NotesMemo");
-    NotesMemo->setAccessibleName(ToQString("備註"));
+    NotesMemo->setAccessibleName(Tr("備註"));
     NotesMemo->setFixedHeight(72);
     layout->addWidget(NotesMemo);
 
@@ -204,7 +204,7 @@ TPeopleForm::TPeopleForm(QWidget* owner, store::PeopleBook& book, std::optional<
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);
     SaveCurrentButton->SetEnabled(current_.has_value());
-    if (!current_) SaveCurrentButton->setAccessibleDescription(ToQString("主視窗尚未輸入完整的出生日期與性別"));
+    if (!current_) SaveCurrentButton->setAccessibleDescription(Tr("主視窗尚未輸入完整的出生日期與性別"));
 
     QWidget::setTabOrder(SearchEdit, SortRGroup->Item(0));
     QWidget::setTabOrder(SortRGroup->Item(1), PersonList);
@@ -240,10 +240,10 @@ void TPeopleForm::Reload(std::optional<std::int64_t> keep)
     try {
         ids = book_.Ids(ToUtf8(SearchEdit->text()), order);
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, ToQString(FormCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(FormCaption), ToQString(e.what()));
     }
     model_.SetIds(std::move(ids));
-    CountLabel->SetCaption("共 " + std::to_string(model_.Ids().size()) + " 人");
+    CountLabel->SetCaption(Phrase("共 %1 人", {std::to_string(model_.Ids().size())}));
     if (!(keep && SelectId(*keep)) && !model_.Ids().empty()) SelectId(model_.Ids().front());
     SelectionChanged();
 }
@@ -281,10 +281,10 @@ void TPeopleForm::Change(const std::function<void()>& change)
     try {
         change();
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, ToQString(FormCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(FormCaption), ToQString(e.what()));
     } catch (const std::invalid_argument& e) {
         // A name the book does not take (empty); the book is unchanged.
-        QMessageBox::warning(this, ToQString(FormCaption), ToQString(e.what()));
+        QMessageBox::warning(this, Tr(FormCaption), ToQString(e.what()));
     }
 }
 

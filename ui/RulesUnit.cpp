@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -35,8 +36,8 @@ TRulesForm::TRulesForm(QWidget* owner) : TForm(owner)
         auto* group = MakeChild<TRadioGroup>(*this, std::string(info.Key) + "RGroup", info.Title, 1);
         for (std::uint8_t i = 0; i < info.ValueCount; ++i) {
             // The default is marked, so that a user can always go back to it.
-            const std::string label(info.Values[i].Label);
-            group->AddItem(i == info.Default ? label + "（預設）" : label);
+            const std::string_view label = info.Values[i].Label;
+            group->AddItem(i == info.Default ? Phrase("%1（預設）", {Tr(label).toStdString()}) : std::string(label));
         }
         group->SetItemIndex(ChoiceOf(RulesInChoice, static_cast<ChartRule>(k)));
         RuleRGroups[k] = group;

@@ -28,6 +28,7 @@
 #include "core/engine.h"
 #include "core/palace_relations.h"
 #include "core/safe_write.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -97,14 +98,12 @@ QString TargetRefusalText(const TMomentRefusal& no, int targetYr, const TChartRe
     switch (no.Part) {
     case MomentPart::Span:
         if (targetYr >= birth.B_Yr.Num)
-            return QStringLiteral("推算年份須在出生後一百二十年內（農曆%1年至%2年）")
-                .arg(birth.B_Yr.Num)
-                .arg(birth.B_Yr.Num + 120);
+            return Tr("推算年份須在出生後一百二十年內（農曆%1年至%2年）").arg(birth.B_Yr.Num).arg(birth.B_Yr.Num + 120);
         [[fallthrough]];
     case MomentPart::BeforeBirth:
-        return QStringLiteral("不可早於出生（農曆%1）")
+        return Tr("不可早於出生（農曆%1）")
             .arg(LunarDateText(birth.B_Yr.Num, birth.B_Mth.Num, birth.B_Leap, birth.B_Day.Num));
-    case MomentPart::Date: return QStringLiteral("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    case MomentPart::Date: return Tr("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
     default: return ToQString(no.Message);
     }
 }
@@ -162,13 +161,13 @@ QSize MemoTextSize(const TMemo& memo)
 
 std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner, const QString& suggestedName)
 {
-    QFileDialog dialog(&owner, ToQString(ExportDialogTitle));
+    QFileDialog dialog(&owner, Tr(ExportDialogTitle));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const TExportFilter& f : ExportFilters) filters << ToQString(f.Filter);
+    for (const TExportFilter& f : ExportFilters) filters << Tr(f.Filter);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.constFirst());
     dialog.setDefaultSuffix(ToQString(ExportFilters[0].Suffix));
@@ -190,7 +189,7 @@ std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner, const QStri
 bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner)
 {
     QPrintDialog dialog(&printer, &owner);
-    dialog.setWindowTitle(QStringLiteral("列印圖盤"));
+    dialog.setWindowTitle(Tr("列印圖盤"));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -212,12 +211,12 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     bar->setContentsMargins(10, 6, 10, 0);
     auto* typeLabel = MakeChild<QLabel>(*StepBar, "ChartTypeLabel");
     // Alt+T reaches the chart type from the keyboard.
-    typeLabel->setText(QStringLiteral("星盤種類(&T)"));
+    typeLabel->setText(Tr("星盤種類(&T)"));
     bar->addWidget(typeLabel);
     ChartTypeBox = MakeChild<QComboBox>(*StepBar, "ChartTypeBox");
-    ChartTypeBox->setAccessibleName(QStringLiteral("星盤種類"));
+    ChartTypeBox->setAccessibleName(Tr("星盤種類"));
     for (int pType = PTypeNatal; pType <= PTypeHour; ++pType)
-        ChartTypeBox->addItem(ToQString(ChartTypeOf(pType).Caption), pType);
+        ChartTypeBox->addItem(Tr(ChartTypeOf(pType).Caption), pType);
     typeLabel->setBuddy(ChartTypeBox);
     QObject::connect(ChartTypeBox, &QComboBox::activated, this,
                      [this](int index) { SwitchChartType(ChartTypeBox->itemData(index).toInt()); });
@@ -225,11 +224,11 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     bar->addSpacing(12);
     for (int unit = 0; unit < TimeUnitCount; ++unit) {
         for (int later = 0; later < 2; ++later) {
-            const std::string caption =
-                std::string(later != 0 ? "下一" : "上一") + std::string(TimeUnitWords[static_cast<std::size_t>(unit)]);
+            const std::string caption = Phrase(later != 0 ? "下一%1" : "上一%1",
+                                               {Tr(TimeUnitWords[static_cast<std::size_t>(unit)]).toStdString()});
             TButton* button = MakeChild<TButton>(
                 *StepBar, "Step" + std::to_string(unit) + (later != 0 ? "Later" : "Earlier"), caption);
-            button->setAccessibleName(ToQString(caption));
+            button->setAccessibleName(Tr(caption));
             button->OnClick = [this, unit, later] { StepTime(static_cast<TimeUnit>(unit), later != 0); };
             StepButtons[static_cast<std::size_t>(unit)][static_cast<std::size_t>(later)] = button;
             bar->addWidget(button);
@@ -252,7 +251,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     canvas->setObjectName(QStringLiteral("ChartCanvas"));
     ChartCanvas = canvas.get();
     ChartScrollBox->setWidget(canvas.release());
-    ChartTabs->addTab(ChartScrollBox, QStringLiteral("文字盤"));
+    ChartTabs->addTab(ChartScrollBox, Tr("文字盤"));
 
     // The drawn chart.
     PictureScrollBox = MakeChild<QScrollArea>(*ChartTabs, "PictureScrollBox");
@@ -261,17 +260,17 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     PictureScrollBox->setWidgetResizable(true);
     auto view = std::make_unique<TChartPictureView>(nullptr);
     view->setObjectName(QStringLiteral("PictureView"));
-    view->setAccessibleName(QStringLiteral("圖盤"));
+    view->setAccessibleName(Tr("圖盤"));
     PictureView = view.get();
     PictureScrollBox->setWidget(view.release());
-    ChartTabs->addTab(PictureScrollBox, QStringLiteral("圖盤"));
+    ChartTabs->addTab(PictureScrollBox, Tr("圖盤"));
 
     auto* buttons = AddLayout<QHBoxLayout>(*layout);
     buttons->setContentsMargins(10, 0, 10, 0);
     buttons->addStretch(1);
     SelfTransformBox = MakeChild<QCheckBox>(*this, "SelfTransformBox");
-    SelfTransformBox->setText(QStringLiteral("自化"));
-    SelfTransformBox->setToolTip(QStringLiteral("在圖盤各宮標出宮干自化"));
+    SelfTransformBox->setText(Tr("自化"));
+    SelfTransformBox->setToolTip(Tr("在圖盤各宮標出宮干自化"));
     SelfTransformBox->setChecked(true);
     QObject::connect(SelfTransformBox, &QCheckBox::toggled, this,
                      [this](bool shown) { PictureView->SetSelfTransformTags(shown); });
@@ -279,7 +278,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     // The reading desk's target, or why a step or switch was refused, beside
     // the 自化 box; its text never widens the window.
     StepMessageLabel = MakeChild<QLabel>(*this, "StepMessageLabel");
-    StepMessageLabel->setAccessibleName(QStringLiteral("推算時間"));
+    StepMessageLabel->setAccessibleName(Tr("推算時間"));
     StepMessageLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     StepMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     buttons->insertSpacing(1, 16);
@@ -477,21 +476,21 @@ void TStarChartForm::ExportButtonClick()
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const std::exception& failure) {
         // The earlier file is intact; the message holds the system's reason.
-        QMessageBox::critical(this, ToQString(ExportDialogTitle), ToQString(failure.what()));
+        QMessageBox::critical(this, Tr(ExportDialogTitle), ToQString(failure.what()));
     }
 }
 
 void TStarChartForm::SaveChart()
 {
     const TSaveResult saved = SaveChartFile(*this, AskSaveFile, texts_, request_);
-    if (saved.Outcome == TSaveResult::Saved) StepMessageLabel->setText(ToQString(std::string(SavedText) + saved.Name));
+    if (saved.Outcome == TSaveResult::Saved) StepMessageLabel->setText(Tr(SavedText) + ToQString(saved.Name));
 }
 
 QString TStarChartForm::ReadingDeskTitle() const
 {
     const TChartType& type = ChartTypeOf(request_.IsDiPan ? PTypeEarth : request_.PType);
-    QString title = Whose.empty() ? QStringLiteral("閱盤") : ToQString(Whose);
-    title += QStringLiteral(" — ") + ToQString(type.Caption);
+    QString title = Whose.empty() ? Tr("閱盤") : ToQString(Whose);
+    title += QStringLiteral(" — ") + Tr(type.Caption);
     if (!request_.IsDiPan && request_.PType >= PTypeDecade) {
         title += QStringLiteral(" ") + ToQString(PillarName(request_.C_Yr)) + QStringLiteral("年");
         if (request_.PType >= PTypeMonth)
@@ -531,7 +530,7 @@ void TStarChartForm::MakeReadingDesk()
     const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
     // The target the chart was cast for, as far as its type takes it.
     held_ = TargetForChartType(ziwei::HeldTarget(request_), pType);
-    setWindowTitle(ReadingDeskTitle());
+    setWindowTitle(InWindowScript(ReadingDeskTitle()));
     StepBar->show();
     UpdateStepControls();
 }
@@ -555,7 +554,7 @@ QString TStarChartForm::Recast(const TMoment& target, int pType)
     PlaceMemos(cells.Width, cells.Height);
     // The drawn chart keeps the selected palace.
     PictureView->SetChart(r, *chart_, texts_, centreLines_);
-    setWindowTitle(ReadingDeskTitle());
+    setWindowTitle(InWindowScript(ReadingDeskTitle()));
     UpdateStepControls();
     return {};
 }
@@ -563,7 +562,7 @@ QString TStarChartForm::Recast(const TMoment& target, int pType)
 QString TStarChartForm::StepProblem(TimeUnit unit, bool later) const
 {
     const std::optional<TMoment> next = StepTarget(held_, unit, later, request_, chart_ ? chart_->Bureau : 0);
-    if (!next) return QStringLiteral("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    if (!next) return Tr("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
     TChartRequest r = request_;
     const TFillResult filled = FillTarget(TargetForChartType(*next, r.PType), r);
     if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, next->Date.Yr, r);
@@ -611,12 +610,12 @@ void TStarChartForm::UpdateStepControls()
         }
     // The target the chart is cast for.
     if (own) {
-        QString text = QStringLiteral("推算：農曆") +
-                       LunarDateText(request_.C_Yr.Num, pType >= PTypeMonth ? request_.C_Mth.Num : 0, request_.C_Leap,
-                                     pType >= PTypeDay ? request_.C_Day.Num : 0);
+        QString text = Tr("推算：農曆%1")
+                           .arg(LunarDateText(request_.C_Yr.Num, pType >= PTypeMonth ? request_.C_Mth.Num : 0,
+                                              request_.C_Leap, pType >= PTypeDay ? request_.C_Day.Num : 0));
         if (pType == PTypeHour) text += ToQString(PeriodCaption(held_.HourItem));
-        text += QStringLiteral("（%1年）　虛歲 %2").arg(ToQString(PillarName(request_.C_Yr))).arg(chart_->Age);
-        StepMessageLabel->setText(text);
+        text += Tr("（%1年）　虛歲 %2").arg(ToQString(PillarName(request_.C_Yr))).arg(chart_->Age);
+        StepMessageLabel->setText(InWindowScript(text));
     } else {
         StepMessageLabel->setText(QString());
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/safe_write.h"
+#include "ui/translations.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -37,20 +38,20 @@ bool AskReplace(QWidget& owner, const QString& fileName)
 {
     const QString text =
         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName());
-    return QMessageBox::warning(&owner, ToQString(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::warning(&owner, Tr(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<TSaveChoice> AskChartFile(QWidget& owner, ChartFormat first)
 {
-    QFileDialog dialog(&owner, ToQString(SaveDialogTitle));
+    QFileDialog dialog(&owner, Tr(SaveDialogTitle));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(first == ChartFormat::Text ? QStringLiteral("txt") : QStringLiteral("htm"));
-    const QString html = ToQString(HtmlFilter);
-    const QString text = ToQString(TextFilter);
+    const QString html = Tr(HtmlFilter);
+    const QString text = Tr(TextFilter);
     dialog.setNameFilters({html, text});
     dialog.selectNameFilter(first == ChartFormat::Text ? text : html);
     // The filters list their patterns separated by ";", which the dialog
@@ -91,7 +92,7 @@ TSaveResult SaveChartFile(QWidget& owner, const TAskSaveFile& ask, const TChartT
         WriteFileSafely(PathFromUtf8(name), ChartFileBytes(texts, req, choice->Format, FileEncoding::Big5));
     } catch (const std::exception& failure) {
         // WriteError carries the system's text; Big5Error names the character.
-        QMessageBox::critical(&owner, ToQString(SaveDialogTitle), ToQString(failure.what()));
+        QMessageBox::critical(&owner, Tr(SaveDialogTitle), ToQString(failure.what()));
         return {TSaveResult::Failed, {}};
     }
     return {TSaveResult::Saved, std::move(name)};

@@ -19,6 +19,7 @@
 #include "core/chart_types.h"
 #include "core/palace_relations.h"
 #include "core/star_names.h"
+#include "ui/translations.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -270,8 +271,7 @@ QString TChartPictureView::PalaceDescription(int branch) const
     if (!chart_ || branch < 1 || branch > 12) return {};
     const auto related = SanFangSiZheng(static_cast<std::uint8_t>(branch));
     const auto palace = [&](std::uint8_t b) { return BranchText(b) + NatalNameText(*chart_, b); };
-    QString d = QStringLiteral("對宮 ") + palace(related[1]) + QStringLiteral("；三合 ") + palace(related[2]) +
-                QStringLiteral("、") + palace(related[3]);
+    QString d = Tr("對宮 %1；三合 %2、%3").arg(palace(related[1]), palace(related[2]), palace(related[3]));
     const TPalaceFlights flights = PalaceFlights(*chart_, request_, static_cast<std::uint8_t>(branch));
     QStringList flown, self;
     for (const TFlight& f : flights) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "render/font_coverage.h"
+#include "ui/translations.h"
 
 namespace ziwei {
 
@@ -141,7 +142,7 @@ bool WarnAboutMissingGlyphs(QWidget& window)
     // Once the message loop runs, so that the box stands over the window. The
     // Chinese sentence may itself show as boxes; the English one below it
     // names the remedy in characters every font has.
-    const QString text = QStringLiteral("缺少中文字型，文字無法顯示。\n\n") + QString::fromStdString(line) + '.';
+    const QString text = Tr("缺少中文字型，文字無法顯示。\n\n") + QString::fromStdString(line) + '.';
     QTimer::singleShot(0, &window, [&window, text] { QMessageBox::warning(&window, QStringLiteral("ziwei"), text); });
     return true;
 }

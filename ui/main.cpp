@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its entry, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ziwei"));
     ziwei::UseProgramFonts();
-    ziwei::UseQtTranslations(app);
+    ziwei::UseLanguage(app, ziwei::StartingLanguage());
     ziwei::TMainForm form;
     TQuitWhenPainted quitWhenPainted;
     if (IsSet("ZIWEI_EXIT_WHEN_SHOWN")) form.installEventFilter(&quitWhenPainted);

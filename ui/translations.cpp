@@ -1,20 +1,174 @@
 #include "ui/translations.h"
 
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
+#include <QVariant>
 
+#include <opencc/opencc.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace ziwei {
 
-bool UseQtTranslations(QCoreApplication& app)
+namespace {
+
+// The context every program text is translated in.
+constexpr const char* TextContext = "ziwei";
+// The dynamic property prefix under which SetTr keeps a widget's own texts.
+constexpr const char* SourcePrefix = "ziweiTr_";
+constexpr const char* LanguageKey = "language";
+
+TLanguage currentLanguage = TLanguage::Traditional;
+
+// The translators in force: the program's and Qt's own.
+struct TTranslators {
+    std::unique_ptr<QTranslator> Program;
+    std::unique_ptr<QTranslator> Qt;
+};
+
+TTranslators& Installed()
+{
+    static TTranslators translators;
+    return translators;
+}
+
+// Qt's translation for a language: none for English, Qt's own language.
+const char* QtCatalogue(TLanguage language)
+{
+    switch (language) {
+    case TLanguage::Traditional: return "qtbase_zh_TW";
+    case TLanguage::Simplified: return "qtbase_zh_CN";
+    case TLanguage::English: return nullptr;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QTranslator> Load(const QString& file, const QString& folder, bool& ok)
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    // The application owns it, so it lives as long as the texts it translates.
-    translator->setParent(&app);
-    return QCoreApplication::installTranslator(translator.release());
+    if (!translator->load(file, folder)) {
+        ok = false;
+        return nullptr;
+    }
+    if (!QCoreApplication::installTranslator(translator.get())) ok = false;
+    return translator;
 }
+
+QSettings Settings() { return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei")); }
+
+}  // namespace
+
+QString Tr(std::string_view traditional)
+{
+    const std::string key(traditional);
+    return QCoreApplication::translate(TextContext, key.c_str());
+}
+
+QString InWindowScript(const QString& text)
+{
+    if (currentLanguage != TLanguage::Simplified) return text;
+    static const opencc::SimpleConverter toSimplified("t2s.json");
+    return QString::fromStdString(toSimplified.Convert(text.toStdString()));
+}
+
+QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args)
+{
+    QString text = Tr(traditional);
+    for (const std::string_view arg : args)
+        text = text.arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
+    return InWindowScript(text);
+}
+
+std::string Phrase(std::string_view traditional, std::initializer_list<std::string_view> args)
+{
+    return TrPhrase(traditional, args).toStdString();
+}
+
+void SetTr(QWidget& widget, const char* property, std::string_view traditional)
+{
+    const std::string key = std::string(SourcePrefix) + property;
+    widget.setProperty(key.c_str(), QByteArray(traditional.data(), static_cast<qsizetype>(traditional.size())));
+    widget.setProperty(property, InWindowScript(Tr(traditional)));
+}
+
+namespace {
+constexpr const char* BoxNameProperty = "ziweiBoxName";
+}
+
+void NameBoxByCaption(QGroupBox& box)
+{
+    const QByteArray name = box.property(BoxNameProperty).toByteArray();
+    box.setAccessibleName(box.title().isEmpty() ? Tr(std::string_view(name.constData(), name.size())) : box.title());
+}
+
+void SetBoxNameWithoutCaption(QGroupBox& box, std::string_view traditional)
+{
+    box.setProperty(BoxNameProperty, QByteArray(traditional.data(), static_cast<qsizetype>(traditional.size())));
+    NameBoxByCaption(box);
+}
+
+void RetranslateWindow(QWidget& window)
+{
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* widget : widgets)
+        for (const QByteArray& name : widget->dynamicPropertyNames()) {
+            if (!name.startsWith(SourcePrefix)) continue;
+            const QByteArray source = widget->property(name.constData()).toByteArray();
+            const QByteArray property = name.mid(static_cast<qsizetype>(std::string_view(SourcePrefix).size()));
+            widget->setProperty(property.constData(),
+                                InWindowScript(Tr(std::string_view(source.constData(), source.size()))));
+        }
+    for (QWidget* widget : widgets)
+        if (auto* box = qobject_cast<QGroupBox*>(widget);
+            box != nullptr && (box->property(BoxNameProperty).isValid() || box->property("ziweiTr_title").isValid()))
+            NameBoxByCaption(*box);
+}
+
+TLanguage WindowLanguage() { return currentLanguage; }
+
+bool UseLanguage(QCoreApplication& app, TLanguage language)
+{
+    TTranslators& translators = Installed();
+    for (auto* t : {translators.Program.get(), translators.Qt.get()})
+        if (t != nullptr) QCoreApplication::removeTranslator(t);
+    translators = {};
+    bool ok = true;
+    if (language != TLanguage::Traditional)
+        translators.Program = Load(QStringLiteral("ziwei_") + QString::fromUtf8(LanguageCode(language).data()),
+                                   QStringLiteral(":/i18n"), ok);
+    if (const char* qt = QtCatalogue(language))
+        translators.Qt = Load(QString::fromLatin1(qt), QLibraryInfo::path(QLibraryInfo::TranslationsPath), ok);
+    currentLanguage = language;
+    (void)app;
+    return ok;
+}
+
+std::optional<TLanguage> ChosenLanguage()
+{
+    const std::string code = Settings().value(LanguageKey).toString().toStdString();
+    TLanguage language = TLanguage::Traditional;
+    if (!LanguageOfCode(code, language)) return std::nullopt;
+    return language;
+}
+
+void RememberChosenLanguage(std::optional<TLanguage> language)
+{
+    QSettings settings = Settings();
+    if (language) settings.setValue(LanguageKey, QString::fromUtf8(LanguageCode(*language).data()));
+    else settings.remove(LanguageKey);
+    settings.sync();
+}
+
+TLanguage StartingLanguage()
+{
+    if (const auto chosen = ChosenLanguage()) return *chosen;
+    return LanguageFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+bool UseQtTranslations(QCoreApplication& app) { return UseLanguage(app, TLanguage::Traditional); }
 
 }  // namespace ziwei

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/fonts.h"
+#include "ui/translations.h"
 #include "ui/widget_accessibility.h"
 
 namespace ziwei {
@@ -40,7 +41,7 @@ TForm::TForm(QWidget* owner) : QDialog(owner, owner != nullptr ? Qt::Dialog : Qt
 
 std::string TForm::Caption() const { return ToUtf8(windowTitle()); }
 
-void TForm::SetCaption(std::string_view caption) { setWindowTitle(ToQString(caption)); }
+void TForm::SetCaption(std::string_view caption) { SetTr(*this, "windowTitle", caption); }
 
 void TForm::SetFixedClientSize(int width, int height) { setFixedSize(width, height); }
 
@@ -96,15 +97,16 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(std::string_view caption, QWidget* parent) : TControl<QPushButton>(ToQString(caption), parent)
+TButton::TButton(std::string_view caption, QWidget* parent) : TControl<QPushButton>(parent)
 {
+    SetTr(*this, "text", caption);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { RunHandler(*this, OnClick); });
 }
 
 std::string TButton::Caption() const { return ToUtf8(text()); }
 
-void TButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+void TButton::SetCaption(std::string_view caption) { SetTr(*this, "text", caption); }
 
 // ---------------------------------------------------------------- TRadioButton
 
@@ -126,9 +128,9 @@ QButtonGroup& SiblingSet(QWidget& parent)
 
 }  // namespace
 
-TRadioButton::TRadioButton(std::string_view caption, QWidget* parent)
-    : TControl<QRadioButton>(ToQString(caption), parent)
+TRadioButton::TRadioButton(std::string_view caption, QWidget* parent) : TControl<QRadioButton>(parent)
 {
+    SetTr(*this, "text", caption);
     if (parent != nullptr) SiblingSet(*parent).addButton(this);
     // A click reaches OnClick only when it changed the selection; Qt also
     // reports clicks on the already selected button.
@@ -140,7 +142,7 @@ TRadioButton::TRadioButton(std::string_view caption, QWidget* parent)
 
 std::string TRadioButton::Caption() const { return ToUtf8(text()); }
 
-void TRadioButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+void TRadioButton::SetCaption(std::string_view caption) { SetTr(*this, "text", caption); }
 
 void TRadioButton::SetChecked(bool checked)
 {
@@ -178,32 +180,26 @@ constexpr int ItemIndent = 6;
 // A box is named by its own caption, or while that is empty by the name its
 // window gave it. Qt would otherwise name a box inside another box after the
 // outer one's caption.
-void NameBox(QGroupBox& box, const QString& nameWithoutCaption)
-{
-    box.setAccessibleName(box.title().isEmpty() ? nameWithoutCaption : box.title());
-}
+void NameBox(QGroupBox& box) { NameBoxByCaption(box); }
 }  // namespace
 
 TRadioGroup::TRadioGroup(std::string_view caption, int columns, QWidget* parent)
-    : TControl<QGroupBox>(ToQString(caption), parent), columns_(std::max(columns, 1))
+    : TControl<QGroupBox>(parent), columns_(std::max(columns, 1))
 {
-    NameBox(*this, accessibleName_);
+    SetTr(*this, "title", caption);
+    NameBox(*this);
 }
 
 std::string TRadioGroup::Caption() const { return ToUtf8(title()); }
 
 void TRadioGroup::SetCaption(std::string_view caption)
 {
-    setTitle(ToQString(caption));
-    NameBox(*this, accessibleName_);
+    SetTr(*this, "title", caption);
+    NameBox(*this);
     Arrange();
 }
 
-void TRadioGroup::SetAccessibleName(std::string_view name)
-{
-    accessibleName_ = ToQString(name);
-    NameBox(*this, accessibleName_);
-}
+void TRadioGroup::SetAccessibleName(std::string_view name) { SetBoxNameWithoutCaption(*this, name); }
 
 void TRadioGroup::SetColumns(int columns)
 {
@@ -314,31 +310,28 @@ void TRadioGroup::Arrange()
 TLabel::TLabel(std::string_view caption, QWidget* parent) : TControl<QLabel>(parent)
 {
     setTextFormat(Qt::PlainText);
-    setText(ToQString(caption));
+    SetTr(*this, "text", caption);
 }
 
 std::string TLabel::Caption() const { return ToUtf8(text()); }
 
-void TLabel::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
+void TLabel::SetCaption(std::string_view caption) { SetTr(*this, "text", caption); }
 
-TGroupBox::TGroupBox(std::string_view caption, QWidget* parent) : TControl<QGroupBox>(ToQString(caption), parent)
+TGroupBox::TGroupBox(std::string_view caption, QWidget* parent) : TControl<QGroupBox>(parent)
 {
-    NameBox(*this, accessibleName_);
+    SetTr(*this, "title", caption);
+    NameBox(*this);
 }
 
 std::string TGroupBox::Caption() const { return ToUtf8(title()); }
 
 void TGroupBox::SetCaption(std::string_view caption)
 {
-    setTitle(ToQString(caption));
-    NameBox(*this, accessibleName_);
+    SetTr(*this, "title", caption);
+    NameBox(*this);
 }
 
-void TGroupBox::SetAccessibleName(std::string_view name)
-{
-    accessibleName_ = ToQString(name);
-    NameBox(*this, accessibleName_);
-}
+void TGroupBox::SetAccessibleName(std::string_view name) { SetBoxNameWithoutCaption(*this, name); }
 
 // ---------------------------------------------------------------- TComboBox
 
@@ -370,7 +363,7 @@ void TComboBox::ListSelectionChanged()
     RunHandler(*this, OnChange);
 }
 
-void TComboBox::AddItem(std::string_view caption) { addItem(ToQString(caption)); }
+void TComboBox::AddItem(std::string_view caption) { addItem(Tr(caption)); }
 
 int TComboBox::ItemIndex() const { return findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive); }
 
@@ -427,8 +420,8 @@ void TMemo::SetText(std::string_view text)
 QLineEdit* MakeLineEdit(QWidget& parent, std::string_view name, std::string_view accessible, std::string_view hint)
 {
     auto* edit = MakeChild<QLineEdit>(parent, name);
-    edit->setAccessibleName(ToQString(accessible));
-    edit->setPlaceholderText(ToQString(hint));
+    SetTr(*edit, "accessibleName", accessible);
+    SetTr(*edit, "placeholderText", hint);
     return edit;
 }
 

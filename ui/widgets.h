@@ -208,7 +208,6 @@ private:
     int RowsPerColumn() const;
 
     int columns_;
-    QString accessibleName_;
     std::vector<TRadioButton*> items_;  // owned by this group (Qt parent)
 };
 
@@ -230,9 +229,6 @@ public:
     void SetCaption(std::string_view caption);
     // The name assistive technology reads while the caption is empty.
     void SetAccessibleName(std::string_view name);
-
-private:
-    QString accessibleName_;
 };
 
 // An editable combo box. OnChange runs when the user picks an item from the

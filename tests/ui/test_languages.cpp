@@ -1,0 +1,290 @@
+// Every window in every language: walks the main window, the date, clock,
+// rules and people dialogs, the chart window and a reading desk, and the
+// birth form, in English, Simplified Chinese and Traditional Chinese, and
+// flags each text a user sees or hears (captions, titles, tooltips,
+// accessible names and descriptions, list items, menus) that is in another
+// language. A text missing from a translation shows up here as Chinese in the
+// English window or as Traditional characters in the Simplified one.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <opencc/opencc.h>
+
+#include <cstdlib>
+#include <set>
+#include <typeindex>
+#include <typeinfo>
+
+#include "mainwindow_support.h"
+#include "ui/BirthFormUnit.h"
+#include "ui/ClockInUnit.h"
+#include "ui/RulesUnit.h"
+#include "ui/StarChartUnit.h"
+#include "ui/chart_view.h"
+#include "ui/fonts.h"
+#include "ui/translations.h"
+
+using namespace ziwei;
+using namespace ziwei::testing;
+
+namespace {
+
+// A text a user meets, with where it was found.
+struct TSeen {
+    QString Text;
+    QString Where;
+};
+
+// The chart's own content (the chart window's memos and its drawn chart) is
+// in the chart's script, not the window's language: it is not walked.
+bool IsChartContent(const QWidget& w)
+{
+    if (dynamic_cast<const TStarChartForm*>(w.window()) == nullptr) return false;
+    for (const QWidget* p = &w; p != nullptr; p = p->parentWidget())
+        if (dynamic_cast<const TChartPictureView*>(p) != nullptr || dynamic_cast<const TMemo*>(p) != nullptr)
+            return true;
+    return false;
+}
+
+void Add(std::vector<TSeen>& seen, const QString& text, const QWidget& w, const char* what)
+{
+    if (!text.trimmed().isEmpty())
+        seen.push_back(
+            {text, QStringLiteral("%1 %2 of %3 in %4")
+                       .arg(QString::fromLatin1(what), w.objectName(), QString::fromLatin1(w.metaObject()->className()),
+                            w.window()->metaObject()->className())});
+}
+
+std::vector<TSeen> TextsOf(QWidget& window)
+{
+    std::vector<TSeen> seen;
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* w : widgets) {
+        if (w != &window && !w->isVisibleTo(&window)) continue;
+        if (IsChartContent(*w)) continue;
+        if (w == &window) Add(seen, w->windowTitle(), *w, "title");
+        Add(seen, w->toolTip(), *w, "tooltip");
+        Add(seen, w->accessibleName(), *w, "accessible name");
+        Add(seen, w->accessibleDescription(), *w, "accessible description");
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            Add(seen, b->text(), *w, "text");
+            if (auto* push = qobject_cast<QPushButton*>(w); push != nullptr && push->menu() != nullptr)
+                for (const QAction* a : push->menu()->actions()) Add(seen, a->text(), *w, "menu item");
+        }
+        if (auto* l = qobject_cast<QLabel*>(w)) Add(seen, l->text(), *w, "text");
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) Add(seen, m->toPlainText(), *w, "text");
+        if (auto* g = qobject_cast<QGroupBox*>(w)) Add(seen, g->title(), *w, "title");
+        if (auto* e = qobject_cast<QLineEdit*>(w)) Add(seen, e->placeholderText(), *w, "placeholder");
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) Add(seen, c->itemText(i), *w, "item");
+        if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i) Add(seen, t->tabText(i), *w, "tab");
+    }
+    return seen;
+}
+
+// The language menu names each language in itself, in every window.
+const QRegularExpression LanguageNames(QStringLiteral("語言|繁體中文|简体中文|系統"));
+// Chart content that English texts quote as it is: dates of the Chinese
+// calendar (the stems, branches and numerals, with 年月日時: 甲子年, 正月初一,
+// 午時), the stars a school's table names, and 「」 around a quoted entry.
+const QRegularExpression EnglishAllowed(
+    QStringLiteral("[甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥正初廿一二三四五六七八九十年月日時閏「」]|"
+                   "太陽|天府|右弼|太陰|左輔|科"));
+const QRegularExpression Han(QStringLiteral("\\p{Han}"));
+// Words a Chinese window writes in Latin letters: keys, file formats, the
+// program's name and the names it quotes.
+const QRegularExpression LatinWord(QStringLiteral("[A-Za-z]{3,}"));
+const std::set<QString> LatinAllowed{
+    QStringLiteral("Ctrl"),    QStringLiteral("Alt"),    QStringLiteral("Enter"),    QStringLiteral("Esc"),
+    QStringLiteral("PgUp"),    QStringLiteral("PgDn"),   QStringLiteral("Space"),    QStringLiteral("PNG"),
+    QStringLiteral("SVG"),     QStringLiteral("PDF"),    QStringLiteral("HTML"),     QStringLiteral("UTF"),
+    QStringLiteral("Big"),     QStringLiteral("Qorvel"), QStringLiteral("Language"), QStringLiteral("System"),
+    QStringLiteral("English"), QStringLiteral("Asia"),   QStringLiteral("Taipei"),   QStringLiteral("tzdata"),
+    QStringLiteral("txt"),     QStringLiteral("htm"),    QStringLiteral("html"),     QStringLiteral("svg"),
+    QStringLiteral("png"),     QStringLiteral("pdf"),    QStringLiteral("ver"),      QStringLiteral("Shanghai"),
+};
+
+QString Simplified(const QString& text)
+{
+    static const opencc::SimpleConverter converter("t2s.json");
+    return QString::fromStdString(converter.Convert(text.toStdString()));
+}
+
+// Why `text` is not in `language`, or empty when it is.
+QString Foreign(const QString& shown, TLanguage language)
+{
+    QString text = shown;
+    text.remove(LanguageNames);
+    switch (language) {
+    case TLanguage::English: {
+        QString rest = text;
+        rest.remove(EnglishAllowed);
+        return rest.contains(Han) ? QStringLiteral("Chinese in the English window") : QString();
+    }
+    case TLanguage::Simplified:
+        if (Simplified(text) != text) return QStringLiteral("Traditional characters in the Simplified window");
+        [[fallthrough]];
+    case TLanguage::Traditional: {
+        for (const auto& m : LatinWord.globalMatch(text))
+            if (LatinAllowed.count(m.captured()) == 0) return QStringLiteral("English in a Chinese window");
+        return {};
+    }
+    }
+    return {};
+}
+
+}  // namespace
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { UseLanguage(*qApp, TLanguage::Traditional); }
+    void everyWindowSpeaksTheLanguage_data();
+    void everyWindowSpeaksTheLanguage();
+    void menuSwitchesAtOnceAndIsRemembered();
+
+private:
+    QTemporaryDir home_;
+};
+
+void LanguagesTest::initTestCase()
+{
+    UseProgramFonts();
+    QVERIFY(home_.isValid());
+    // Settings and the people book go to a scratch folder.
+    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("ZIWEI_DB", home_.filePath(QStringLiteral("people.sqlite")).toUtf8());
+}
+
+void LanguagesTest::everyWindowSpeaksTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("en") << static_cast<int>(TLanguage::English);
+    QTest::newRow("zh_CN") << static_cast<int>(TLanguage::Simplified);
+    QTest::newRow("zh_TW") << static_cast<int>(TLanguage::Traditional);
+}
+
+void LanguagesTest::everyWindowSpeaksTheLanguage()
+{
+    QFETCH(int, language);
+    const auto lang = static_cast<TLanguage>(language);
+    QVERIFY(UseLanguage(*qApp, lang));
+
+    std::vector<TSeen> seen;
+    std::set<std::type_index> windows;
+    const auto collect = [&](QWidget& w) {
+        windows.insert(std::type_index(typeid(w)));
+        for (TSeen& s : TextsOf(w)) seen.push_back(std::move(s));
+    };
+    const auto collectThen = [&](TStep step) -> TStep {
+        return [&collect, step](QWidget& dialog) {
+            collect(dialog);
+            step(dialog);
+        };
+    };
+    const auto collectAndClose = [&](QWidget& dialog) {
+        collect(dialog);
+        dialog.close();
+    };
+
+    TMainForm main;
+    main.show();
+    collect(main);
+    // A birth, with the clock dialog looked at on the way, then a flow-hour target.
+    const TStep hourWithClock = [&](QWidget& dialog) {
+        auto* f = As<THrInForm>(dialog);
+        if (f == nullptr) return;
+        collect(dialog);
+        Press(f->ClockButton);
+        Press(f->HrRGroup->Item(3));
+        Press(f->OKButton);
+    };
+    QVERIFY(RunScript({collectThen(YearStep(1984)), collectThen(MonthStep(1)), collectThen(DayStep(1)), hourWithClock,
+                       collectAndClose},
+                      [&] { main.GetBDateButton->click(); }));
+    main.MFRGroup->Item(1)->click();
+    main.TDRGroup->Item(0)->click();
+    main.PTypeRGroup->Item(5)->click();
+    QVERIFY(RunScript(
+        {collectThen(YearStep(2025)), collectThen(MonthStep(3)), collectThen(DayStep(5)), collectThen(HourStep(7))},
+        [&] { main.GetCDateButton->click(); }));
+    main.ComputeButton->click();
+    collect(main);
+    // The chart window, from which a reading desk opens.
+    QVERIFY(RunScript({[&](QWidget& dialog) {
+                          collect(dialog);
+                          if (auto* chart = dynamic_cast<TStarChartForm*>(&dialog)) chart->ReadingDeskButton->click();
+                          dialog.close();
+                      }},
+                      [&] { main.DisplayPButton->click(); }));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* desk = dynamic_cast<TStarChartForm*>(top); desk != nullptr && desk->isVisible()) {
+            collect(*desk);
+            desk->close();
+        }
+    QVERIFY(RunScript({collectAndClose}, [&] { main.RulesButton->click(); }));
+    QVERIFY(RunScript({collectAndClose}, [&] { main.PeopleButton->click(); }));
+    QVERIFY(RunScript({collectAndClose}, [&] { main.QuickButtonClick(); }));
+
+    for (const std::type_index expected : {std::type_index(typeid(TMainForm)), std::type_index(typeid(TYrInForm)),
+                                           std::type_index(typeid(TMthInForm)), std::type_index(typeid(TDayInForm)),
+                                           std::type_index(typeid(THrInForm)), std::type_index(typeid(TClockInForm)),
+                                           std::type_index(typeid(TStarChartForm)), std::type_index(typeid(TRulesForm)),
+                                           std::type_index(typeid(TPeopleForm)), std::type_index(typeid(TBirthForm))})
+        QVERIFY2(windows.count(expected) == 1, expected.name());
+    QStringList foreign;
+    for (const TSeen& s : seen)
+        if (const QString why = Foreign(s.Text, lang); !why.isEmpty())
+            foreign << QStringLiteral("%1: \"%2\" (%3)").arg(why, s.Text, s.Where);
+    foreign.removeDuplicates();
+    for (const QString& f : foreign) qWarning("%s", qPrintable(f));
+    QVERIFY2(foreign.isEmpty(), "texts in another language, listed above");
+}
+
+void LanguagesTest::menuSwitchesAtOnceAndIsRemembered()
+{
+    QVERIFY(UseLanguage(*qApp, TLanguage::Traditional));
+    TMainForm main;
+    main.show();
+    const QString ownCaption = main.ComputeButton->text();
+    QMenu* menu = main.LanguageButton->menu();
+    QVERIFY(menu != nullptr);
+    const auto pick = [&](const QString& name) {
+        for (QAction* a : menu->actions())
+            if (a->text() == name) return a->trigger();
+        QFAIL(qPrintable(QStringLiteral("no menu item ") + name));
+    };
+    pick(QStringLiteral("English"));
+    QCOMPARE(WindowLanguage(), TLanguage::English);
+    QTRY_VERIFY(main.ComputeButton->text() != ownCaption);
+    QVERIFY(Foreign(main.ComputeButton->text(), TLanguage::English).isEmpty());
+    QCOMPARE(ChosenLanguage(), std::optional<TLanguage>(TLanguage::English));
+    QCOMPARE(StartingLanguage(), TLanguage::English);
+    pick(QStringLiteral("简体中文"));
+    QCOMPARE(StartingLanguage(), TLanguage::Simplified);
+    QTRY_COMPARE(main.ComputeButton->text(), Simplified(ownCaption));
+    pick(QStringLiteral("繁體中文"));
+    QTRY_COMPARE(main.ComputeButton->text(), ownCaption);
+    // Following the system again forgets the choice.
+    qputenv("LANGUAGE", "en_GB");
+    pick(QStringLiteral("System / 系統"));
+    QCOMPARE(ChosenLanguage(), std::nullopt);
+    QCOMPARE(WindowLanguage(), TLanguage::English);
+    qunsetenv("LANGUAGE");
+}
+
+QTEST_MAIN(LanguagesTest)
+#include "test_languages.moc"

@@ -274,14 +274,14 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner)
     MFRGroup = MakeChild<TRadioGroup>(*this, "MFRGroup", "", 2);
     MFRGroup->AddItem("男");
     MFRGroup->AddItem("女");
-    MFRGroup->SetBounds(40, 72, 137, 41);
     MFRGroup->SetAccessibleName("性別");
 
     TDRGroup = MakeChild<TRadioGroup>(*this, "TDRGroup", "", 2);
     TDRGroup->AddItem("天盤");
     TDRGroup->AddItem("地盤");
-    TDRGroup->SetBounds(32, 128, 161, 41);
     TDRGroup->SetAccessibleName("天盤或地盤");
+
+    ArrangeForLanguage();
 
     PTypeRGroup = MakeChild<TRadioGroup>(*this, "PTypeRGroup", "輸入星盤類別", 3);
     for (const std::string_view item : PTypeItems) PTypeRGroup->AddItem(item);
@@ -389,9 +389,19 @@ void TMainForm::ChooseLanguage(std::optional<TLanguage> language)
     UseLanguage(*QCoreApplication::instance(), language ? *language : StartingLanguage());
 }
 
+void TMainForm::ArrangeForLanguage()
+{
+    // English words need more room than the two characters of each item; the
+    // groups then take the free space up to the chart-type group.
+    const bool wide = WindowLanguage() == TLanguage::English;
+    MFRGroup->SetBounds(wide ? 24 : 40, 72, wide ? 200 : 137, 41);
+    TDRGroup->SetBounds(wide ? 24 : 32, 128, wide ? 200 : 161, 41);
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        ArrangeForLanguage();
         RetranslateWindow(*this);
         RephraseEntryLines();
         ApplyRules();

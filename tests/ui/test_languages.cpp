@@ -64,6 +64,32 @@ void Add(std::vector<TSeen>& seen, const QString& text, const QWidget& w, const 
                             w.window()->metaObject()->className())});
 }
 
+// The buttons and labels of `window` whose text the control cuts off: a
+// translation longer than the control's room.
+QStringList ClippedIn(QWidget& window)
+{
+    for (int round = 0; round < 5; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList clipped;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || IsChartContent(*w)) continue;
+        if (qobject_cast<QAbstractButton*>(w) == nullptr && qobject_cast<QLabel*>(w) == nullptr) continue;
+        // A push button's hint asks for the style's minimum width; its text
+        // needs its advance and a little room on either side.
+        auto* push = qobject_cast<QPushButton*>(w);
+        const QSize needed =
+            push != nullptr ? QSize(push->fontMetrics().horizontalAdvance(push->text().remove(QLatin1Char('&'))) + 8, 0)
+                            : w->minimumSizeHint();
+        if (needed.isValid() && w->width() < needed.width())
+            clipped << QStringLiteral("cut off: \"%1\" is %2 wide, needs %3 (%4 in %5)")
+                           .arg(qobject_cast<QAbstractButton*>(w) != nullptr ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                             : qobject_cast<QLabel*>(w)->text())
+                           .arg(w->width())
+                           .arg(needed.width())
+                           .arg(w->objectName(), QString::fromLatin1(typeid(*w->window()).name()));
+    }
+    return clipped;
+}
+
 std::vector<TSeen> TextsOf(QWidget& window)
 {
     std::vector<TSeen> seen;
@@ -97,10 +123,11 @@ std::vector<TSeen> TextsOf(QWidget& window)
 const QRegularExpression LanguageNames(QStringLiteral("語言|繁體中文|简体中文|系統"));
 // Chart content that English texts quote as it is: dates of the Chinese
 // calendar (the stems, branches and numerals, with 年月日時: 甲子年, 正月初一,
-// 午時), the stars a school's table names, and 「」 around a quoted entry.
+// 午時, and the early and late 子 periods), the stars a school's table names,
+// and 「」 around a quoted entry.
 const QRegularExpression EnglishAllowed(
     QStringLiteral("[甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥正初廿一二三四五六七八九十年月日時閏「」]|"
-                   "太陽|天府|右弼|太陰|左輔|科"));
+                   "早子|夜子|太陽|天府|右弼|太陰|左輔|科"));
 const QRegularExpression Han(QStringLiteral("\\p{Han}"));
 // Words a Chinese window writes in Latin letters: keys, file formats, the
 // program's name and the names it quotes.
@@ -185,8 +212,10 @@ void LanguagesTest::everyWindowSpeaksTheLanguage()
 
     std::vector<TSeen> seen;
     std::set<std::type_index> windows;
+    QStringList clipped;
     const auto collect = [&](QWidget& w) {
         windows.insert(std::type_index(typeid(w)));
+        clipped << ClippedIn(w);
         for (TSeen& s : TextsOf(w)) seen.push_back(std::move(s));
     };
     const auto collectThen = [&](TStep step) -> TStep {
@@ -249,6 +278,7 @@ void LanguagesTest::everyWindowSpeaksTheLanguage()
     for (const TSeen& s : seen)
         if (const QString why = Foreign(s.Text, lang); !why.isEmpty())
             foreign << QStringLiteral("%1: \"%2\" (%3)").arg(why, s.Text, s.Where);
+    foreign << clipped;
     foreign.removeDuplicates();
     for (const QString& f : foreign) qWarning("%s", qPrintable(f));
     QVERIFY2(foreign.isEmpty(), "texts in another language, listed above");

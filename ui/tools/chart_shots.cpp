@@ -13,6 +13,7 @@
 #include "core/engine.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 using namespace ziwei;
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     UseProgramFonts();
+    // In the language the locale asks for, as the program starts.
+    UseLanguage(app, StartingLanguage());
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;

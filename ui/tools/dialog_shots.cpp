@@ -21,6 +21,7 @@
 #include "ui/PeopleUnit.h"
 #include "ui/RulesUnit.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 using namespace ziwei;
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     UseProgramFonts();
+    // In the language the locale asks for, as the program starts.
+    UseLanguage(app, StartingLanguage());
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;

@@ -911,22 +911,22 @@
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>1月</source>
-      <translation>January</translation>
+      <translation>Jan</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>2月</source>
-      <translation>February</translation>
+      <translation>Feb</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>3月</source>
-      <translation>March</translation>
+      <translation>Mar</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>4月</source>
-      <translation>April</translation>
+      <translation>Apr</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
@@ -936,37 +936,37 @@
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>6月</source>
-      <translation>June</translation>
+      <translation>Jun</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>7月</source>
-      <translation>July</translation>
+      <translation>Jul</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>8月</source>
-      <translation>August</translation>
+      <translation>Aug</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>9月</source>
-      <translation>September</translation>
+      <translation>Sep</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>10月</source>
-      <translation>October</translation>
+      <translation>Oct</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>11月</source>
-      <translation>November</translation>
+      <translation>Nov</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
       <source>12月</source>
-      <translation>December</translation>
+      <translation>Dec</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
@@ -1706,7 +1706,7 @@ one.
     <message>
       <location filename="../../core/entry_words.h" />
       <source>早子</source>
-      <translation>Early 子</translation>
+      <translation>早子</translation>
     </message>
     <message>
       <location filename="../../core/entry_words.h" />
@@ -1766,7 +1766,7 @@ one.
     <message>
       <location filename="../../core/entry_words.h" />
       <source>夜子</source>
-      <translation>Late 子</translation>
+      <translation>夜子</translation>
     </message>
   </context>
 </TS>

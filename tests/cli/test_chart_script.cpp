@@ -57,7 +57,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> Spellings
 struct TTerm {
     std::string_view Converted, Written, Reason;
 };
-constexpr std::array<TTerm, 0> OwnTerms{};
+const std::vector<TTerm> OwnTerms{};
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
@@ -205,7 +205,7 @@ TEST(ChartScript, SimplifiedIsRefusedInBig5)
         EXPECT_EQ(r.Status, 0) << r.Err;
         const std::string bytes = ReadFileBytes(file);
         EXPECT_NE(bytes.find("廉贞"), std::string::npos);
-        if (c.Extra[1] == "html") EXPECT_NE(bytes.find("charset=utf-8"), std::string::npos);
+        EXPECT_TRUE(c.Extra[1] != "html" || bytes.find("charset=utf-8") != std::string::npos);
     }
     EXPECT_TRUE(IsUsageError(RunCli(Chart(Birth, {}, {"--script", "simple"})),
                              "--script 'simple' is not valid: give traditional or simplified"));

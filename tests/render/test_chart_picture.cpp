@@ -65,6 +65,23 @@ std::set<QString> ShownNames(const TChartPicture& picture, const TChart& chart, 
     return names;
 }
 
+// What the PDF tool `tool` (pdfinfo, pdffonts, pdftotext) prints for the
+// chart drawn as a PDF file; empty when the file cannot be written.
+QString FromPdf(const QString& tool, const TChartPicture& picture, const TChartRequest& req)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.pdf");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(ChartImageBytes(picture, req, TImageFormat::Pdf));
+    }
+    QProcess process;
+    process.start(tool, tool == "pdftotext" ? QStringList{path, "-"} : QStringList{path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 class EveryChartType : public ::testing::TestWithParam<int> {};
 
 // Each star and marker of the model is drawn once, in its palace's cell, with
@@ -163,24 +180,11 @@ TEST_P(EveryChartType, PdfIsOnePageWithEveryNameAsText)
 {
     const TSampleChart s(GetParam());
     const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("chart.pdf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ChartImageBytes(picture, s.Req, TImageFormat::Pdf));
-    }
-    QProcess info;
-    info.start("pdfinfo", {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    const QString infoText = FromPdf("pdfinfo", picture, s.Req);
     EXPECT_TRUE(infoText.contains(QRegularExpression("Pages:\\s+1\\n"))) << infoText.toStdString();
     EXPECT_TRUE(infoText.contains("A4")) << infoText.toStdString();
 
-    QProcess text;
-    text.start("pdftotext", {path, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    const QString extracted = FromPdf("pdftotext", picture, s.Req);
     for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
         EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
 }
@@ -212,28 +216,16 @@ TEST_P(EveryChartType, SimplifiedConvertsEveryTextInPlace)
     EXPECT_TRUE(converted);
     EXPECT_EQ(UncoveredCharacters(picture), QString());
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("chart.pdf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ChartImageBytes(picture, s.Req, TImageFormat::Pdf));
-    }
-    QProcess fonts;
-    fonts.start("pdffonts", {path});
-    ASSERT_TRUE(fonts.waitForFinished(30000));
-    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList rows = FromPdf("pdffonts", picture, s.Req).split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(rows.size(), 2);
+    // The mainland faces draw a Simplified chart where they are installed.
+    const bool mainland = QFontDatabase::hasFamily("Noto Sans CJK SC");
     for (qsizetype r = 2; r < rows.size(); ++r) {
         EXPECT_TRUE(rows[r].contains(QRegularExpression(" yes +(yes|no) +yes ")))  // embedded, with a text map
             << rows[r].toStdString();
-        // The mainland faces draw a Simplified chart where they are installed.
-        if (QFontDatabase::hasFamily("Noto Sans CJK SC")) EXPECT_TRUE(rows[r].contains("sc-")) << rows[r].toStdString();
+        EXPECT_TRUE(!mainland || rows[r].contains("sc-")) << rows[r].toStdString();
     }
-    QProcess text;
-    text.start("pdftotext", {path, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    const QString extracted = FromPdf("pdftotext", picture, s.Req);
     EXPECT_TRUE(extracted.contains(ChartTitle(s.Req, TScript::Simplified).split(' ').first()));
     for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
         EXPECT_TRUE(extracted.contains(name)) << name.toStdString();

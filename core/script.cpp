@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/star_names.h"
@@ -75,7 +76,39 @@ std::string InScript(std::string_view text, TScript script)
     if (script == TScript::Traditional || IsAscii(text)) return std::string(text);
     std::string standard;
     if (!CommonSpelling(text, standard)) standard.assign(text);
-    std::string converted = T2s().Convert(standard.data(), standard.size());
+    // OpenCC's words hold no ASCII, so a text converts as its runs of
+    // non-ASCII characters do, one by one, the blanks, digits and marks
+    // between them unchanged. The chart's texts are made of a few hundred
+    // such runs (names, dates, summary phrases), so each thread keeps the
+    // runs it has converted: a batch of Simplified charts converts each name
+    // once rather than chart after chart.
+    thread_local std::unordered_map<std::string, std::string> known;
+    constexpr std::size_t MaxKnownRuns = 8192;
+    std::string converted;
+    converted.reserve(standard.size());
+    std::string run;
+    for (std::size_t i = 0; i < standard.size();) {
+        if (static_cast<unsigned char>(standard[i]) < 0x80) {
+            converted += standard[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < standard.size() && static_cast<unsigned char>(standard[end]) >= 0x80) ++end;
+        run.assign(standard, i, end - i);
+        auto at = known.find(run);
+        if (at == known.end()) {
+            std::string result;
+            try {
+                result = T2s().Convert(run.data(), run.size());
+            } catch (const std::exception& e) {
+                throw Error(std::string("cannot convert a text to Simplified characters: ") + e.what());
+            }
+            if (known.size() >= MaxKnownRuns) known.clear();
+            at = known.emplace(run, std::move(result)).first;
+        }
+        converted += at->second;
+        i = end;
+    }
     for (const TScriptTerm& term : Terms) ReplaceAll(converted, term.Converted, term.Written);
     return converted;
 }

@@ -42,10 +42,10 @@ std::string StandardSpelling(std::string_view text);
 // One UTF-8 text of the chart in `script`. Traditional returns `text` as it
 // stands (the chart's own spellings included); Simplified returns the
 // standard spellings converted to Simplified, so 簾貞 becomes 廉贞 and 潤 闰.
-// Characters that are not Chinese pass unchanged. OpenCC's configuration is
-// loaded once per program on the first Simplified text, and the call may be
-// made from several threads at once. Throws Error when OpenCC's data files
-// cannot be read.
+// `text` must be UTF-8; characters that are not Chinese pass unchanged.
+// OpenCC's configuration is loaded once per program on the first Simplified
+// text, and the call may be made from several threads at once. Throws Error
+// when OpenCC's data files cannot be read or `text` is not UTF-8.
 std::string InScript(std::string_view text, TScript script);
 
 // Every composed text of a chart in `script` (nothing changes for

@@ -30,7 +30,7 @@ struct PlainValueOption {
     std::string_view Name;
     std::string ChartOptions::*Value;
 };
-constexpr std::array<PlainValueOption, 14> PlainValueOptions{{
+constexpr std::array<PlainValueOption, 15> PlainValueOptions{{
     {"--birth", &ChartOptions::Birth},
     {"--hour", &ChartOptions::Hour},
     {"--hour-item", &ChartOptions::HourItem},
@@ -45,6 +45,7 @@ constexpr std::array<PlainValueOption, 14> PlainValueOptions{{
     {"--transformations", &ChartOptions::Transformations},
     {"--leap-month", &ChartOptions::LeapMonth},
     {"--late-zi", &ChartOptions::LateZi},
+    {"--script", &ChartOptions::Script},
 }};
 struct PlainFlag {
     std::string_view Name;

@@ -338,6 +338,9 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
         ->type_name("N");
     AddRuleOptions(app, {&o.Transformations, &o.LeapMonth, &o.LateZi});
+    app.add_option("--script", o.Script,
+                   "traditional (default) or simplified: the characters of the chart's names, summaries and dates")
+        ->type_name("SCRIPT");
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
     app.add_option("--select", o.Select,
                    "with --format png, svg or pdf: draw this palace selected, with its 三方四正 and the flights of "
@@ -414,6 +417,15 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
             throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
         job.Encoding = FileEncoding::Utf8;  // JSON to a file is UTF-8 as well
     }
+    if (o.Given("--script")) job.Script = ParseScript(o.Script);
+    // Big5 has no Simplified characters: a Simplified text or HTML file is
+    // written in UTF-8 only.
+    if (job.Script == TScript::Simplified && !IsPictureFormat(job.Format) && job.Encoding == FileEncoding::Big5)
+        throw UsageError(o.Given("--encoding")
+                             ? "--script simplified cannot be written in Big5, which has no Simplified characters: "
+                               "give --encoding utf-8"
+                             : "--script simplified cannot be written in Big5, which has no Simplified characters, "
+                               "and a file from --output is Big5 unless told otherwise: give --encoding utf-8");
 
     CheckTargetOptions(o, r.PType, r.IsDiPan);
     if (r.IsDiPan && o.Given("--transformations"))
@@ -431,26 +443,32 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
 {
     if (const std::string problem = RequestProblem(job.Req); !problem.empty()) throw UsageError(problem);
     ComputeChart(job.Req, chart);
+    // Text and HTML files are converted to their script as a whole, and
+    // pictures text by text as they are drawn.
     if (job.Format != OutputFormat::Json) {
         ComposeChartTexts(chart, job.Req, texts);
         return;
     }
     // A JSON document holds the texts with their line breaks escaped, and a
     // document of the chart's structure alone none of them.
-    if (job.Fields != JsonFields::Chart) ComposeChartTexts(chart, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
+    if (job.Fields != JsonFields::Chart) {
+        ComposeChartTexts(chart, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
+        ConvertChartTexts(texts, job.Script);
+    }
 }
 
 void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTexts& texts, std::string& out)
 {
     switch (job.Format) {
     case OutputFormat::Json: AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); }); break;
-    case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding); break;
-    case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding); break;
+    case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Script); break;
+    case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Script); break;
     case OutputFormat::Png:
     case OutputFormat::Svg:
     case OutputFormat::Pdf:
         out += DrawChartPicture(job.Format, job.Dpi, PalaceBranch(chart, job.Select), job.Req, chart, texts,
-                                BirthCaptionLines(job.Req, {job.PersonName, job.BirthLunar, job.BirthTime}));
+                                BirthCaptionLines(job.Req, {job.PersonName, job.BirthLunar, job.BirthTime, job.Script}),
+                                job.Script);
         break;
     }
 }

@@ -19,6 +19,7 @@
 #include "core/chart_texts.h"
 #include "core/palace_relations.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace CLI {
 class App;
@@ -29,7 +30,7 @@ namespace ziwei::cli {
 
 // Every option of a chart call, by name: the index of a name here is its
 // place in ChartOptions' record of the options given.
-inline constexpr std::array<std::string_view, 38> ChartOptionNames{"--birth",
+inline constexpr std::array<std::string_view, 39> ChartOptionNames{"--birth",
                                                                    "--lunar",
                                                                    "--leap",
                                                                    "--hour",
@@ -66,12 +67,13 @@ inline constexpr std::array<std::string_view, 38> ChartOptionNames{"--birth",
                                                                    TargetClockNames.Dst,
                                                                    "--transformations",
                                                                    "--leap-month",
-                                                                   "--late-zi"};
+                                                                   "--late-zi",
+                                                                   "--script"};
 
 // The option values of one chart call, as typed.
 struct ChartOptions {
     std::string Birth, Hour, HourItem, Gender, Plate, Type, Target, TargetHour, TargetHourItem, Format, Fields,
-        Encoding, Output, Batch, Jobs, Dpi, Select;
+        Encoding, Output, Batch, Jobs, Dpi, Select, Script;
     std::string Person, Db;                          // a stored person in place of the birth options, and the book
     std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
@@ -113,10 +115,11 @@ struct ChartJob {
     OutputFormat Format = OutputFormat::Text;
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;
-    std::string Output;  // empty: standard output
-    int Dpi = 0;         // resolution of a PNG picture
-    std::string Id;      // a batch line's request id, echoed in its answer; empty: none
-    TPalaceRef Select;   // the palace a picture shows selected, with its flights; empty for none
+    TScript Script = TScript::Traditional;  // the script of the chart's names and texts
+    std::string Output;                     // empty: standard output
+    int Dpi = 0;                            // resolution of a PNG picture
+    std::string Id;                         // a batch line's request id, echoed in its answer; empty: none
+    TPalaceRef Select;                      // the palace a picture shows selected, with its flights; empty for none
 };
 
 // Checks the options of one parsed call and fills the chart request from

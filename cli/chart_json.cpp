@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/palace_relations.h"
+#include "core/script.h"
 #include "core/star_names.h"
 
 namespace ziwei::cli {
@@ -66,15 +67,38 @@ void MarkMember(JsonWriter& w, char mark)
     if (mark != ' ') w.Member("mark", std::string_view(&mark, 1));
 }
 
+// A table of JSON pieces in a script, made by `make(script)` on first use in
+// that script: a Traditional chart never loads the Simplified converter.
+template <class Make>
+const auto& InScriptTable(TScript script, Make make)
+{
+    if (script == TScript::Simplified) {
+        static const auto simplified = make(TScript::Simplified);
+        return simplified;
+    }
+    static const auto traditional = make(TScript::Traditional);
+    return traditional;
+}
+
+// A name of the chart's tables in a script, for pieces written once per
+// chart; the Traditional name is the table's own.
+std::string_view Shown(std::string_view name, TScript script, std::string& buffer)
+{
+    if (script == TScript::Traditional) return name;
+    buffer = InScript(name, script);
+    return buffer;
+}
+
 // {"layer":..,"kind":..,"mark":..} of the transformation the marker `slot`
 // holds, for a star of grade `bright`.
-void AppendTransform(std::uint8_t slot, char bright, std::string& out)
+void AppendTransform(std::uint8_t slot, char bright, TScript script, std::string& out)
 {
     const TMarkerKind kind = MarkerKindOf(slot).value_or(TMarkerKind{});
+    std::string shown;
     JsonWriter w(out);
     w.BeginObject();
     w.Member("layer", LayerKeys[static_cast<std::size_t>(kind.Layer)]);
-    w.Member("kind", TransKind[static_cast<std::size_t>(kind.Kind)]);
+    w.Member("kind", Shown(TransKind[static_cast<std::size_t>(kind.Kind)], script, shown));
     MarkMember(w, bright);
     w.EndObject();
     w.Finish();
@@ -83,17 +107,16 @@ void AppendTransform(std::uint8_t slot, char bright, std::string& out)
 // The transformation of every marker slot for every grade. This table and
 // the palace tables below are made on first use: a command that writes no
 // chart JSON, or that fails early, does not pay for them at start-up.
-const auto& TransformJson()
+const auto& TransformJson(TScript script)
 {
-    static const auto table = [] {
+    return InScriptTable(script, [](TScript s) {
         std::array<std::array<std::string, Grades.size()>, TransCount> t;
         for (int m = 0; m < TransCount; ++m)
             for (std::size_t g = 0; g < Grades.size(); ++g)
-                AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g],
+                AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g], s,
                                 t[static_cast<std::size_t>(m)][g]);
         return t;
-    }();
-    return table;
+    });
 }
 
 // The JSON text of the stars and transformations, kept by one thread from
@@ -105,15 +128,17 @@ const auto& TransformJson()
 // lines.
 class StarPieces {
 public:
+    explicit StarPieces(TScript script) : script_(script) {}
+
     // "name":"..","standardName":".." of the star in `slot`: its name as the
-    // chart holds it, without padding, and its common spelling where that
-    // differs.
+    // chart holds it, without padding, in the script of the pieces, and its
+    // standard Traditional spelling where that differs.
     std::string_view NameMembers(const TChart& c, std::uint8_t slot)
     {
         Slot& k = Current(c, slot);
         if (!k.Made) {
             scratch_.clear();
-            AppendNameMembers(c.Stars[slot].Name, scratch_);
+            AppendNameMembers(c.Stars[slot].Name, script_, scratch_);
             return scratch_;
         }
         return Piece(k.Members);
@@ -131,7 +156,7 @@ public:
         if (keep && k.Open[grade].Size() != 0) return Piece(k.Open[grade]);
         if (!k.Made) {
             members_.clear();
-            AppendNameMembers(c.Stars[slot].Name, members_);
+            AppendNameMembers(c.Stars[slot].Name, script_, members_);
         }
         scratch_.clear();
         JsonWriter o(scratch_);
@@ -152,9 +177,9 @@ public:
         const char bright = c.Stars[slot].Bright;
         const std::size_t grade = GradeIndex(bright);
         if (IsMarkerSlot(slot) && grade != NoGrade)
-            return TransformJson()[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
+            return TransformJson(script_)[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
         scratch_.clear();
-        AppendTransform(slot, bright, scratch_);
+        AppendTransform(slot, bright, script_, scratch_);
         return scratch_;
     }
 
@@ -185,13 +210,22 @@ private:
     // with a few grades each take some thirty kilobytes.
     static constexpr std::size_t MaxTextBytes = 96 * 1024;
 
-    static void AppendNameMembers(std::string_view chartName, std::string& out)
+    static void AppendNameMembers(std::string_view chartName, TScript script, std::string& out)
     {
         JsonWriter w(out);
         const std::string_view name = TrimmedStarName(chartName);
-        w.Member("name", name);
-        std::string common;
-        if (CommonSpelling(name, common)) w.Member("standardName", common);
+        if (script == TScript::Traditional) {
+            w.Member("name", name);
+            std::string common;
+            if (CommonSpelling(name, common)) w.Member("standardName", common);
+        } else {
+            // Programs join on the Traditional name, so every name that
+            // the script writes otherwise carries it.
+            const std::string shown = InScript(name, script);
+            const std::string standard = StandardSpelling(name);
+            w.Member("name", shown);
+            if (standard != shown) w.Member("standardName", standard);
+        }
         w.Finish();
     }
 
@@ -246,7 +280,7 @@ private:
         // The name's pieces are made before the slot records it, so that a
         // failure leaves the slot unmade.
         scratch_.clear();
-        AppendNameMembers(name, scratch_);
+        AppendNameMembers(name, script_, scratch_);
         if (scratch_.size() > MaxPieceBytes - MaxMarkBytes) return k;
         k.Members = Keep(scratch_);
         std::memcpy(k.Name.data(), name.data(), name.size());
@@ -255,6 +289,7 @@ private:
         return k;
     }
 
+    TScript script_;
     std::array<Slot, StarSlotCount + 1> slots_{};
     std::string text_;
     std::string scratch_;
@@ -264,40 +299,40 @@ private:
 std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
 
 // The opening of each palace, by branch and stem: "子":{"stem":"甲","names":{
-const auto& PalaceOpenJson()
+const auto& PalaceOpenJson(TScript script)
 {
-    static const auto table = [] {
+    return InScriptTable(script, [](TScript s) {
         std::array<std::array<std::string, GonName.size()>, JiName.size()> t;
+        std::string branch, stem;
         for (std::size_t ji = 0; ji < JiName.size(); ++ji)
             for (std::size_t gon = 0; gon < GonName.size(); ++gon) {
                 JsonWriter w(t[ji][gon]);
-                w.Key(JiName[ji]);
+                w.Key(Shown(JiName[ji], s, branch));
                 w.BeginObject();
-                w.Member("stem", GonName[gon]);
+                w.Member("stem", Shown(GonName[gon], s, stem));
                 w.Key("names");
                 w.BeginObject();
                 w.Finish();
             }
         return t;
-    }();
-    return table;
+    });
 }
 
 // A palace's name in one layer as a member, by layer and palace number:
 // "decade":"兄弟"
-const auto& PalaceNameJson()
+const auto& PalaceNameJson(TScript script)
 {
-    static const auto table = [] {
+    return InScriptTable(script, [](TScript s) {
         std::array<std::array<std::string, PalaceName.size()>, LayerCount + 1> t;
+        std::string name;
         for (std::size_t layer = 1; layer <= LayerCount; ++layer)
             for (std::size_t idx = 1; idx < PalaceName.size(); ++idx) {
                 JsonWriter w(t[layer][idx]);
-                w.Member(LayerKeys[layer], PalaceName[idx]);
+                w.Member(LayerKeys[layer], Shown(PalaceName[idx], s, name));
                 w.Finish();
             }
         return t;
-    }();
-    return table;
+    });
 }
 
 // A birth or target moment. Members the request does not hold for it are left
@@ -349,6 +384,8 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
         w.NameMember(RuleInfo(rule).Key, ChoiceName(r.Rules, rule));
     }
     w.EndObject();
+    // The script is named when it is not the chart's own Traditional.
+    if (job.Script != TScript::Traditional) w.NameMember("script", ScriptName(job.Script));
     w.EndObject();
 }
 
@@ -432,14 +469,15 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
 
 // The palace stem's four flights, and the kinds among them that return to
 // the palace itself (自化).
-void WriteFlights(JsonWriter& w, const TPalaceFlights& flights)
+void WriteFlights(JsonWriter& w, const TPalaceFlights& flights, TScript script)
 {
+    std::string kind, star;
     w.Key("flying");
     w.BeginArray();
     for (const TFlight& f : flights) {
         w.BeginObject();
-        w.NameMember("kind", TransKind[f.Kind]);
-        w.NameMember("star", FlightStarName(f.Star));
+        w.NameMember("kind", Shown(TransKind[f.Kind], script, kind));
+        w.NameMember("star", Shown(FlightStarName(f.Star), script, star));
         w.Key("to");
         if (f.To != 0) w.Name(BranchName(f.To));
         else w.Null();
@@ -449,25 +487,25 @@ void WriteFlights(JsonWriter& w, const TPalaceFlights& flights)
     w.Key("selfTransforms");
     w.BeginArray();
     for (const TFlight& f : flights)
-        if (f.SelfTransform()) w.Name(TransKind[f.Kind]);
+        if (f.SelfTransform()) w.Name(Shown(TransKind[f.Kind], script, kind));
     w.EndArray();
 }
 
-void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c)
+void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c, TScript script)
 {
     w.Key("palaces");
     w.BeginObject();
     for (int k = 1; k <= 12; ++k) {
         const TPalace& p = c.Palaces[static_cast<std::size_t>(k)];
-        w.RawOpen(PalaceOpenJson()[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
+        w.RawOpen(PalaceOpenJson(script)[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
         for (std::size_t layer = 1; layer <= LayerCount; ++layer) {
             const std::uint8_t idx = p.PIdx[layer];
-            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson()[layer][idx]);
+            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson(script)[layer][idx]);
         }
         w.EndObject();
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
         WriteStarLists(w, pieces, c, p);
-        WriteFlights(w, PalaceFlights(c, r, p.Ji));
+        WriteFlights(w, PalaceFlights(c, r, p.Ji), script);
         w.EndObject();
     }
     w.EndObject();
@@ -513,10 +551,12 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
         WriteBirthTimeJson(w, *job.TargetTime);
     }
     if (job.Fields != JsonFields::Texts) {
-        // The pieces of this thread, kept from chart to chart.
-        thread_local StarPieces pieces;
+        // The pieces of this thread, kept from chart to chart, one set per
+        // script.
+        thread_local StarPieces traditional(TScript::Traditional), simplified(TScript::Simplified);
+        StarPieces& pieces = job.Script == TScript::Simplified ? simplified : traditional;
         WriteChartValues(w, pieces, job.Req, chart);
-        WritePalaces(w, pieces, job.Req, chart);
+        WritePalaces(w, pieces, job.Req, chart, job.Script);
     }
     if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();

@@ -48,7 +48,8 @@ TRenderEntry LoadEntry()
 }  // namespace
 
 std::string DrawChartPicture(OutputFormat format, int dpi, std::uint8_t selected, const TChartRequest& req,
-                             const TChart& chart, const TChartTexts& texts, const std::vector<std::string>& centreLines)
+                             const TChart& chart, const TChartTexts& texts, const std::vector<std::string>& centreLines,
+                             TScript script)
 {
     static const TRenderEntry entry = LoadEntry();
     std::string bytes, error, warning;
@@ -61,6 +62,7 @@ std::string DrawChartPicture(OutputFormat format, int dpi, std::uint8_t selected
                                                          : RenderPng,
                            dpi,
                            selected,
+                           script,
                            &bytes,
                            &error,
                            &warning};

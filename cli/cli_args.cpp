@@ -222,4 +222,11 @@ FileEncoding ParseEncoding(std::string_view text)
     throw UsageError("--encoding " + Quoted(text) + " is not valid: give utf-8 or big5");
 }
 
+TScript ParseScript(std::string_view text)
+{
+    for (const TScriptName& n : ScriptNames)
+        if (EqualsIgnoringCase(text, n.Name)) return n.Script;
+    throw UsageError("--script " + Quoted(text) + " is not valid: give traditional or simplified");
+}
+
 }  // namespace ziwei::cli

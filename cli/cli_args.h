@@ -85,5 +85,7 @@ constexpr bool IsPictureFormat(OutputFormat f)
 enum class JsonFields { All, Texts, Chart };
 JsonFields ParseJsonFields(std::string_view text);
 FileEncoding ParseEncoding(std::string_view text);
+// The script of --script: traditional or simplified, in any letter case.
+TScript ParseScript(std::string_view text);
 
 }  // namespace ziwei::cli

@@ -9,6 +9,7 @@
 #include "core/chart_types.h"
 #include "core/entry_words.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace ziwei::cli {
 namespace {
@@ -44,6 +45,14 @@ std::vector<std::string> RuleWords(const TRuleInfo& info)
     return words;
 }
 
+// The scripts --script takes.
+std::vector<std::string> ScriptWords()
+{
+    std::vector<std::string> words;
+    for (const TScriptName& n : ScriptNames) words.emplace_back(n.Name);
+    return words;
+}
+
 // The palaces --select takes: the branches, then the natal palace names.
 std::vector<std::string> PalaceWords()
 {
@@ -75,6 +84,7 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--format", {"text", "json", "html", "png", "svg", "pdf"}},
         {"chart", "--fields", {"all", "texts", "chart"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
+        {"chart", "--script", ScriptWords()},
         {"chart", "--select", PalaceWords()},
         {"people/add", "--hour", HourWords()},
         {"people/add", "--gender", {"male", "female"}},

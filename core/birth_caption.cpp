@@ -106,6 +106,8 @@ std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirt
                     PillarName(req.B_Hr));
     if (!req.IsDiPan && req.PType >= PTypeDecade && req.C_Yr.Num >= req.B_Yr.Num)
         lines.push_back(std::to_string(req.C_Yr.Num) + "年 虛歲 " + std::to_string(req.C_Yr.Num - req.B_Yr.Num + 1));
+    for (std::size_t k = caption.Person.empty() ? 0 : 1; k < lines.size(); ++k)
+        lines[k] = InScript(lines[k], caption.Script);
     return lines;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/birth_time.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace ziwei {
 
@@ -17,6 +18,8 @@ struct TBirthCaption {
     std::string Person;               // whose chart it is; empty when not named
     bool EnteredLunar = false;        // the date was entered as a lunar date
     std::optional<TBirthTime> Clock;  // set when the birth was given as a clock time
+    // The script of the lines; the person's name is kept as it was written.
+    TScript Script = TScript::Traditional;
 };
 
 // The lines, in this order: the person (when named); the date and time as

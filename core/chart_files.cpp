@@ -7,6 +7,7 @@
 #include "core/big5.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/error.h"
 #include "core/version.h"
 
 namespace ziwei {
@@ -152,9 +153,12 @@ std::string ChartTextFile(const TChartTexts& texts)
 }
 
 std::string ChartFileBytes(const TChartTexts& texts, const TChartRequest& req, ChartFormat format,
-                           FileEncoding encoding)
+                           FileEncoding encoding, TScript script)
 {
+    if (script == TScript::Simplified && encoding == FileEncoding::Big5)
+        throw Error("Big5 cannot hold Simplified characters: write a Simplified chart in UTF-8");
     std::string doc = format == ChartFormat::Html ? ChartHtml(texts, req, encoding) : ChartTextFile(texts);
+    if (script != TScript::Traditional) doc = InScript(doc, script);
     return encoding == FileEncoding::Big5 ? ToBig5(doc) : doc;
 }
 

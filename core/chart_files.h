@@ -7,6 +7,7 @@
 
 #include "core/chart_texts.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace ziwei {
 
@@ -22,10 +23,13 @@ std::string TextToHtml(std::string_view text);
 std::string ChartHtml(const TChartTexts& texts, const TChartRequest& req, FileEncoding encoding);
 // The text file of a chart, as UTF-8 text.
 std::string ChartTextFile(const TChartTexts& texts);
-// The bytes of a chart file in the given format and encoding (Big5 through
-// ToBig5, which raises Big5Error rather than lose a character).
+// The bytes of a chart file in the given format, encoding and script (Big5
+// through ToBig5, which raises Big5Error rather than lose a character). The
+// texts are composed as ComposeChartTexts gives them; in Simplified the whole
+// file is converted, the HTML page's title included. Big5 holds no
+// Simplified characters: Simplified with Big5 throws Error.
 std::string ChartFileBytes(const TChartTexts& texts, const TChartRequest& req, ChartFormat format,
-                           FileEncoding encoding);
+                           FileEncoding encoding, TScript script = TScript::Traditional);
 
 // The name a chart is saved under: the extension of the file-name part is
 // replaced by (or, when there is none, extended with) ".htm" or ".txt",

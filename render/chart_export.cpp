@@ -56,7 +56,7 @@ QByteArray Svg(const TChartPicture& picture, const TChartRequest& req)
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setTitle(ChartTitle(req));
+    svg.setTitle(ChartTitle(req, picture.Script));
     svg.setDescription(QStringLiteral("Zi Wei Dou Shu chart"));
     // One user unit is one point; the page is sized in millimetres.
     svg.setResolution(72);
@@ -90,7 +90,9 @@ const std::unordered_map<char16_t, char16_t>& RadicalIdeographs()
         for (char16_t c = FirstRadical; c <= LastRadical; ++c) radicals += QChar(c);
         for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) ideographs += QChar(c);
         std::unordered_map<char16_t, char16_t> found;
-        for (const QFont& face : ChartFaces()) {
+        std::vector<QFont> faces = ChartFaces(TScript::Traditional);
+        for (const QFont& face : ChartFaces(TScript::Simplified)) faces.push_back(face);
+        for (const QFont& face : faces) {
             const QRawFont raw = QRawFont::fromFont(face);
             if (!raw.isValid()) continue;
             const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
@@ -166,7 +168,7 @@ QByteArray Pdf(const TChartPicture& picture, const TChartRequest& req)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(ChartTitle(req));
+        pdf.setTitle(ChartTitle(req, picture.Script));
         pdf.setCreator(QStringLiteral("ziwei"));
         pdf.setPageSize(ChartPageSize());
         pdf.setPageOrientation(QPageLayout::Portrait);
@@ -193,10 +195,11 @@ std::optional<TImageFormat> ImageFormatOfFile(std::string_view fileName)
 
 QPageSize ChartPageSize() { return QPageSize(QPageSize::A4); }
 
-QString ChartTitle(const TChartRequest& req)
+QString ChartTitle(const TChartRequest& req, TScript script)
 {
-    const std::string_view caption = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Caption;
-    return QStringLiteral("紫微斗數 ") + QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    const std::string title =
+        InScript("紫微斗數 " + std::string(ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Caption), script);
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 QByteArray ChartImageBytes(const TChartPicture& picture, const TChartRequest& req, TImageFormat format, int dpi)

@@ -25,8 +25,9 @@ std::optional<TImageFormat> ImageFormatOfFile(std::string_view fileName);
 // Letter page, which printing uses when the printer has it.
 QPageSize ChartPageSize();
 
-// The title written into SVG and PDF files, such as "紫微斗數 命盤".
-QString ChartTitle(const TChartRequest& req);
+// The title written into SVG and PDF files, such as "紫微斗數 命盤" (in
+// Simplified "紫微斗数 命盘").
+QString ChartTitle(const TChartRequest& req, TScript script = TScript::Traditional);
 
 // The file's bytes: PNG at `dpi` dots per inch; SVG and PDF as vectors with
 // their text kept as text (the PDF embeds the fonts it uses).

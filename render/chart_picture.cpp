@@ -97,6 +97,39 @@ constexpr QRgb BodyTagFill = 0xff37474f;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// A chart font for `script`: a Simplified chart takes the mainland (SC)
+// faces first, the same faces' other forms after them.
+QFont ScriptFont(QFont font, TScript script)
+{
+    if (script != TScript::Simplified) return font;
+    QStringList mainland, others;
+    for (const QString& family : font.families()) (family.endsWith(QLatin1String(" SC")) ? mainland : others) << family;
+    font.setFamilies(mainland + others);
+    return font;
+}
+
+// Every text laid out, in the standard spellings and in `script`; the
+// centre lines come from the caller in their script already. A text keeps
+// its place, its width measured anew (each name keeps its number of
+// characters, all of one width).
+void ShowInScript(TChartPicture& picture, TScript script)
+{
+    picture.Script = script;
+    for (TPictureItem& item : picture.Items) {
+        if (item.Role == TItemRole::Birth) {
+            item.Font = ScriptFont(item.Font, script);
+            continue;
+        }
+        const QByteArray utf8 = item.Text.toUtf8();
+        const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const std::string shown = script == TScript::Traditional ? StandardSpelling(text) : InScript(text, script);
+        if (shown == text && script == TScript::Traditional) continue;
+        item.Text = Q(shown);
+        item.Font = ScriptFont(item.Font, script);
+        item.Rect.setWidth(QFontMetricsF(item.Font).horizontalAdvance(item.Text));
+    }
+}
+
 // The text of a transformation tag (the natal layer's tags carry the
 // transformation alone): "祿" for the natal layer, "大祿" and so on
 // for the projected layers.
@@ -477,16 +510,18 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
 
 }  // namespace
 
-std::vector<QFont> ChartFaces()
+std::vector<QFont> ChartFaces(TScript script)
 {
-    return {ChartFont(10, Face::Serif, false), ChartFont(10, Face::Serif, true), ChartFont(10, Face::Sans, false),
-            ChartFont(10, Face::Sans, true)};
+    std::vector<QFont> faces{ChartFont(10, Face::Serif, false), ChartFont(10, Face::Serif, true),
+                             ChartFont(10, Face::Sans, false), ChartFont(10, Face::Sans, true)};
+    for (QFont& face : faces) face = ScriptFont(face, script);
+    return faces;
 }
 
 QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines, bool selfTransformTags)
+                          const std::vector<std::string>& centreLines, bool selfTransformTags, TScript script)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
@@ -538,6 +573,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
 
     picture.Items = std::move(palaces);
     LayOutCentre(req, texts, centreLines, centre, picture.Items);
+    ShowInScript(picture, script);
     return picture;
 }
 

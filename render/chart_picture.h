@@ -17,6 +17,7 @@
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/request.h"
+#include "core/script.h"
 #include "render/chart_selection.h"
 
 namespace ziwei {
@@ -71,11 +72,12 @@ struct TPictureCell {
 };
 
 struct TChartPicture {
-    QSizeF Size;                      // the chart's size in chart units
-    std::vector<TPictureCell> Cells;  // the twelve palaces and the centre
-    std::vector<TPictureItem> Items;  // every text, in drawing order
-    TChartSelection Selection;        // the palace shown selected, with its flights
-    int TopLayer = 1;                 // the chart's topmost layer: 1 natal .. 7 flow hour
+    QSizeF Size;                            // the chart's size in chart units
+    std::vector<TPictureCell> Cells;        // the twelve palaces and the centre
+    std::vector<TPictureItem> Items;        // every text, in drawing order
+    TChartSelection Selection;              // the palace shown selected, with its flights
+    int TopLayer = 1;                       // the chart's topmost layer: 1 natal .. 7 flow hour
+    TScript Script = TScript::Traditional;  // the script of the texts
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so
@@ -86,8 +88,9 @@ inline constexpr double ChartUnitsPerPoint = 10.0;
 inline constexpr double ChartWidthPoints = 540.0;
 inline constexpr double ChartHeightPoints = 720.0;
 
-// The faces the drawn chart uses (serif and sans serif, regular and bold).
-std::vector<QFont> ChartFaces();
+// The faces the drawn chart uses (serif and sans serif, regular and bold) in
+// a script: the Simplified chart prefers faces with the mainland glyph forms.
+std::vector<QFont> ChartFaces(TScript script = TScript::Traditional);
 
 // The grid rectangle (row, column 0..3) of the chart, in chart units.
 QRectF GridCellRect(int row, int col);
@@ -96,10 +99,15 @@ QRectF GridCellRect(int row, int col);
 // stars, marks and tags, and in the centre the heading, the lines of
 // `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
 // caller adds after them) and the summaries. The chart must be computed for
-// `req`, and `texts` composed from both. `selfTransformTags`: each palace
-// whose stem transforms a star of its own carries a 自化 tag.
+// `req`, and `texts` composed from both (in Traditional, as ComposeChartTexts
+// gives them). `selfTransformTags`: each palace whose stem transforms a star
+// of its own carries a 自化 tag. Every text but the centre lines, which the
+// caller gives in the script it wants, is shown in `script`, and the chart's
+// older spellings in their standard forms (廉貞, 紅鸞, 冠帶, 閏) in both
+// scripts.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true);
+                          const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true,
+                          TScript script = TScript::Traditional);
 
 // The mapping from chart units into `target` that PaintChart draws with: the
 // chart scaled to fit and centred.

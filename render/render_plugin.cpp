@@ -18,7 +18,7 @@ void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v4(const ziwei::TRenderCall* call)
+extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v5(const ziwei::TRenderCall* call)
 {
     using namespace ziwei;
     const QtMessageHandler previous = qInstallMessageHandler(DropQtMessages);
@@ -32,7 +32,8 @@ extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v4(cons
         char* argv[] = {program, platformOption, offscreen, nullptr};
         int argc = 3;
         const QGuiApplication app(argc, argv);
-        TChartPicture picture = LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines);
+        TChartPicture picture =
+            LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines, true, call->Script);
         picture.Selection = SelectPalace(*call->Chart, *call->Req, call->Selected);
         if (const QString uncovered = UncoveredCharacters(picture); !uncovered.isEmpty())
             *call->Warning = MissingGlyphsWarning(uncovered, "the picture");

@@ -10,6 +10,7 @@
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace ziwei {
 
@@ -24,6 +25,7 @@ struct TRenderCall {
     int Format;                                   // RenderPng, RenderSvg or RenderPdf
     int Dpi;                                      // resolution of a PNG picture
     int Selected;        // branch 1..12 of the palace drawn selected with its flights; 0 for none
+    TScript Script;      // the script of the chart's texts (the centre lines come in it already)
     std::string* Bytes;  // receives the file's bytes
     std::string* Error;  // receives the reason when the call fails
     // receives a note when the fonts lack characters of the chart (the
@@ -39,7 +41,7 @@ inline constexpr int PictureMaxDpi = 600;
 
 // Returns 0 and fills *Bytes, or returns non-zero with the reason in *Error.
 using TRenderEntry = int (*)(const TRenderCall* call);
-inline constexpr const char* RenderEntryName = "ziwei_render_chart_v4";
+inline constexpr const char* RenderEntryName = "ziwei_render_chart_v5";
 
 // The plugin's file name, found beside ziwei-cli in the build tree and in
 // the program's library folder once installed.

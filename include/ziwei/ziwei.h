@@ -25,6 +25,7 @@
 #include "core/layer_names.h"
 #include "core/moment.h"
 #include "core/request.h"
+#include "core/script.h"
 #include "core/star_names.h"
 #include "core/version.h"
 

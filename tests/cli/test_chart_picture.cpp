@@ -152,6 +152,32 @@ TEST(ChartPicture, QtIsLoadedOnlyToDraw)
     EXPECT_FALSE(std::filesystem::exists(dir / "c.svg"));
 }
 
+// A Simplified picture: the usual fonts draw every character (no warning of
+// empty boxes), and the PDF's text is Simplified with the standard names; a
+// Traditional one shows the standard Traditional names.
+TEST(ChartPicture, SimplifiedAndStandardNames)
+{
+    TempDir dir;
+    for (const std::string script : {"simplified", "traditional"})
+        for (const std::string format : {"png", "pdf"}) {
+            const std::string file = (dir / (script + "." + format)).string();
+            const auto r = RunCli(HourChart({"--format", format, "--output", file, "--script", script}));
+            EXPECT_EQ(r.Status, 0) << r.Err;
+            EXPECT_EQ(r.Err, "") << script << " " << format;
+            EXPECT_FALSE(ReadFileBytes(file).empty());
+        }
+    for (const std::string script : {"simplified", "traditional"}) {
+        const auto text = RunProcess("/usr/bin/pdftotext", {(dir / (script + ".pdf")).string(), "-"});
+        ASSERT_EQ(text.Status, 0) << text.Err;
+        const bool simplified = script == "simplified";
+        for (const char* name : {"簾貞", "紅鑾", "冠戴"}) EXPECT_EQ(text.Out.find(name), std::string::npos) << name;
+        for (const char* name : {"廉貞", "紅鸞", "冠帶", "紫微斗數"})
+            EXPECT_EQ(text.Out.find(name) != std::string::npos, !simplified) << script << " " << name;
+        for (const char* name : {"廉贞", "红鸾", "冠带", "紫微斗数"})
+            EXPECT_EQ(text.Out.find(name) != std::string::npos, simplified) << script << " " << name;
+    }
+}
+
 // With a Latin font alone, the picture is still written, and standard error
 // names the characters that show as boxes and what to install; with the
 // usual fonts nothing is said.

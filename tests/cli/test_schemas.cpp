@@ -64,6 +64,8 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
         {"--type", "hour", "--target", "2013-05-01", "--target-hour", "11:30"},
         {"--type", "hour", "--target", "2100-12-31", "--target-hour-item", "13", "--fields", "chart"},
         {"--type", "day", "--target", "2050-6-1", "--fields", "texts"},
+        {"--plate", "earth", "--script", "simplified"},
+        {"--type", "hour", "--target", "2013-05-01", "--target-hour", "11:30", "--script", "simplified"},
     };
     // clang-format on
     // Hours given as clock times: a town in summer time within minutes of a

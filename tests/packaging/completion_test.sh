@@ -37,6 +37,7 @@ chart --plate |earth heaven
 chart --type d|day decade
 chart --format |html json pdf png svg text
 chart --encoding |big5 utf-8
+chart --script |simplified traditional
 chart --solar-time |mean none true
 chart --dst o|off on
 chart --target-solar-time m|mean

@@ -3,6 +3,7 @@
 // files it makes (PNG size, SVG and PDF text, one PDF page).
 #include <QBuffer>
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include "core/chart_types.h"
 #include "render/chart_export.h"
 #include "render/chart_picture.h"
+#include "render/font_coverage.h"
 
 using namespace ziwei;
 using ziwei::testing::TSampleChart;
@@ -63,6 +65,23 @@ std::set<QString> ShownNames(const TChartPicture& picture, const TChart& chart, 
     return names;
 }
 
+// What the PDF tool `tool` (pdfinfo, pdffonts, pdftotext) prints for the
+// chart drawn as a PDF file; empty when the file cannot be written.
+QString FromPdf(const QString& tool, const TChartPicture& picture, const TChartRequest& req)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.pdf");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(ChartImageBytes(picture, req, TImageFormat::Pdf));
+    }
+    QProcess process;
+    process.start(tool, tool == "pdftotext" ? QStringList{path, "-"} : QStringList{path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 class EveryChartType : public ::testing::TestWithParam<int> {};
 
 // Each star and marker of the model is drawn once, in its palace's cell, with
@@ -90,7 +109,8 @@ TEST_P(EveryChartType, PlacesEveryStarInItsPalaceCell)
                 if (IsMarker(star)) {
                     EXPECT_EQ(item.Role, TItemRole::TransTag);
                 } else {
-                    EXPECT_EQ(item.Text, Q(star.Name.str()).trimmed());
+                    // The older spellings are drawn in their standard forms.
+                    EXPECT_EQ(item.Text, Q(StandardSpelling(star.Name.str())).trimmed());
                 }
             }
         }
@@ -160,24 +180,53 @@ TEST_P(EveryChartType, PdfIsOnePageWithEveryNameAsText)
 {
     const TSampleChart s(GetParam());
     const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("chart.pdf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ChartImageBytes(picture, s.Req, TImageFormat::Pdf));
-    }
-    QProcess info;
-    info.start("pdfinfo", {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    const QString infoText = FromPdf("pdfinfo", picture, s.Req);
     EXPECT_TRUE(infoText.contains(QRegularExpression("Pages:\\s+1\\n"))) << infoText.toStdString();
     EXPECT_TRUE(infoText.contains("A4")) << infoText.toStdString();
 
-    QProcess text;
-    text.start("pdftotext", {path, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    const QString extracted = FromPdf("pdftotext", picture, s.Req);
+    for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
+        EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
+}
+
+// The Simplified chart: every text of the Traditional one, converted in its
+// place and of its width, with the standard spellings; the fonts draw every
+// character, and the PDF embeds them with every name searchable.
+TEST_P(EveryChartType, SimplifiedConvertsEveryTextInPlace)
+{
+    const TSampleChart s(GetParam());
+    const std::vector<std::string> lines = BirthCaptionLines(s.Req, {"王小明", false, {}, TScript::Simplified});
+    const TChartPicture traditional = LayOutChart(*s.Chart, s.Req, s.Texts, lines);
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines, true, TScript::Simplified);
+    ASSERT_EQ(picture.Items.size(), traditional.Items.size());
+    bool converted = false;
+    for (std::size_t k = 0; k < picture.Items.size(); ++k) {
+        const TPictureItem& t = traditional.Items[k];
+        const TPictureItem& item = picture.Items[k];
+        SCOPED_TRACE(t.Text.toStdString());
+        EXPECT_EQ(item.Role, t.Role);
+        EXPECT_EQ(item.Slot, t.Slot);
+        EXPECT_EQ(item.Rect.topLeft(), t.Rect.topLeft());
+        EXPECT_NEAR(item.Rect.width(), t.Rect.width(), 0.5);
+        const std::string text = t.Text.toStdString();
+        EXPECT_EQ(item.Text.toStdString(), t.Role == TItemRole::Birth ? text : InScript(text, TScript::Simplified));
+        EXPECT_EQ(t.Text.toStdString(), StandardSpelling(text));
+        converted = converted || item.Text != t.Text;
+    }
+    EXPECT_TRUE(converted);
+    EXPECT_EQ(UncoveredCharacters(picture), QString());
+
+    const QStringList rows = FromPdf("pdffonts", picture, s.Req).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 2);
+    // The mainland faces draw a Simplified chart where they are installed.
+    const bool mainland = QFontDatabase::hasFamily("Noto Sans CJK SC");
+    for (qsizetype r = 2; r < rows.size(); ++r) {
+        EXPECT_TRUE(rows[r].contains(QRegularExpression(" yes +(yes|no) +yes ")))  // embedded, with a text map
+            << rows[r].toStdString();
+        EXPECT_TRUE(!mainland || rows[r].contains("sc-")) << rows[r].toStdString();
+    }
+    const QString extracted = FromPdf("pdftotext", picture, s.Req);
+    EXPECT_TRUE(extracted.contains(ChartTitle(s.Req, TScript::Simplified).split(' ').first()));
     for (const QString& name : ShownNames(picture, *s.Chart, s.Req))
         EXPECT_TRUE(extracted.contains(name)) << name.toStdString();
 }

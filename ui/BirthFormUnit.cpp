@@ -473,7 +473,7 @@ bool TBirthForm::MakeChart()
 
 std::vector<std::string> TBirthForm::CentreLines() const
 {
-    return BirthCaptionLines(Request, {PersonName, LunarBox->isChecked(), BirthClock});
+    return BirthCaptionLines(Request, {PersonName, LunarBox->isChecked(), BirthClock, WindowScript()});
 }
 
 void TBirthForm::SaveToBook()

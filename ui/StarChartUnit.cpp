@@ -395,10 +395,12 @@ void TStarChartForm::PlaceMemos(int cellWidth, int cellHeight)
 
 void TStarChartForm::ShowTexts(const TChartTexts& texts)
 {
+    // The chart's texts in the window's script; files keep the chart's own.
+    const TScript script = WindowScript();
     for (int branch = 1; branch <= 12; ++branch)
-        PalaceMemo(branch)->SetText(texts.PalaceText[static_cast<std::size_t>(branch)]);
-    Info1Memo->SetText(texts.Info1Text);
-    Info2Memo->SetText(texts.Info2Text);
+        PalaceMemo(branch)->SetText(InScript(texts.PalaceText[static_cast<std::size_t>(branch)], script));
+    Info1Memo->SetText(InScript(texts.Info1Text, script));
+    Info2Memo->SetText(InScript(texts.Info2Text, script));
 }
 
 void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, const TChartTexts& texts,
@@ -424,7 +426,8 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
                                const TBirthCaption& caption)
 {
     caption_ = caption;
-    ShowChart(req, chart, texts, BirthCaptionLines(req, caption));
+    caption_->Script = WindowScript();
+    ShowChart(req, chart, texts, BirthCaptionLines(req, *caption_));
 }
 
 void TStarChartForm::FitToScreen()

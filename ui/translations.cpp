@@ -5,8 +5,6 @@
 #include <QTranslator>
 #include <QVariant>
 
-#include <opencc/opencc.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,11 +65,12 @@ QString Tr(std::string_view traditional)
     return QCoreApplication::translate(TextContext, key.c_str());
 }
 
+TScript WindowScript() { return currentLanguage == TLanguage::Simplified ? TScript::Simplified : TScript::Traditional; }
+
 QString InWindowScript(const QString& text)
 {
-    if (currentLanguage != TLanguage::Simplified) return text;
-    static const opencc::SimpleConverter toSimplified("t2s.json");
-    return QString::fromStdString(toSimplified.Convert(text.toStdString()));
+    if (WindowScript() == TScript::Traditional) return text;
+    return QString::fromStdString(InScript(text.toStdString(), TScript::Simplified));
 }
 
 QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args)

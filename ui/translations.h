@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/languages.h"
+#include "core/script.h"
 
 namespace ziwei {
 
@@ -31,6 +32,9 @@ QString Tr(std::string_view traditional);
 std::string Phrase(std::string_view traditional, std::initializer_list<std::string_view> args);
 QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args);
 
+// The script of the chart content in the window: Simplified in a Simplified
+// Chinese window, Traditional (the chart's own) in the others.
+TScript WindowScript();
 // `text` in the window's script: in a Simplified Chinese window the chart
 // content a text quotes (dates, stems, palace names) is converted too.
 QString InWindowScript(const QString& text);

@@ -24,6 +24,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "core/script.h"
 #include "mainwindow_support.h"
 #include "ui/BirthFormUnit.h"
 #include "ui/ClockInUnit.h"
@@ -253,12 +254,26 @@ void LanguagesTest::everyWindowSpeaksTheLanguage()
     main.ComputeButton->click();
     collect(main);
     // The chart window, from which a reading desk opens.
+    std::string shownSummary;
     QVERIFY(RunScript({[&](QWidget& dialog) {
                           collect(dialog);
-                          if (auto* chart = dynamic_cast<TStarChartForm*>(&dialog)) chart->ReadingDeskButton->click();
+                          if (auto* chart = dynamic_cast<TStarChartForm*>(&dialog)) {
+                              shownSummary = chart->Info1Memo->Text();
+                              chart->ReadingDeskButton->click();
+                          }
                           dialog.close();
                       }},
                       [&] { main.DisplayPButton->click(); }));
+    // The chart's own texts follow the window into Simplified Chinese only
+    // (the memo shows the texts' CR LF line breaks as its own).
+    const auto shownAs = [&](TScript script) {
+        std::string text = InScript(main.Texts.Info1Text, script);
+        std::erase(text, '\r');
+        return text;
+    };
+    const TScript expected = lang == TLanguage::Simplified ? TScript::Simplified : TScript::Traditional;
+    QCOMPARE(shownSummary, shownAs(expected));
+    QVERIFY(shownSummary != shownAs(expected == TScript::Simplified ? TScript::Traditional : TScript::Simplified));
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* desk = dynamic_cast<TStarChartForm*>(top); desk != nullptr && desk->isVisible()) {
             collect(*desk);

@@ -596,8 +596,8 @@ void MainWindowTest::keyboardWorksTheWindow()
         if (visited.empty() || visited.back() != control) visited.push_back(control);
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,      f.TDRGroup,       f.PTypeRGroup,
-                                      f.ComputeButton,  f.CloseButton,   f.PeopleButton,   f.RulesButton,
+    const std::vector<QWidget*> order{f.GetBDateButton, f.MFRGroup,       f.TDRGroup,      f.PTypeRGroup,
+                                      f.ComputeButton,  f.CloseButton,    f.PeopleButton,  f.RulesButton,
                                       f.QuickButton,    f.LanguageButton, f.GetBDateButton};
     QVERIFY(visited.size() >= order.size());
     visited.resize(order.size());

@@ -2,9 +2,10 @@
 """Brings the window's translation files (ui/translations/ziwei_*.ts) up to date
 with the program's own texts: every string literal in ui/ that holds a Chinese
 character is a text of the window. Translations already made are kept; a new
-text gets a Simplified Chinese draft from OpenCC's t2s and is left unfinished
-in English for a translator (Qt Linguist opens the files). Texts no longer in
-the code are dropped.
+text gets a Simplified Chinese draft from OpenCC's tw2sp (Simplified characters
+with the mainland's words: 打印, 保存, 窗口) and is left unfinished in English
+for a translator (Qt Linguist opens the files). Texts no longer in the code are
+dropped.
 
     python3 scripts/update_translations.py          # rewrite the .ts files
     python3 scripts/update_translations.py --check  # exit 1 if they are out of date
@@ -105,11 +106,11 @@ def read_ts(path):
     return done
 
 
-def t2s(texts):
+def simplified_drafts(texts):
     if not texts:
         return []
     joined = "\u0001".join(t.replace("\n", "\u0002") for t in texts)
-    out = subprocess.run(["opencc", "-c", "t2s"], input=joined, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run(["opencc", "-c", "tw2sp"], input=joined, capture_output=True, text=True, check=True).stdout
     return [t.replace("\u0002", "\n") for t in out.rstrip("\n").split("\u0001")]
 
 
@@ -118,7 +119,7 @@ def write_ts(language, texts, done):
     context = ET.SubElement(root, "context")
     ET.SubElement(context, "name").text = "ziwei"
     missing = [s for s in texts if s not in done]
-    drafts = dict(zip(missing, t2s(missing))) if language == "zh_CN" else {}
+    drafts = dict(zip(missing, simplified_drafts(missing))) if language == "zh_CN" else {}
     for source, (rel, line) in texts.items():
         message = ET.SubElement(context, "message")
         ET.SubElement(message, "location", filename="../" + rel)

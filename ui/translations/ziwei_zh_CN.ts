@@ -241,12 +241,12 @@
     <message>
       <location filename="../BirthFormUnit.cpp" />
       <source>計算星盤並在閱盤窗開啟（Enter）</source>
-      <translation>计算星盘并在阅盘窗开启（Enter）</translation>
+      <translation>计算星盘并在阅盘窗打开（Enter）</translation>
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
       <source>儲存到命例(&amp;B)…</source>
-      <translation>储存到命例(&amp;B)…</translation>
+      <translation>保存到命例(&amp;B)…</translation>
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
@@ -286,12 +286,12 @@
     <message>
       <location filename="../BirthFormUnit.cpp" />
       <source>無法以這些資料排盤</source>
-      <translation>无法以这些资料排盘</translation>
+      <translation>无法以这些数据排盘</translation>
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
       <source>儲存到命例</source>
-      <translation>储存到命例</translation>
+      <translation>保存到命例</translation>
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
@@ -301,7 +301,7 @@
     <message>
       <location filename="../BirthFormUnit.cpp" />
       <source>已儲存到命例：</source>
-      <translation>已储存到命例：</translation>
+      <translation>已保存到命例：</translation>
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
@@ -841,7 +841,7 @@
     <message>
       <location filename="../MainUnit.cpp" />
       <source>儲存星盤</source>
-      <translation>储存星盘</translation>
+      <translation>保存星盘</translation>
     </message>
     <message>
       <location filename="../MainUnit.cpp" />
@@ -851,7 +851,7 @@
     <message>
       <location filename="../MainUnit.cpp" />
       <source>開啟命例簿：儲存與開啟命例</source>
-      <translation>开启命例簿：储存与开启命例</translation>
+      <translation>打开命例簿：保存与打开命例</translation>
     </message>
     <message>
       <location filename="../MainUnit.cpp" />
@@ -861,12 +861,12 @@
     <message>
       <location filename="../MainUnit.cpp" />
       <source>流派設定：四化表、閏月與夜子時的算法</source>
-      <translation>流派设定：四化表、闰月与夜子时的算法</translation>
+      <translation>流派设置：四化表、闰月与夜子时的算法</translation>
     </message>
     <message>
       <location filename="../MainUnit.cpp" />
       <source>在一個視窗輸入出生資料並排盤（Ctrl+N）</source>
-      <translation>在一个视窗输入出生资料并排盘（Ctrl+N）</translation>
+      <translation>在一个窗口输入出生数据并排盘（Ctrl+N）</translation>
     </message>
     <message>
       <location filename="../MainUnit.cpp" />
@@ -901,7 +901,7 @@
     <message>
       <location filename="../MainUnit.cpp" />
       <source>流派：全部預設</source>
-      <translation>流派：全部预设</translation>
+      <translation>流派：全部缺省</translation>
     </message>
     <message>
       <location filename="../MthInUnit.cpp" />
@@ -1036,12 +1036,12 @@
     <message>
       <location filename="../PeopleUnit.cpp" />
       <source>搜尋姓名：</source>
-      <translation>搜寻姓名：</translation>
+      <translation>搜索姓名：</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
       <source>搜尋姓名</source>
-      <translation>搜寻姓名</translation>
+      <translation>搜索姓名</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1061,12 +1061,12 @@
     <message>
       <location filename="../PeopleUnit.cpp" />
       <source>開啟</source>
-      <translation>开启</translation>
+      <translation>打开</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
       <source>儲存目前</source>
-      <translation>储存目前</translation>
+      <translation>保存目前</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1086,7 +1086,7 @@
     <message>
       <location filename="../PeopleUnit.cpp" />
       <source>主視窗尚未輸入完整的出生日期與性別</source>
-      <translation>主视窗尚未输入完整的出生日期与性别</translation>
+      <translation>主窗口尚未输入完整的出生日期与性别</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1116,12 +1116,12 @@
     <message>
       <location filename="../RulesUnit.cpp" />
       <source>流派設定</source>
-      <translation>流派设定</translation>
+      <translation>流派设置</translation>
     </message>
     <message>
       <location filename="../RulesUnit.cpp" />
       <source>%1（預設）</source>
-      <translation>%1（预设）</translation>
+      <translation>%1（缺省）</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1131,12 +1131,12 @@
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>SVG 向量圖 (*.svg)</source>
-      <translation>SVG 向量图 (*.svg)</translation>
+      <translation>SVG 矢量图 (*.svg)</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>PDF 文件 (*.pdf)</source>
-      <translation>PDF 文件 (*.pdf)</translation>
+      <translation>PDF 文档 (*.pdf)</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1176,7 +1176,7 @@
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>列印圖盤</source>
-      <translation>列印图盘</translation>
+      <translation>打印图盘</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1196,7 +1196,7 @@
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>文字盤</source>
-      <translation>文字盘</translation>
+      <translation>文本盘</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1221,27 +1221,27 @@
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>在閱盤窗開啟</source>
-      <translation>在阅盘窗开启</translation>
+      <translation>在阅盘窗打开</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>列印圖盤...</source>
-      <translation>列印图盘...</translation>
+      <translation>打印图盘...</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>匯出圖檔...</source>
-      <translation>汇出图档...</translation>
+      <translation>导出图档...</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>命盤資料</source>
-      <translation>命盘资料</translation>
+      <translation>命盘数据</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>推算資料</source>
-      <translation>推算资料</translation>
+      <translation>推算数据</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1436,7 +1436,7 @@
     <message>
       <location filename="../entry_messages.cpp" />
       <source>找不到地點%1：系統的地名資料庫未安裝，只認得少數城市；請安裝地名資料庫，或輸入時區及經度</source>
-      <translation>找不到地点%1：系统的地名资料库未安装，只认得少数城市；请安装地名资料库，或输入时区及经度</translation>
+      <translation>找不到地点%1：系统的地名数据库未安装，只认得少数城市；请安装地名数据库，或输入时区及经度</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
@@ -1451,7 +1451,7 @@
     <message>
       <location filename="../entry_messages.cpp" />
       <source>系統的時區資料缺失或損壞，請重新安裝 tzdata</source>
-      <translation>系统的时区资料缺失或损坏，请重新安装 tzdata</translation>
+      <translation>系统的时区数据缺失或损坏，请重新安装 tzdata</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
@@ -1538,7 +1538,7 @@
       <source>缺少中文字型，文字無法顯示。
 
 </source>
-      <translation>缺少中文字型，文字无法显示。
+      <translation>缺少中文本型，文本无法显示。
 
 </translation>
     </message>
@@ -1581,12 +1581,12 @@ one.
     <message>
       <location filename="../StarChartUnit.h" />
       <source>匯出圖盤</source>
-      <translation>汇出图盘</translation>
+      <translation>导出图盘</translation>
     </message>
     <message>
       <location filename="../chart_save.h" />
       <source>成功儲存星盤: </source>
-      <translation>成功储存星盘: </translation>
+      <translation>成功保存星盘: </translation>
     </message>
     <message>
       <location filename="../../core/chart_types.h" />

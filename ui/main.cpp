@@ -43,6 +43,11 @@ constexpr const char* HelpText =
     "  -h, --help       show this help and exit\n"
     "  -v, --version    print the program's and the chart rules' versions and exit\n"
     "\n"
+    "The window speaks Traditional Chinese, Simplified Chinese or English, as the\n"
+    "locale asks (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: zh_CN and zh_SG for Simplified,\n"
+    "zh_TW, zh_HK, C or none for Traditional, other languages for English); its\n"
+    "語言 / Language button chooses another and remembers it.\n"
+    "\n"
     "Qt's standard options, such as -platform NAME, are accepted too. The window needs\n"
     "a display (DISPLAY or WAYLAND_DISPLAY); ziwei-cli computes the same charts without\n"
     "one.\n";

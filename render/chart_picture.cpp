@@ -141,22 +141,49 @@ public:
         ascent_ = m.ascent();
         x_ = left_;
         open_ = false;
+        fresh_ = false;
     }
 
-    // Adds pieces that stay together on one line, `gap` after the previous run.
-    void Run(std::vector<TPiece> pieces, double gap)
+    // The room that pieces take on a line, measuring each.
+    static double Measure(std::vector<TPiece>& pieces)
     {
         double width = 0;
         for (TPiece& p : pieces) {
             p.TextAdvance = QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text);
             width += Advance(p);
         }
-        double x = open_ ? x_ + gap : left_;
-        if (open_ && x + width > right_) {
+        return width;
+    }
+
+    // Whether a run of `width` still fits on the current line, `gap` after the previous run.
+    bool FitsOnLine(double width, double gap) const
+    {
+        return LineStarted() ? x_ + gap + width <= right_ : left_ + width <= right_;
+    }
+    // Whether the current line holds anything yet.
+    bool LineStarted() const { return open_ && !fresh_; }
+
+    // Starts a new line of the paragraph for the next run.
+    void Break()
+    {
+        if (!LineStarted()) return;
+        top_ += lineHeight_;
+        x_ = left_;
+        fresh_ = true;
+    }
+
+    // Adds pieces that stay together on one line, `gap` after the previous run.
+    void Run(std::vector<TPiece> pieces, double gap)
+    {
+        const double width = Measure(pieces);
+        double x = open_ && !fresh_ ? x_ + gap : left_;
+        if (open_ && !fresh_ && x + width > right_) {
             top_ += lineHeight_;
             x = left_;
         }
         open_ = true;
+        fresh_ = false;
+        if (x + width > right_ + 0.01) overflow_ = true;
         const double baseline = top_ + ascent_;
         for (TPiece& p : pieces) {
             const QFontMetricsF m(p.Item.Font);
@@ -170,6 +197,9 @@ public:
 
     // The y below the last line.
     double Bottom() const { return open_ ? top_ + lineHeight_ : top_; }
+    double Width() const { return right_ - left_; }
+    // Whether a run was wider than the column.
+    bool Overflow() const { return overflow_; }
     std::vector<TPictureItem>& Items() { return items_; }
 
 private:
@@ -180,6 +210,8 @@ private:
     double x_;
     double lineHeight_ = 0, ascent_ = 0;
     bool open_ = false;
+    bool fresh_ = false;  // a line was broken and holds nothing yet
+    bool overflow_ = false;
     std::vector<TPictureItem> items_;
 };
 
@@ -197,20 +229,26 @@ void Append(std::vector<TPictureItem>& to, std::vector<TPictureItem>& from)
     from.clear();
 }
 
-// The fonts of a palace cell at one scale.
+// The fonts of a palace cell at one scale. Scaled down, a font stops at the
+// smallest size that reads on paper, so that a full chart keeps its small
+// print legible and gives up size in its large texts alone.
 struct TPalaceFonts {
     QFont Main, MainMark, Star, StarMark, Minor, Cycle, Tag, Name, Small, BodyTag;
+    static QFont Sized(double points, double s, Face face, bool bold)
+    {
+        return ChartFont(std::max(MinTextPoints, points * s), face, bold);
+    }
     explicit TPalaceFonts(double s)
-        : Main(ChartFont(13.0, Face::Serif, true, s)),
-          MainMark(ChartFont(7.5, Face::Sans, false, s)),
-          Star(ChartFont(8.5, Face::Serif, false, s)),
-          StarMark(ChartFont(6.0, Face::Sans, false, s)),
-          Minor(ChartFont(7.0, Face::Sans, false, s)),
-          Cycle(ChartFont(6.5, Face::Sans, false, s)),
-          Tag(ChartFont(6.5, Face::Sans, true, s)),
-          Name(ChartFont(10.5, Face::Serif, true, s)),
-          Small(ChartFont(7.0, Face::Sans, false, s)),
-          BodyTag(ChartFont(7.0, Face::Sans, true, s))
+        : Main(Sized(13.0, s, Face::Serif, true)),
+          MainMark(Sized(8.5, s, Face::Sans, false)),
+          Star(Sized(9.0, s, Face::Serif, false)),
+          StarMark(Sized(8.0, s, Face::Sans, false)),
+          Minor(Sized(8.0, s, Face::Sans, false)),
+          Cycle(Sized(8.0, s, Face::Sans, false)),
+          Tag(Sized(8.0, s, Face::Sans, true)),
+          Name(Sized(10.5, s, Face::Serif, true)),
+          Small(Sized(8.0, s, Face::Sans, false)),
+          BodyTag(Sized(8.0, s, Face::Sans, true))
     {}
 };
 
@@ -218,40 +256,69 @@ struct TPalaceFonts {
 // twelve stage names.
 QString StarName(const TStar& star) { return Q(star.Name).trimmed(); }
 
-// Adds the stars of one list as runs: each star with its mark, and each of
-// its transformation tags (with the tag's mark) as a run of its own behind it.
+// Adds the stars of one list as runs: each star with its mark and its first
+// transformation tag, then each further tag (with the tag's mark) as a run of
+// its own. A star's tags that wrap never leave one tag alone on the last
+// line: the tag before it goes down with it.
 void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell, TItemRole role, const QFont& font,
               const QFont& markFont, const QFont& tagFont, QRgb ink, double gap, bool oneStarPerParagraph,
               double paragraphSpace)
 {
-    bool first = true;
+    constexpr double TagGap = 0.8 * U;
+    auto withMark = [&](std::vector<TPiece>& run, const TStar& star, int slot) {
+        if (star.Bright != ' ')
+            run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
+    };
+    // The runs of one star and its tags; the first run holds the star.
+    std::vector<std::vector<TPiece>> runs;
+    bool first = true, hasStar = false, starTagged = false;
+    auto flush = [&] {
+        if (runs.empty()) return;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const double runGap = k == 0 ? (hasStar ? gap : TagGap) : TagGap;
+            // Two tags left and only the first fits here: both go to the next line.
+            if (k + 2 == runs.size() && k > 0 && flow.LineStarted()) {
+                const double a = TFlow::Measure(runs[k]), b = TFlow::Measure(runs[k + 1]);
+                if (flow.FitsOnLine(a, runGap) && !flow.FitsOnLine(a + TagGap + b, runGap) &&
+                    a + TagGap + b <= flow.Width())
+                    flow.Break();
+            }
+            flow.Run(std::move(runs[k]), runGap);
+        }
+        runs.clear();
+        hasStar = starTagged = false;
+    };
     for (const std::uint8_t slot : list) {
         const TStar& star = chart.Stars[slot];
         if (star.Name.empty()) continue;
-        std::vector<TPiece> run;
         if (const auto marker = MarkerKindOf(slot)) {
             const int layer = marker->Layer;
-            run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
-                              LayerColours[static_cast<std::size_t>(layer)], slot, layer));
-            if (star.Bright != ' ')
-                run.push_back(
-                    Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
-            flow.Run(std::move(run), 0.8 * U);
+            TPiece tag = Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
+                             LayerColours[static_cast<std::size_t>(layer)], slot, layer);
+            // The first tag stays on the line of its star.
+            if (runs.size() == 1 && hasStar && !starTagged) {
+                runs[0].push_back(std::move(tag));
+                starTagged = true;
+            }
+            else runs.push_back({std::move(tag)});
+            withMark(runs.back(), star, slot);
             continue;
         }
+        flush();
         if (oneStarPerParagraph && !first) flow.Paragraph(font, paragraphSpace);
         const int layer = role == TItemRole::LayerStar ? StarLayer(slot) : 0;
-        run.push_back(Piece(role, cell, StarName(star), font, ink, slot, layer));
-        if (star.Bright != ' ')
-            run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
-        flow.Run(std::move(run), gap);
+        runs.push_back({Piece(role, cell, StarName(star), font, ink, slot, layer)});
+        withMark(runs.back(), star, slot);
+        hasStar = true;
         first = false;
     }
+    flush();
 }
 
-// Lays out one palace in the fonts of a scale; false when its texts do not fit the cell.
+// Lays out one palace in the fonts of a scale, its layers' stars in one
+// column or in two; false when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
-                  bool selfTransformTags, std::vector<TPictureItem>& out)
+                  bool selfTransformTags, bool twoColumns, std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const double left = rect.left() + Pad, right = rect.right() - Pad;
@@ -272,14 +339,44 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     for (int n = 4; n <= 5; ++n)
         FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
                  f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
-    for (int n = 7; n <= std::min(shownLists, ListCount); ++n) {
-        const TStarList& list = palace.Lists[static_cast<std::size_t>(n)];
-        if (list.empty()) continue;
-        // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
-        // stars; list 9 holds both the year's layer stars and its two cycles.
-        top.Paragraph(f.Minor, 1.0 * U);
-        FlowList(top, chart, list, branch, TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
-                 LayerColours[static_cast<std::size_t>(ListLayer(n))], 2.5 * U, false, 0);
+    // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
+    // stars (list 9 both the year's layer stars and its two cycles), a
+    // paragraph each: in one column, or in a full palace in two, the first
+    // lists on the left, split where the columns come out most even.
+    std::vector<int> layerLists;
+    for (int n = 7; n <= std::min(shownLists, ListCount); ++n)
+        if (!palace.Lists[static_cast<std::size_t>(n)].empty()) layerLists.push_back(n);
+    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U : 0);
+    auto column = [&](double l, double r, std::size_t from, std::size_t to) {
+        TFlow col(l, r, layerTop);
+        for (std::size_t k = from; k < to; ++k) {
+            col.Paragraph(f.Minor, 1.0 * U);
+            FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch,
+                     TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
+                     LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))], 2.5 * U, false, 0);
+        }
+        return col;
+    };
+    std::vector<TFlow> columns{column(left, right, 0, layerLists.size())};
+    if (twoColumns && layerLists.size() > 1) {
+        const double middle = (left + right) / 2, gutter = 2 * U;
+        for (std::size_t split = 1; split < layerLists.size(); ++split) {
+            std::vector<TFlow> pair{column(left, middle - gutter, 0, split),
+                                    column(middle + gutter, right, split, layerLists.size())};
+            const auto bottom = [](const std::vector<TFlow>& cols) {
+                double b = 0;
+                for (const TFlow& c : cols) b = std::max(b, c.Bottom());
+                return b;
+            };
+            if (columns.size() == 1 || bottom(pair) < bottom(columns)) columns = std::move(pair);
+        }
+    }
+    double topBottom = top.Bottom();
+    bool topOverflow = top.Overflow();
+    for (TFlow& c : columns) {
+        topBottom = std::max(topBottom, c.Bottom());
+        topOverflow = topOverflow || c.Overflow();
+        Append(top.Items(), c.Items());
     }
 
     // From the bottom: the name line, the projected layers' names above it
@@ -287,23 +384,9 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     const QFontMetricsF nameMetrics(f.Name);
     const double nameBaseline = rect.bottom() - Pad - nameMetrics.descent();
     std::vector<TPictureItem> bottom;
+    bool fits = true;
+    double bottomTop = nameBaseline - nameMetrics.ascent();
     {
-        TFlow line(left, right, nameBaseline - nameMetrics.ascent());
-        line.Paragraph(f.Name, 0);
-        const bool life = chart.PalacePos[1][1] == branch;
-        const bool body = chart.BodyPos == branch;
-        const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
-        if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
-        else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
-        if (body) line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
-        if (selfTransformTags)
-            for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
-                if (flight.SelfTransform())
-                    line.Run({Tag(TItemRole::SelfTransform, branch,
-                                  QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]), f.BodyTag,
-                                  FlightColour(flight.Kind).rgba())},
-                             2 * U);
-        Append(bottom, line.Items());
         // The stem and branch in the corner, the decade's ages beside them.
         const QString stemBranch =
             Q(GonName[palace.Gon <= 10 ? palace.Gon : 0]) + Q(JiName[palace.Ji <= 12 ? palace.Ji : 0]);
@@ -312,17 +395,57 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                                       QRectF(right - sbWidth, nameBaseline - nameMetrics.ascent(), sbWidth,
                                              nameMetrics.ascent() + nameMetrics.descent()),
                                       nameBaseline, 0, 0, f.Name, QColor::fromRgba(MainInk), QColor()});
-        if (!req.IsDiPan) {
+        const double sbLeft = right - sbWidth - 3 * U;
+
+        // The name with its badges (本命, 身宮, 自化) from the left.
+        auto nameLine = [&](double lineRight) {
+            TFlow line(left, lineRight, nameBaseline - nameMetrics.ascent());
+            line.Paragraph(f.Name, 0);
+            const bool life = chart.PalacePos[1][1] == branch;
+            const bool body = chart.BodyPos == branch;
+            const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
+            if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
+            else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
+            if (body)
+                line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
+            if (selfTransformTags)
+                for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
+                    if (flight.SelfTransform())
+                        line.Run({Tag(TItemRole::SelfTransform, branch,
+                                      QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]),
+                                      f.BodyTag, FlightColour(flight.Kind).rgba())},
+                                 2 * U);
+            return line;
+        };
+        const auto oneLine = [&](const TFlow& line) {
+            return !line.Overflow() && line.Bottom() <= nameBaseline + nameMetrics.descent() + nameMetrics.leading();
+        };
+        if (req.IsDiPan) {
+            TFlow line = nameLine(sbLeft);
+            fits = oneLine(line);
+            Append(bottom, line.Items());
+        } else {
             const QString ages = QString::number(palace.DecAge) + QLatin1Char('-') + QString::number(palace.DecAge + 9);
             const QFontMetricsF m(f.Small);
             const double w = m.horizontalAdvance(ages);
-            bottom.push_back(TPictureItem{
-                TItemRole::DecadeAges, branch, ages,
-                QRectF(right - sbWidth - 3 * U - w, nameBaseline - m.ascent(), w, m.ascent() + m.descent()),
-                nameBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
+            // Beside the stem and branch when the name row leaves room,
+            // else on a line of their own above them.
+            TFlow line = nameLine(sbLeft - w - 3 * U);
+            double agesBaseline = nameBaseline;
+            double agesRight = sbLeft;
+            if (!oneLine(line)) {
+                line = nameLine(sbLeft);
+                fits = oneLine(line);
+                agesBaseline = bottomTop - 1.0 * U - m.descent();
+                agesRight = right;
+                bottomTop = agesBaseline - m.ascent();
+            }
+            Append(bottom, line.Items());
+            bottom.push_back(TPictureItem{TItemRole::DecadeAges, branch, ages,
+                                          QRectF(agesRight - w, agesBaseline - m.ascent(), w, m.ascent() + m.descent()),
+                                          agesBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
         }
     }
-    double bottomTop = nameBaseline - nameMetrics.ascent();
     if (layers >= 2) {
         TFlow names(left, right, 0);
         names.Paragraph(f.Small, 0);
@@ -335,6 +458,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                  Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0, layer)},
                 3 * U);
         }
+        fits = fits && !names.Overflow();
         const double height = names.Bottom();
         Shift(names.Items(), bottomTop - 1.5 * U - height);
         bottomTop -= 1.5 * U + height;
@@ -345,13 +469,14 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         cycles.Paragraph(f.Cycle, 0);
         FlowList(cycles, chart, palace.Lists[6], branch, TItemRole::CycleStar, f.Cycle, f.StarMark, f.Tag, CycleInk,
                  3 * U, false, 0);
+        fits = fits && !cycles.Overflow();
         const double height = cycles.Bottom();
         Shift(cycles.Items(), bottomTop - 1.5 * U - height);
         bottomTop -= 1.5 * U + height;
         Append(bottom, cycles.Items());
     }
 
-    const bool fits = top.Bottom() + 1.0 * U <= bottomTop;
+    fits = fits && !topOverflow && topBottom + 1.0 * U <= bottomTop;
     Append(out, top.Items());
     Append(out, bottom);
     return fits;
@@ -392,7 +517,7 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     const QFont subtitle = ChartFont(9.0, Face::Sans, false);
     const QFont summary = ChartFont(10.5, Face::Serif, false);
     const QFont legend = ChartFont(8.0, Face::Sans, false);
-    const QFont tag = ChartFont(7.5, Face::Sans, true);
+    const QFont tag = ChartFont(8.0, Face::Sans, true);
     const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
 
     auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
@@ -414,15 +539,22 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     y += 6 * U;
 
     // The birth, one centred line each; a line too wide for the centre is
-    // drawn in a smaller size.
+    // broken at its last blank that fits (or anywhere, lacking one), since
+    // a smaller size would not read on paper.
+    const double room = rect.width() - 12 * U;
+    const QFontMetricsF birthMetrics(birth);
     for (const std::string& line : centreLines) {
-        const QString text = Q(line);
-        QFont font = birth;
-        const double room = rect.width() - 12 * U;
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        if (width > room) font = ChartFont(8.0 * std::max(0.6, room / width), Face::Sans, false);
-        centred(TItemRole::Birth, GridEmpty, text, font, MainInk, y);
-        y += 0.5 * U;
+        QString text = Q(line);
+        while (!text.isEmpty()) {
+            qsizetype cut = text.size();
+            while (cut > 1 && birthMetrics.horizontalAdvance(text.left(cut)) > room) {
+                const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut - 1);
+                cut = blank > 0 ? blank : cut - 1;
+            }
+            centred(TItemRole::Birth, GridEmpty, text.left(cut).trimmed(), birth, MainInk, y);
+            text = text.mid(cut).trimmed();
+            y += 0.5 * U;
+        }
     }
     y += 8 * U;
 
@@ -493,7 +625,8 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     picture.TopLayer = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
 
     // One font scale for every palace: the largest up to 1.3 at which all of
-    // them fit, so that sparse charts print large and full ones still whole.
+    // them fit, so that sparse charts print large and full ones still whole
+    // (in the smallest readable size at least).
     // A scale is given up at the first palace that does not fit, and that
     // palace is tried first at the next scale, since it is the fullest.
     std::vector<TPictureItem> palaces;
@@ -501,13 +634,24 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     for (int k = 0; k < 12; ++k) order[static_cast<std::size_t>(k)] = k + 1;
     for (double scale = 1.3;; scale *= 0.95) {
         palaces.clear();
-        const bool last = scale < 0.5;
+        // Below the scale that brings the main stars to the smallest size
+        // every font is at its smallest, and nothing would change.
+        const bool last = 13.0 * scale <= MinTextPoints;
         const TPalaceFonts fonts(scale);
         bool fits = true;
         for (std::size_t k = 0; k < order.size() && (fits || last); ++k) {
             const int branch = order[k];
             const TGridPos pos = GridPosOf(branch);
-            if (!LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), fonts, selfTransformTags, palaces)) {
+            // A palace too full for one column of its layers' stars tries two.
+            const QRectF rect = GridCellRect(pos.Row, pos.Col);
+            std::vector<TPictureItem> items;
+            bool placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, false, items);
+            if (!placed) {
+                items.clear();
+                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, true, items);
+            }
+            Append(palaces, items);
+            if (!placed) {
                 if (fits)
                     std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k),
                                 order.begin() + static_cast<std::ptrdiff_t>(k) + 1);

@@ -85,6 +85,9 @@ inline constexpr double ChartUnitsPerPoint = 10.0;
 // least 9.5 mm it fits an A4 and a US Letter page in portrait.
 inline constexpr double ChartWidthPoints = 540.0;
 inline constexpr double ChartHeightPoints = 720.0;
+// The smallest text on the chart in points: the size that still reads on a
+// printed page, where the chart is drawn at its size in points.
+inline constexpr double MinTextPoints = 8.0;
 
 // The faces the drawn chart uses (serif and sans serif, regular and bold).
 std::vector<QFont> ChartFaces();

@@ -21,7 +21,11 @@ namespace ziwei {
 namespace {
 
 constexpr double U = ChartUnitsPerPoint;
-constexpr double CellWidth = ChartWidthPoints * U / GridSize;
+// The palaces of the outer columns are wider than those of the inner ones,
+// which the centre joins into one frame: a palace needs the room for its
+// stars in a readable size more than the centre does for its lines.
+constexpr double OuterCellWidth = 135.0 * U;
+constexpr double InnerCellWidth = (ChartWidthPoints * U - 2 * OuterCellWidth) / 2;
 constexpr double CellHeight = ChartHeightPoints * U / GridSize;
 constexpr double Pad = 4.0 * U;  // inner margin of a cell
 
@@ -81,10 +85,12 @@ QFont ChartFont(double points, Face face, bool bold, double scale = 1.0)
 }
 
 // Colours of the seven layers, used by their tags and palace names: natal
-// red, decade blue, minor limit purple, year green, month ochre, day teal,
-// hour magenta. All are dark enough to carry white text in grey print.
-constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xffc62828, 0xff1565c0, 0xff6a1b9a,
-                                                        0xff2e7d32, 0xff8d6e00, 0xff00838f, 0xffad1457};
+// red, decade blue, minor limit violet, year green, month ochre, day near
+// black, hour magenta. Chosen so that each pair stays apart for readers with
+// any of the three kinds of colour blindness, and dark enough to carry white
+// text; every tag also names its layer, so colour is never the only cue.
+constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xff991100, 0xff3377cc, 0xff442277,
+                                                        0xff005544, 0xffaa6600, 0xff111111, 0xffbb3388};
 
 constexpr QRgb MainInk = 0xff1a1a1a;
 constexpr QRgb StarInk = 0xff202020;
@@ -131,14 +137,18 @@ TPiece Tag(TItemRole role, int cell, const QString& text, const QFont& font, QRg
 // height of the paragraph's leading font; pieces share its baseline.
 class TFlow {
 public:
-    TFlow(double left, double right, double top) : left_(left), right_(right), top_(top), x_(left) {}
+    // `tags`: the font of the tags set among the texts, whose face may stand
+    // taller than the text's: every line has room for both.
+    TFlow(double left, double right, double top, const QFont& tags)
+        : left_(left), right_(right), top_(top), x_(left), tags_(tags)
+    {}
 
     void Paragraph(const QFont& leading, double spaceBefore)
     {
         if (open_) top_ += lineHeight_ + spaceBefore;
-        const QFontMetricsF m(leading);
-        lineHeight_ = m.ascent() + m.descent() + m.leading() * 0.5;
-        ascent_ = m.ascent();
+        const QFontMetricsF m(leading), t(tags_);
+        ascent_ = std::max(m.ascent(), t.ascent());
+        lineHeight_ = ascent_ + std::max(m.descent(), t.descent()) + m.leading() * 0.5;
         x_ = left_;
         open_ = false;
         fresh_ = false;
@@ -212,6 +222,7 @@ private:
     bool open_ = false;
     bool fresh_ = false;  // a line was broken and holds nothing yet
     bool overflow_ = false;
+    QFont tags_;
     std::vector<TPictureItem> items_;
 };
 
@@ -277,7 +288,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
         for (std::size_t k = 0; k < runs.size(); ++k) {
             const double runGap = k == 0 ? (hasStar ? gap : TagGap) : TagGap;
             // Two tags left and only the first fits here: both go to the next line.
-            if (k + 2 == runs.size() && k > 0 && flow.LineStarted()) {
+            if (k + 2 == runs.size() && flow.LineStarted()) {
                 const double a = TFlow::Measure(runs[k]), b = TFlow::Measure(runs[k + 1]);
                 if (flow.FitsOnLine(a, runGap) && !flow.FitsOnLine(a + TagGap + b, runGap) &&
                     a + TagGap + b <= flow.Width())
@@ -316,7 +327,8 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 }
 
 // Lays out one palace in the fonts of a scale, its layers' stars in one
-// column or in two; false when its texts do not fit the cell.
+// column, or, for a full palace, in two with its paragraphs closer; false
+// when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
                   bool selfTransformTags, bool twoColumns, std::vector<TPictureItem>& out)
 {
@@ -327,15 +339,17 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
 
     // From the top: the main stars large, one to a line with their tags; the
     // other stars smaller below them.
-    TFlow top(left, right, rect.top() + Pad);
+    // A full palace sets its paragraphs closer.
+    const double space = twoColumns ? 0.3 : 1.0;
+    TFlow top(left, right, rect.top() + Pad, f.Tag);
     top.Paragraph(f.Main, 0);
     FlowList(top, chart, palace.Lists[1], branch, TItemRole::MainStar, f.Main, f.MainMark, f.Tag, MainInk, 3 * U, true,
              0.5 * U);
-    top.Paragraph(f.Star, 2 * U);
+    top.Paragraph(f.Star, 2 * U * space);
     FlowList(top, chart, palace.Lists[2], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, StarInk, 3 * U, false, 0);
     FlowList(top, chart, palace.Lists[3], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, MaleficInk, 3 * U, false,
              0);
-    top.Paragraph(f.Minor, 1.5 * U);
+    top.Paragraph(f.Minor, 1.5 * U * space);
     for (int n = 4; n <= 5; ++n)
         FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
                  f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
@@ -346,11 +360,11 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     std::vector<int> layerLists;
     for (int n = 7; n <= std::min(shownLists, ListCount); ++n)
         if (!palace.Lists[static_cast<std::size_t>(n)].empty()) layerLists.push_back(n);
-    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U : 0);
+    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U * space : 0);
     auto column = [&](double l, double r, std::size_t from, std::size_t to) {
-        TFlow col(l, r, layerTop);
+        TFlow col(l, r, layerTop, f.Tag);
         for (std::size_t k = from; k < to; ++k) {
-            col.Paragraph(f.Minor, 1.0 * U);
+            col.Paragraph(f.Minor, 1.0 * U * space);
             FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch,
                      TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
                      LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))], 2.5 * U, false, 0);
@@ -399,7 +413,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
 
         // The name with its badges (本命, 身宮, 自化) from the left.
         auto nameLine = [&](double lineRight) {
-            TFlow line(left, lineRight, nameBaseline - nameMetrics.ascent());
+            TFlow line(left, lineRight, nameBaseline - nameMetrics.ascent(), f.BodyTag);
             line.Paragraph(f.Name, 0);
             const bool life = chart.PalacePos[1][1] == branch;
             const bool body = chart.BodyPos == branch;
@@ -415,14 +429,19 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                                       QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]),
                                       f.BodyTag, FlightColour(flight.Kind).rgba())},
                                  2 * U);
+            // On the name's baseline, whatever the badges' face stands.
+            Shift(line.Items(), nameBaseline - line.Items().front().Baseline);
             return line;
         };
-        const auto oneLine = [&](const TFlow& line) {
-            return !line.Overflow() && line.Bottom() <= nameBaseline + nameMetrics.descent() + nameMetrics.leading();
+        const auto oneLine = [&](TFlow& line) {
+            return !line.Overflow() &&
+                   std::all_of(line.Items().begin(), line.Items().end(),
+                               [&](const TPictureItem& item) { return std::abs(item.Baseline - nameBaseline) < 0.01; });
         };
         if (req.IsDiPan) {
             TFlow line = nameLine(sbLeft);
             fits = oneLine(line);
+            for (const TPictureItem& item : line.Items()) bottomTop = std::min(bottomTop, ItemBox(item).top());
             Append(bottom, line.Items());
         } else {
             const QString ages = QString::number(palace.DecAge) + QLatin1Char('-') + QString::number(palace.DecAge + 9);
@@ -440,6 +459,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                 agesRight = right;
                 bottomTop = agesBaseline - m.ascent();
             }
+            for (const TPictureItem& item : line.Items()) bottomTop = std::min(bottomTop, ItemBox(item).top());
             Append(bottom, line.Items());
             bottom.push_back(TPictureItem{TItemRole::DecadeAges, branch, ages,
                                           QRectF(agesRight - w, agesBaseline - m.ascent(), w, m.ascent() + m.descent()),
@@ -447,7 +467,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         }
     }
     if (layers >= 2) {
-        TFlow names(left, right, 0);
+        TFlow names(left, right, 0, f.Tag);
         names.Paragraph(f.Small, 0);
         for (int layer = 2; layer <= layers; ++layer) {
             const std::uint8_t idx = palace.PIdx[static_cast<std::size_t>(layer)];
@@ -460,19 +480,19 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         }
         fits = fits && !names.Overflow();
         const double height = names.Bottom();
-        Shift(names.Items(), bottomTop - 1.5 * U - height);
-        bottomTop -= 1.5 * U + height;
+        Shift(names.Items(), bottomTop - 1.5 * U * space - height);
+        bottomTop -= 1.5 * U * space + height;
         Append(bottom, names.Items());
     }
     if (!palace.Lists[6].empty()) {
-        TFlow cycles(left, right, 0);
+        TFlow cycles(left, right, 0, f.Tag);
         cycles.Paragraph(f.Cycle, 0);
         FlowList(cycles, chart, palace.Lists[6], branch, TItemRole::CycleStar, f.Cycle, f.StarMark, f.Tag, CycleInk,
                  3 * U, false, 0);
         fits = fits && !cycles.Overflow();
         const double height = cycles.Bottom();
-        Shift(cycles.Items(), bottomTop - 1.5 * U - height);
-        bottomTop -= 1.5 * U + height;
+        Shift(cycles.Items(), bottomTop - 1.5 * U * space - height);
+        bottomTop -= 1.5 * U * space + height;
         Append(bottom, cycles.Items());
     }
 
@@ -581,7 +601,7 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
 
     // The key to the tags: one sample per layer the chart transforms.
     if (req.IsDiPan) return;
-    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0);
+    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0, tag);
     key.Paragraph(legend, 0);
     key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("四化："), legend, MinorInk)}, 0);
     for (int layer = 1; layer <= type.Layers; ++layer) {
@@ -615,7 +635,12 @@ std::vector<QFont> ChartFaces()
             ChartFont(10, Face::Sans, true)};
 }
 
-QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
+QRectF GridCellRect(int row, int col)
+{
+    const bool outer = col == 0 || col == GridSize - 1;
+    const double left = col == 0 ? 0 : OuterCellWidth + (col - 1) * InnerCellWidth;
+    return QRectF(left, row * CellHeight, outer ? OuterCellWidth : InnerCellWidth, CellHeight);
+}
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines, bool selfTransformTags)
@@ -685,6 +710,15 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     return picture;
 }
 
+QColor LayerColour(int layer) { return QColor::fromRgba(LayerColours[static_cast<std::size_t>(std::clamp(layer, 0, LayerCount))]); }
+
+QRectF ItemBox(const TPictureItem& item)
+{
+    if (!item.Fill.isValid()) return item.Rect;
+    const double pad = item.Font.pixelSize() * 0.22;
+    return item.Rect.adjusted(-pad, 0, pad, 0);
+}
+
 QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target)
 {
     const double scale = std::min(target.width() / picture.Size.width(), target.height() / picture.Size.height());
@@ -726,7 +760,7 @@ void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& t
             const double pad = item.Font.pixelSize() * 0.22;
             painter.setPen(Qt::NoPen);
             painter.setBrush(item.Fill);
-            painter.drawRoundedRect(item.Rect.adjusted(-pad, -pad * 0.3, pad, pad * 0.3), pad, pad);
+            painter.drawRoundedRect(ItemBox(item), pad, pad);
             painter.setBrush(Qt::NoBrush);
         }
         painter.setFont(item.Font);

@@ -104,6 +104,14 @@ QRectF GridCellRect(int row, int col);
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true);
 
+// The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
+QColor LayerColour(int layer);
+
+// The room an item takes on the page: its text's box, widened for a tag's
+// coloured box (the box keeps the height of the text's ascent and descent,
+// which leave room round the glyphs).
+QRectF ItemBox(const TPictureItem& item);
+
 // The mapping from chart units into `target` that PaintChart draws with: the
 // chart scaled to fit and centred.
 QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target);

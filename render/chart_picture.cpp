@@ -310,8 +310,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
             if (runs.size() == 1 && hasStar && !starTagged) {
                 runs[0].push_back(std::move(tag));
                 starTagged = true;
-            }
-            else runs.push_back({std::move(tag)});
+            } else runs.push_back({std::move(tag)});
             withMark(runs.back(), star, slot);
             continue;
         }
@@ -365,9 +364,9 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         TFlow col(l, r, layerTop, f.Tag);
         for (std::size_t k = from; k < to; ++k) {
             col.Paragraph(f.Minor, 1.0 * U * space);
-            FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch,
-                     TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
-                     LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))], 2.5 * U, false, 0);
+            FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch, TItemRole::LayerStar,
+                     f.Minor, f.StarMark, f.Tag, LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))],
+                     2.5 * U, false, 0);
         }
         return col;
     };
@@ -710,7 +709,10 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     return picture;
 }
 
-QColor LayerColour(int layer) { return QColor::fromRgba(LayerColours[static_cast<std::size_t>(std::clamp(layer, 0, LayerCount))]); }
+QColor LayerColour(int layer)
+{
+    return QColor::fromRgba(LayerColours[static_cast<std::size_t>(std::clamp(layer, 0, LayerCount))]);
+}
 
 QRectF ItemBox(const TPictureItem& item)
 {

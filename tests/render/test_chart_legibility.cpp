@@ -38,12 +38,11 @@ std::vector<TChartRequest> Spread(int pType, int count)
 {
     std::vector<TChartRequest> requests;
     for (int i = 0; i < count; ++i) {
-        const TGCDate birth{static_cast<std::uint16_t>(1930 + (i * 7) % 80), static_cast<std::uint8_t>(1 + (i * 5) % 12),
-                            static_cast<std::uint8_t>(1 + (i * 11) % 28)};
-        const TGCDate target{static_cast<std::uint16_t>(2000 + (i * 3) % 40), static_cast<std::uint8_t>(1 + (i * 7) % 12),
-                             static_cast<std::uint8_t>(1 + (i * 13) % 28)};
-        requests.push_back(
-            ziwei::testing::Request(pType, birth, 1 + i % 12, i % 2 == 1, target, 1 + (i * 5) % 12));
+        const TGCDate birth{static_cast<std::uint16_t>(1930 + (i * 7) % 80),
+                            static_cast<std::uint8_t>(1 + (i * 5) % 12), static_cast<std::uint8_t>(1 + (i * 11) % 28)};
+        const TGCDate target{static_cast<std::uint16_t>(2000 + (i * 3) % 40),
+                             static_cast<std::uint8_t>(1 + (i * 7) % 12), static_cast<std::uint8_t>(1 + (i * 13) % 28)};
+        requests.push_back(ziwei::testing::Request(pType, birth, 1 + i % 12, i % 2 == 1, target, 1 + (i * 5) % 12));
     }
     return requests;
 }
@@ -112,12 +111,12 @@ std::array<double, 3> Lab(const std::array<double, 3>& rgb)
 
 using TMatrix = std::array<std::array<double, 3>, 3>;
 // Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
-constexpr TMatrix Protanopia{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
-                              {-0.003882, -0.048116, 1.051998}}};
-constexpr TMatrix Deuteranopia{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                                {-0.011820, 0.042940, 0.968881}}};
-constexpr TMatrix Tritanopia{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
-                              {0.004733, 0.691367, 0.303900}}};
+constexpr TMatrix Protanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr TMatrix Deuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr TMatrix Tritanopia{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 constexpr TMatrix Normal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 std::array<double, 3> Seen(const QColor& c, const TMatrix& m)

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
 #include <QStringList>
 
@@ -101,6 +102,42 @@ constexpr QRgb LifeTint = 0xfffcefe8;
 constexpr QRgb BodyTint = 0xffedf3fb;
 constexpr QRgb BodyTagFill = 0xff37474f;
 
+// The measures of the chart's fonts, kept per thread: a chart is laid out
+// at several scales on every step through time, and its fonts are few.
+struct TFontMeasure {
+    double Ascent, Descent, Leading;
+};
+
+quint64 FontKey(const QFont& font)
+{
+    return (static_cast<quint64>(font.pixelSize()) << 32) | (static_cast<quint64>(font.weight()) << 8) |
+           static_cast<quint64>(font.styleHint());
+}
+
+const TFontMeasure& MeasureOf(const QFont& font)
+{
+    thread_local QHash<quint64, TFontMeasure> measures;
+    const quint64 key = FontKey(font);
+    auto it = measures.find(key);
+    if (it == measures.end()) {
+        const QFontMetricsF m(font);
+        it = measures.insert(key, {m.ascent(), m.descent(), m.leading()});
+    }
+    return *it;
+}
+
+double AdvanceOf(const QFont& font, const QString& text)
+{
+    thread_local QHash<std::pair<quint64, QString>, double> advances;
+    const auto key = std::make_pair(FontKey(font), text);
+    auto it = advances.find(key);
+    if (it == advances.end()) {
+        if (advances.size() > 20000) advances.clear();
+        it = advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    }
+    return *it;
+}
+
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The text of a transformation tag (the natal layer's tags carry the
@@ -146,9 +183,9 @@ public:
     void Paragraph(const QFont& leading, double spaceBefore)
     {
         if (open_) top_ += lineHeight_ + spaceBefore;
-        const QFontMetricsF m(leading), t(tags_);
-        ascent_ = std::max(m.ascent(), t.ascent());
-        lineHeight_ = ascent_ + std::max(m.descent(), t.descent()) + m.leading() * 0.5;
+        const TFontMeasure &m = MeasureOf(leading), &t = MeasureOf(tags_);
+        ascent_ = std::max(m.Ascent, t.Ascent);
+        lineHeight_ = ascent_ + std::max(m.Descent, t.Descent) + m.Leading * 0.5;
         x_ = left_;
         open_ = false;
         fresh_ = false;
@@ -159,7 +196,7 @@ public:
     {
         double width = 0;
         for (TPiece& p : pieces) {
-            p.TextAdvance = QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text);
+            p.TextAdvance = AdvanceOf(p.Item.Font, p.Item.Text);
             width += Advance(p);
         }
         return width;
@@ -196,9 +233,9 @@ public:
         if (x + width > right_ + 0.01) overflow_ = true;
         const double baseline = top_ + ascent_;
         for (TPiece& p : pieces) {
-            const QFontMetricsF m(p.Item.Font);
+            const TFontMeasure& m = MeasureOf(p.Item.Font);
             p.Item.Baseline = baseline;
-            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.ascent(), p.TextAdvance, m.ascent() + m.descent());
+            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.Ascent, p.TextAdvance, m.Ascent + m.Descent);
             x += Advance(p);
             items_.push_back(std::move(p.Item));
         }

@@ -391,34 +391,40 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                  f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
     // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
     // stars (list 9 both the year's layer stars and its two cycles), a
-    // paragraph each: in one column, or in a full palace in two, the first
-    // lists on the left, split where the columns come out most even.
+    // paragraph each: in one column, or in a full palace in two (the first
+    // lists on the left, split where the columns come out most even) or
+    // in one running paragraph, whichever is the shortest.
     std::vector<int> layerLists;
     for (int n = 7; n <= std::min(shownLists, ListCount); ++n)
         if (!palace.Lists[static_cast<std::size_t>(n)].empty()) layerLists.push_back(n);
     const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U * space : 0);
-    auto column = [&](double l, double r, std::size_t from, std::size_t to) {
+    // `running`: the layers one after another in a single paragraph, each
+    // star still named by its layer's character and colour.
+    auto column = [&](double l, double r, std::size_t from, std::size_t to, bool running) {
         TFlow col(l, r, layerTop, f.Tag);
         for (std::size_t k = from; k < to; ++k) {
-            col.Paragraph(f.Minor, 1.0 * U * space);
+            if (!running || k == from) col.Paragraph(f.Minor, 1.0 * U * space);
             FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch, TItemRole::LayerStar,
                      f.Minor, f.StarMark, f.Tag, LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))],
                      2.5 * U, false, 0);
         }
         return col;
     };
-    std::vector<TFlow> columns{column(left, right, 0, layerLists.size())};
+    const auto lowest = [](const std::vector<TFlow>& cols) {
+        double b = 0;
+        for (const TFlow& c : cols) b = std::max(b, c.Bottom());
+        return b;
+    };
+    std::vector<TFlow> columns{column(left, right, 0, layerLists.size(), false)};
     if (twoColumns && layerLists.size() > 1) {
+        // The shortest of two columns at each split and one running paragraph.
+        std::vector<TFlow> running{column(left, right, 0, layerLists.size(), true)};
+        if (lowest(running) < lowest(columns)) columns = std::move(running);
         const double middle = (left + right) / 2, gutter = 2 * U;
         for (std::size_t split = 1; split < layerLists.size(); ++split) {
-            std::vector<TFlow> pair{column(left, middle - gutter, 0, split),
-                                    column(middle + gutter, right, split, layerLists.size())};
-            const auto bottom = [](const std::vector<TFlow>& cols) {
-                double b = 0;
-                for (const TFlow& c : cols) b = std::max(b, c.Bottom());
-                return b;
-            };
-            if (columns.size() == 1 || bottom(pair) < bottom(columns)) columns = std::move(pair);
+            std::vector<TFlow> pair{column(left, middle - gutter, 0, split, false),
+                                    column(middle + gutter, right, split, layerLists.size(), false)};
+            if (lowest(pair) < lowest(columns)) columns = std::move(pair);
         }
     }
     double topBottom = top.Bottom();

@@ -44,6 +44,9 @@ std::vector<TChartRequest> Spread(int pType, int count)
                              static_cast<std::uint8_t>(1 + (i * 7) % 12), static_cast<std::uint8_t>(1 + (i * 13) % 28)};
         requests.push_back(ziwei::testing::Request(pType, birth, 1 + i % 12, i % 2 == 1, target, 1 + (i * 5) % 12));
     }
+    // A chart whose 巳 palace holds three main stars, nine tags and stars of
+    // every layer: it needs its layers' stars run in one paragraph.
+    requests.push_back(ziwei::testing::Request(pType, {1956, 11, 27}, 3, true, {2009, 5, 23}, 1));
     return requests;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
 #include <QStringList>
 
@@ -21,7 +22,11 @@ namespace ziwei {
 namespace {
 
 constexpr double U = ChartUnitsPerPoint;
-constexpr double CellWidth = ChartWidthPoints * U / GridSize;
+// The palaces of the outer columns are wider than those of the inner ones,
+// which the centre joins into one frame: a palace needs the room for its
+// stars in a readable size more than the centre does for its lines.
+constexpr double OuterCellWidth = 135.0 * U;
+constexpr double InnerCellWidth = (ChartWidthPoints * U - 2 * OuterCellWidth) / 2;
 constexpr double CellHeight = ChartHeightPoints * U / GridSize;
 constexpr double Pad = 4.0 * U;  // inner margin of a cell
 
@@ -81,10 +86,12 @@ QFont ChartFont(double points, Face face, bool bold, double scale = 1.0)
 }
 
 // Colours of the seven layers, used by their tags and palace names: natal
-// red, decade blue, minor limit purple, year green, month ochre, day teal,
-// hour magenta. All are dark enough to carry white text in grey print.
-constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xffc62828, 0xff1565c0, 0xff6a1b9a,
-                                                        0xff2e7d32, 0xff8d6e00, 0xff00838f, 0xffad1457};
+// red, decade blue, minor limit violet, year green, month ochre, day near
+// black, hour magenta. Chosen so that each pair stays apart for readers with
+// any of the three kinds of colour blindness, and dark enough to carry white
+// text; every tag also names its layer, so colour is never the only cue.
+constexpr std::array<QRgb, LayerCount + 1> LayerColours{0xff000000, 0xff991100, 0xff3377cc, 0xff442277,
+                                                        0xff005544, 0xffaa6600, 0xff111111, 0xffbb3388};
 
 constexpr QRgb MainInk = 0xff1a1a1a;
 constexpr QRgb StarInk = 0xff202020;
@@ -94,6 +101,42 @@ constexpr QRgb CycleInk = 0xff5f5f5f;
 constexpr QRgb LifeTint = 0xfffcefe8;
 constexpr QRgb BodyTint = 0xffedf3fb;
 constexpr QRgb BodyTagFill = 0xff37474f;
+
+// The measures of the chart's fonts, kept per thread: a chart is laid out
+// at several scales on every step through time, and its fonts are few.
+struct TFontMeasure {
+    double Ascent, Descent, Leading;
+};
+
+quint64 FontKey(const QFont& font)
+{
+    return (static_cast<quint64>(font.pixelSize()) << 32) | (static_cast<quint64>(font.weight()) << 8) |
+           static_cast<quint64>(font.styleHint());
+}
+
+const TFontMeasure& MeasureOf(const QFont& font)
+{
+    thread_local QHash<quint64, TFontMeasure> measures;
+    const quint64 key = FontKey(font);
+    auto it = measures.find(key);
+    if (it == measures.end()) {
+        const QFontMetricsF m(font);
+        it = measures.insert(key, {m.ascent(), m.descent(), m.leading()});
+    }
+    return *it;
+}
+
+double AdvanceOf(const QFont& font, const QString& text)
+{
+    thread_local QHash<std::pair<quint64, QString>, double> advances;
+    const auto key = std::make_pair(FontKey(font), text);
+    auto it = advances.find(key);
+    if (it == advances.end()) {
+        if (advances.size() > 20000) advances.clear();
+        it = advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    }
+    return *it;
+}
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -164,37 +207,68 @@ TPiece Tag(TItemRole role, int cell, const QString& text, const QFont& font, QRg
 // height of the paragraph's leading font; pieces share its baseline.
 class TFlow {
 public:
-    TFlow(double left, double right, double top) : left_(left), right_(right), top_(top), x_(left) {}
+    // `tags`: the font of the tags set among the texts, whose face may stand
+    // taller than the text's: every line has room for both.
+    TFlow(double left, double right, double top, const QFont& tags)
+        : left_(left), right_(right), top_(top), x_(left), tags_(tags)
+    {}
 
     void Paragraph(const QFont& leading, double spaceBefore)
     {
         if (open_) top_ += lineHeight_ + spaceBefore;
-        const QFontMetricsF m(leading);
-        lineHeight_ = m.ascent() + m.descent() + m.leading() * 0.5;
-        ascent_ = m.ascent();
+        const TFontMeasure &m = MeasureOf(leading), &t = MeasureOf(tags_);
+        ascent_ = std::max(m.Ascent, t.Ascent);
+        lineHeight_ = ascent_ + std::max(m.Descent, t.Descent) + m.Leading * 0.5;
         x_ = left_;
         open_ = false;
+        fresh_ = false;
+    }
+
+    // The room that pieces take on a line, measuring each.
+    static double Measure(std::vector<TPiece>& pieces)
+    {
+        double width = 0;
+        for (TPiece& p : pieces) {
+            p.TextAdvance = AdvanceOf(p.Item.Font, p.Item.Text);
+            width += Advance(p);
+        }
+        return width;
+    }
+
+    // Whether a run of `width` still fits on the current line, `gap` after the previous run.
+    bool FitsOnLine(double width, double gap) const
+    {
+        return LineStarted() ? x_ + gap + width <= right_ : left_ + width <= right_;
+    }
+    // Whether the current line holds anything yet.
+    bool LineStarted() const { return open_ && !fresh_; }
+
+    // Starts a new line of the paragraph for the next run.
+    void Break()
+    {
+        if (!LineStarted()) return;
+        top_ += lineHeight_;
+        x_ = left_;
+        fresh_ = true;
     }
 
     // Adds pieces that stay together on one line, `gap` after the previous run.
     void Run(std::vector<TPiece> pieces, double gap)
     {
-        double width = 0;
-        for (TPiece& p : pieces) {
-            p.TextAdvance = QFontMetricsF(p.Item.Font).horizontalAdvance(p.Item.Text);
-            width += Advance(p);
-        }
-        double x = open_ ? x_ + gap : left_;
-        if (open_ && x + width > right_) {
+        const double width = Measure(pieces);
+        double x = open_ && !fresh_ ? x_ + gap : left_;
+        if (open_ && !fresh_ && x + width > right_) {
             top_ += lineHeight_;
             x = left_;
         }
         open_ = true;
+        fresh_ = false;
+        if (x + width > right_ + 0.01) overflow_ = true;
         const double baseline = top_ + ascent_;
         for (TPiece& p : pieces) {
-            const QFontMetricsF m(p.Item.Font);
+            const TFontMeasure& m = MeasureOf(p.Item.Font);
             p.Item.Baseline = baseline;
-            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.ascent(), p.TextAdvance, m.ascent() + m.descent());
+            p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.Ascent, p.TextAdvance, m.Ascent + m.Descent);
             x += Advance(p);
             items_.push_back(std::move(p.Item));
         }
@@ -203,6 +277,9 @@ public:
 
     // The y below the last line.
     double Bottom() const { return open_ ? top_ + lineHeight_ : top_; }
+    double Width() const { return right_ - left_; }
+    // Whether a run was wider than the column.
+    bool Overflow() const { return overflow_; }
     std::vector<TPictureItem>& Items() { return items_; }
 
 private:
@@ -213,6 +290,9 @@ private:
     double x_;
     double lineHeight_ = 0, ascent_ = 0;
     bool open_ = false;
+    bool fresh_ = false;  // a line was broken and holds nothing yet
+    bool overflow_ = false;
+    QFont tags_;
     std::vector<TPictureItem> items_;
 };
 
@@ -230,20 +310,26 @@ void Append(std::vector<TPictureItem>& to, std::vector<TPictureItem>& from)
     from.clear();
 }
 
-// The fonts of a palace cell at one scale.
+// The fonts of a palace cell at one scale. Scaled down, a font stops at the
+// smallest size that reads on paper, so that a full chart keeps its small
+// print legible and gives up size in its large texts alone.
 struct TPalaceFonts {
     QFont Main, MainMark, Star, StarMark, Minor, Cycle, Tag, Name, Small, BodyTag;
+    static QFont Sized(double points, double s, Face face, bool bold)
+    {
+        return ChartFont(std::max(MinTextPoints, points * s), face, bold);
+    }
     explicit TPalaceFonts(double s)
-        : Main(ChartFont(13.0, Face::Serif, true, s)),
-          MainMark(ChartFont(7.5, Face::Sans, false, s)),
-          Star(ChartFont(8.5, Face::Serif, false, s)),
-          StarMark(ChartFont(6.0, Face::Sans, false, s)),
-          Minor(ChartFont(7.0, Face::Sans, false, s)),
-          Cycle(ChartFont(6.5, Face::Sans, false, s)),
-          Tag(ChartFont(6.5, Face::Sans, true, s)),
-          Name(ChartFont(10.5, Face::Serif, true, s)),
-          Small(ChartFont(7.0, Face::Sans, false, s)),
-          BodyTag(ChartFont(7.0, Face::Sans, true, s))
+        : Main(Sized(13.0, s, Face::Serif, true)),
+          MainMark(Sized(8.5, s, Face::Sans, false)),
+          Star(Sized(9.0, s, Face::Serif, false)),
+          StarMark(Sized(8.0, s, Face::Sans, false)),
+          Minor(Sized(8.0, s, Face::Sans, false)),
+          Cycle(Sized(8.0, s, Face::Sans, false)),
+          Tag(Sized(8.0, s, Face::Sans, true)),
+          Name(Sized(10.5, s, Face::Serif, true)),
+          Small(Sized(8.0, s, Face::Sans, false)),
+          BodyTag(Sized(8.0, s, Face::Sans, true))
     {}
 };
 
@@ -251,40 +337,69 @@ struct TPalaceFonts {
 // twelve stage names.
 QString StarName(const TStar& star) { return Q(star.Name).trimmed(); }
 
-// Adds the stars of one list as runs: each star with its mark, and each of
-// its transformation tags (with the tag's mark) as a run of its own behind it.
+// Adds the stars of one list as runs: each star with its mark and its first
+// transformation tag, then each further tag (with the tag's mark) as a run of
+// its own. A star's tags that wrap never leave one tag alone on the last
+// line: the tag before it goes down with it.
 void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell, TItemRole role, const QFont& font,
               const QFont& markFont, const QFont& tagFont, QRgb ink, double gap, bool oneStarPerParagraph,
               double paragraphSpace)
 {
-    bool first = true;
+    constexpr double TagGap = 0.8 * U;
+    auto withMark = [&](std::vector<TPiece>& run, const TStar& star, int slot) {
+        if (star.Bright != ' ')
+            run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
+    };
+    // The runs of one star and its tags; the first run holds the star.
+    std::vector<std::vector<TPiece>> runs;
+    bool first = true, hasStar = false, starTagged = false;
+    auto flush = [&] {
+        if (runs.empty()) return;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const double runGap = k == 0 ? (hasStar ? gap : TagGap) : TagGap;
+            // Two tags left and only the first fits here: both go to the next line.
+            if (k + 2 == runs.size() && flow.LineStarted()) {
+                const double a = TFlow::Measure(runs[k]), b = TFlow::Measure(runs[k + 1]);
+                if (flow.FitsOnLine(a, runGap) && !flow.FitsOnLine(a + TagGap + b, runGap) &&
+                    a + TagGap + b <= flow.Width())
+                    flow.Break();
+            }
+            flow.Run(std::move(runs[k]), runGap);
+        }
+        runs.clear();
+        hasStar = starTagged = false;
+    };
     for (const std::uint8_t slot : list) {
         const TStar& star = chart.Stars[slot];
         if (star.Name.empty()) continue;
-        std::vector<TPiece> run;
         if (const auto marker = MarkerKindOf(slot)) {
             const int layer = marker->Layer;
-            run.push_back(Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
-                              LayerColours[static_cast<std::size_t>(layer)], slot, layer));
-            if (star.Bright != ' ')
-                run.push_back(
-                    Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
-            flow.Run(std::move(run), 0.8 * U);
+            TPiece tag = Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
+                             LayerColours[static_cast<std::size_t>(layer)], slot, layer);
+            // The first tag stays on the line of its star.
+            if (runs.size() == 1 && hasStar && !starTagged) {
+                runs[0].push_back(std::move(tag));
+                starTagged = true;
+            } else runs.push_back({std::move(tag)});
+            withMark(runs.back(), star, slot);
             continue;
         }
+        flush();
         if (oneStarPerParagraph && !first) flow.Paragraph(font, paragraphSpace);
         const int layer = role == TItemRole::LayerStar ? StarLayer(slot) : 0;
-        run.push_back(Piece(role, cell, StarName(star), font, ink, slot, layer));
-        if (star.Bright != ' ')
-            run.push_back(Piece(TItemRole::Mark, cell, QString(QChar::fromLatin1(star.Bright)), markFont, ink, slot));
-        flow.Run(std::move(run), gap);
+        runs.push_back({Piece(role, cell, StarName(star), font, ink, slot, layer)});
+        withMark(runs.back(), star, slot);
+        hasStar = true;
         first = false;
     }
+    flush();
 }
 
-// Lays out one palace in the fonts of a scale; false when its texts do not fit the cell.
+// Lays out one palace in the fonts of a scale, its layers' stars in one
+// column, or, for a full palace, in two with its paragraphs closer; false
+// when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
-                  bool selfTransformTags, std::vector<TPictureItem>& out)
+                  bool selfTransformTags, bool twoColumns, std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const double left = rect.left() + Pad, right = rect.right() - Pad;
@@ -293,26 +408,64 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
 
     // From the top: the main stars large, one to a line with their tags; the
     // other stars smaller below them.
-    TFlow top(left, right, rect.top() + Pad);
+    // A full palace sets its paragraphs closer.
+    const double space = twoColumns ? 0.3 : 1.0;
+    TFlow top(left, right, rect.top() + Pad, f.Tag);
     top.Paragraph(f.Main, 0);
     FlowList(top, chart, palace.Lists[1], branch, TItemRole::MainStar, f.Main, f.MainMark, f.Tag, MainInk, 3 * U, true,
              0.5 * U);
-    top.Paragraph(f.Star, 2 * U);
+    top.Paragraph(f.Star, 2 * U * space);
     FlowList(top, chart, palace.Lists[2], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, StarInk, 3 * U, false, 0);
     FlowList(top, chart, palace.Lists[3], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, MaleficInk, 3 * U, false,
              0);
-    top.Paragraph(f.Minor, 1.5 * U);
+    top.Paragraph(f.Minor, 1.5 * U * space);
     for (int n = 4; n <= 5; ++n)
         FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
                  f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
-    for (int n = 7; n <= std::min(shownLists, ListCount); ++n) {
-        const TStarList& list = palace.Lists[static_cast<std::size_t>(n)];
-        if (list.empty()) continue;
-        // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
-        // stars; list 9 holds both the year's layer stars and its two cycles.
-        top.Paragraph(f.Minor, 1.0 * U);
-        FlowList(top, chart, list, branch, TItemRole::LayerStar, f.Minor, f.StarMark, f.Tag,
-                 LayerColours[static_cast<std::size_t>(ListLayer(n))], 2.5 * U, false, 0);
+    // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
+    // stars (list 9 both the year's layer stars and its two cycles), a
+    // paragraph each: in one column, or in a full palace in two (the first
+    // lists on the left, split where the columns come out most even) or
+    // in one running paragraph, whichever is the shortest.
+    std::vector<int> layerLists;
+    for (int n = 7; n <= std::min(shownLists, ListCount); ++n)
+        if (!palace.Lists[static_cast<std::size_t>(n)].empty()) layerLists.push_back(n);
+    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U * space : 0);
+    // `running`: the layers one after another in a single paragraph, each
+    // star still named by its layer's character and colour.
+    auto column = [&](double l, double r, std::size_t from, std::size_t to, bool running) {
+        TFlow col(l, r, layerTop, f.Tag);
+        for (std::size_t k = from; k < to; ++k) {
+            if (!running || k == from) col.Paragraph(f.Minor, 1.0 * U * space);
+            FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch, TItemRole::LayerStar,
+                     f.Minor, f.StarMark, f.Tag, LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))],
+                     2.5 * U, false, 0);
+        }
+        return col;
+    };
+    const auto lowest = [](const std::vector<TFlow>& cols) {
+        double b = 0;
+        for (const TFlow& c : cols) b = std::max(b, c.Bottom());
+        return b;
+    };
+    std::vector<TFlow> columns{column(left, right, 0, layerLists.size(), false)};
+    if (twoColumns && layerLists.size() > 1) {
+        // The shortest of two columns at each split and one running paragraph.
+        std::vector<TFlow> running{column(left, right, 0, layerLists.size(), true)};
+        if (lowest(running) < lowest(columns)) columns = std::move(running);
+        const double middle = (left + right) / 2, gutter = 2 * U;
+        for (std::size_t split = 1; split < layerLists.size(); ++split) {
+            std::vector<TFlow> pair{column(left, middle - gutter, 0, split, false),
+                                    column(middle + gutter, right, split, layerLists.size(), false)};
+            if (lowest(pair) < lowest(columns)) columns = std::move(pair);
+        }
+    }
+    double topBottom = top.Bottom();
+    bool topOverflow = top.Overflow();
+    for (TFlow& c : columns) {
+        topBottom = std::max(topBottom, c.Bottom());
+        topOverflow = topOverflow || c.Overflow();
+        Append(top.Items(), c.Items());
     }
 
     // From the bottom: the name line, the projected layers' names above it
@@ -320,23 +473,9 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     const QFontMetricsF nameMetrics(f.Name);
     const double nameBaseline = rect.bottom() - Pad - nameMetrics.descent();
     std::vector<TPictureItem> bottom;
+    bool fits = true;
+    double bottomTop = nameBaseline - nameMetrics.ascent();
     {
-        TFlow line(left, right, nameBaseline - nameMetrics.ascent());
-        line.Paragraph(f.Name, 0);
-        const bool life = chart.PalacePos[1][1] == branch;
-        const bool body = chart.BodyPos == branch;
-        const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
-        if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
-        else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
-        if (body) line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
-        if (selfTransformTags)
-            for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
-                if (flight.SelfTransform())
-                    line.Run({Tag(TItemRole::SelfTransform, branch,
-                                  QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]), f.BodyTag,
-                                  FlightColour(flight.Kind).rgba())},
-                             2 * U);
-        Append(bottom, line.Items());
         // The stem and branch in the corner, the decade's ages beside them.
         const QString stemBranch =
             Q(GonName[palace.Gon <= 10 ? palace.Gon : 0]) + Q(JiName[palace.Ji <= 12 ? palace.Ji : 0]);
@@ -345,19 +484,65 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                                       QRectF(right - sbWidth, nameBaseline - nameMetrics.ascent(), sbWidth,
                                              nameMetrics.ascent() + nameMetrics.descent()),
                                       nameBaseline, 0, 0, f.Name, QColor::fromRgba(MainInk), QColor()});
-        if (!req.IsDiPan) {
+        const double sbLeft = right - sbWidth - 3 * U;
+
+        // The name with its badges (本命, 身宮, 自化) from the left.
+        auto nameLine = [&](double lineRight) {
+            TFlow line(left, lineRight, nameBaseline - nameMetrics.ascent(), f.BodyTag);
+            line.Paragraph(f.Name, 0);
+            const bool life = chart.PalacePos[1][1] == branch;
+            const bool body = chart.BodyPos == branch;
+            const QString name = Q(PalaceName[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
+            if (life) line.Run({Tag(TItemRole::PalaceName, branch, name, f.Name, LayerColours[1], 0, 1)}, 0);
+            else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
+            if (body)
+                line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
+            if (selfTransformTags)
+                for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
+                    if (flight.SelfTransform())
+                        line.Run({Tag(TItemRole::SelfTransform, branch,
+                                      QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]),
+                                      f.BodyTag, FlightColour(flight.Kind).rgba())},
+                                 2 * U);
+            // On the name's baseline, whatever the badges' face stands.
+            Shift(line.Items(), nameBaseline - line.Items().front().Baseline);
+            return line;
+        };
+        const auto oneLine = [&](TFlow& line) {
+            return !line.Overflow() &&
+                   std::all_of(line.Items().begin(), line.Items().end(),
+                               [&](const TPictureItem& item) { return std::abs(item.Baseline - nameBaseline) < 0.01; });
+        };
+        if (req.IsDiPan) {
+            TFlow line = nameLine(sbLeft);
+            fits = oneLine(line);
+            for (const TPictureItem& item : line.Items()) bottomTop = std::min(bottomTop, ItemBox(item).top());
+            Append(bottom, line.Items());
+        } else {
             const QString ages = QString::number(palace.DecAge) + QLatin1Char('-') + QString::number(palace.DecAge + 9);
             const QFontMetricsF m(f.Small);
             const double w = m.horizontalAdvance(ages);
-            bottom.push_back(TPictureItem{
-                TItemRole::DecadeAges, branch, ages,
-                QRectF(right - sbWidth - 3 * U - w, nameBaseline - m.ascent(), w, m.ascent() + m.descent()),
-                nameBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
+            // Beside the stem and branch when the name row leaves room,
+            // else on a line of their own above them.
+            TFlow line = nameLine(sbLeft - w - 3 * U);
+            double agesBaseline = nameBaseline;
+            double agesRight = sbLeft;
+            if (!oneLine(line)) {
+                line = nameLine(sbLeft);
+                fits = oneLine(line);
+                agesBaseline = bottomTop - 1.0 * U - m.descent();
+                agesRight = right;
+                bottomTop = agesBaseline - m.ascent();
+            }
+            for (const TPictureItem& item : line.Items()) bottomTop = std::min(bottomTop, ItemBox(item).top());
+            Append(bottom, line.Items());
+            bottom.push_back(TPictureItem{TItemRole::DecadeAges, branch, ages,
+                                          QRectF(agesRight - w, agesBaseline - m.ascent(), w, m.ascent() + m.descent()),
+                                          agesBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
         }
     }
-    double bottomTop = nameBaseline - nameMetrics.ascent();
     if (layers >= 2) {
-        TFlow names(left, right, 0);
+        TFlow names(left, right, 0, f.Tag);
         names.Paragraph(f.Small, 0);
         for (int layer = 2; layer <= layers; ++layer) {
             const std::uint8_t idx = palace.PIdx[static_cast<std::size_t>(layer)];
@@ -368,23 +553,25 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                  Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0, layer)},
                 3 * U);
         }
+        fits = fits && !names.Overflow();
         const double height = names.Bottom();
-        Shift(names.Items(), bottomTop - 1.5 * U - height);
-        bottomTop -= 1.5 * U + height;
+        Shift(names.Items(), bottomTop - 1.5 * U * space - height);
+        bottomTop -= 1.5 * U * space + height;
         Append(bottom, names.Items());
     }
     if (!palace.Lists[6].empty()) {
-        TFlow cycles(left, right, 0);
+        TFlow cycles(left, right, 0, f.Tag);
         cycles.Paragraph(f.Cycle, 0);
         FlowList(cycles, chart, palace.Lists[6], branch, TItemRole::CycleStar, f.Cycle, f.StarMark, f.Tag, CycleInk,
                  3 * U, false, 0);
+        fits = fits && !cycles.Overflow();
         const double height = cycles.Bottom();
-        Shift(cycles.Items(), bottomTop - 1.5 * U - height);
-        bottomTop -= 1.5 * U + height;
+        Shift(cycles.Items(), bottomTop - 1.5 * U * space - height);
+        bottomTop -= 1.5 * U * space + height;
         Append(bottom, cycles.Items());
     }
 
-    const bool fits = top.Bottom() + 1.0 * U <= bottomTop;
+    fits = fits && !topOverflow && topBottom + 1.0 * U <= bottomTop;
     Append(out, top.Items());
     Append(out, bottom);
     return fits;
@@ -425,7 +612,7 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     const QFont subtitle = ChartFont(9.0, Face::Sans, false);
     const QFont summary = ChartFont(10.5, Face::Serif, false);
     const QFont legend = ChartFont(8.0, Face::Sans, false);
-    const QFont tag = ChartFont(7.5, Face::Sans, true);
+    const QFont tag = ChartFont(8.0, Face::Sans, true);
     const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
 
     auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
@@ -447,15 +634,22 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     y += 6 * U;
 
     // The birth, one centred line each; a line too wide for the centre is
-    // drawn in a smaller size.
+    // broken at its last blank that fits (or anywhere, lacking one), since
+    // a smaller size would not read on paper.
+    const double room = rect.width() - 12 * U;
+    const QFontMetricsF birthMetrics(birth);
     for (const std::string& line : centreLines) {
-        const QString text = Q(line);
-        QFont font = birth;
-        const double room = rect.width() - 12 * U;
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        if (width > room) font = ChartFont(8.0 * std::max(0.6, room / width), Face::Sans, false);
-        centred(TItemRole::Birth, GridEmpty, text, font, MainInk, y);
-        y += 0.5 * U;
+        QString text = Q(line);
+        while (!text.isEmpty()) {
+            qsizetype cut = text.size();
+            while (cut > 1 && birthMetrics.horizontalAdvance(text.left(cut)) > room) {
+                const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut - 1);
+                cut = blank > 0 ? blank : cut - 1;
+            }
+            centred(TItemRole::Birth, GridEmpty, text.left(cut).trimmed(), birth, MainInk, y);
+            text = text.mid(cut).trimmed();
+            y += 0.5 * U;
+        }
     }
     y += 8 * U;
 
@@ -482,7 +676,7 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
 
     // The key to the tags: one sample per layer the chart transforms.
     if (req.IsDiPan) return;
-    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0);
+    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0, tag);
     key.Paragraph(legend, 0);
     key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("四化："), legend, MinorInk)}, 0);
     for (int layer = 1; layer <= type.Layers; ++layer) {
@@ -518,7 +712,12 @@ std::vector<QFont> ChartFaces(TScript script)
     return faces;
 }
 
-QRectF GridCellRect(int row, int col) { return QRectF(col * CellWidth, row * CellHeight, CellWidth, CellHeight); }
+QRectF GridCellRect(int row, int col)
+{
+    const bool outer = col == 0 || col == GridSize - 1;
+    const double left = col == 0 ? 0 : OuterCellWidth + (col - 1) * InnerCellWidth;
+    return QRectF(left, row * CellHeight, outer ? OuterCellWidth : InnerCellWidth, CellHeight);
+}
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines, bool selfTransformTags, TScript script)
@@ -528,7 +727,8 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     picture.TopLayer = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
 
     // One font scale for every palace: the largest up to 1.3 at which all of
-    // them fit, so that sparse charts print large and full ones still whole.
+    // them fit, so that sparse charts print large and full ones still whole
+    // (in the smallest readable size at least).
     // A scale is given up at the first palace that does not fit, and that
     // palace is tried first at the next scale, since it is the fullest.
     std::vector<TPictureItem> palaces;
@@ -536,13 +736,24 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     for (int k = 0; k < 12; ++k) order[static_cast<std::size_t>(k)] = k + 1;
     for (double scale = 1.3;; scale *= 0.95) {
         palaces.clear();
-        const bool last = scale < 0.5;
+        // Below the scale that brings the main stars to the smallest size
+        // every font is at its smallest, and nothing would change.
+        const bool last = 13.0 * scale <= MinTextPoints;
         const TPalaceFonts fonts(scale);
         bool fits = true;
         for (std::size_t k = 0; k < order.size() && (fits || last); ++k) {
             const int branch = order[k];
             const TGridPos pos = GridPosOf(branch);
-            if (!LayOutPalace(chart, req, branch, GridCellRect(pos.Row, pos.Col), fonts, selfTransformTags, palaces)) {
+            // A palace too full for one column of its layers' stars tries two.
+            const QRectF rect = GridCellRect(pos.Row, pos.Col);
+            std::vector<TPictureItem> items;
+            bool placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, false, items);
+            if (!placed) {
+                items.clear();
+                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, true, items);
+            }
+            Append(palaces, items);
+            if (!placed) {
                 if (fits)
                     std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k),
                                 order.begin() + static_cast<std::ptrdiff_t>(k) + 1);
@@ -575,6 +786,18 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     LayOutCentre(req, texts, centreLines, centre, picture.Items);
     ShowInScript(picture, script);
     return picture;
+}
+
+QColor LayerColour(int layer)
+{
+    return QColor::fromRgba(LayerColours[static_cast<std::size_t>(std::clamp(layer, 0, LayerCount))]);
+}
+
+QRectF ItemBox(const TPictureItem& item)
+{
+    if (!item.Fill.isValid()) return item.Rect;
+    const double pad = item.Font.pixelSize() * 0.22;
+    return item.Rect.adjusted(-pad, 0, pad, 0);
 }
 
 QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target)
@@ -618,7 +841,7 @@ void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& t
             const double pad = item.Font.pixelSize() * 0.22;
             painter.setPen(Qt::NoPen);
             painter.setBrush(item.Fill);
-            painter.drawRoundedRect(item.Rect.adjusted(-pad, -pad * 0.3, pad, pad * 0.3), pad, pad);
+            painter.drawRoundedRect(ItemBox(item), pad, pad);
             painter.setBrush(Qt::NoBrush);
         }
         painter.setFont(item.Font);

@@ -87,6 +87,9 @@ inline constexpr double ChartUnitsPerPoint = 10.0;
 // least 9.5 mm it fits an A4 and a US Letter page in portrait.
 inline constexpr double ChartWidthPoints = 540.0;
 inline constexpr double ChartHeightPoints = 720.0;
+// The smallest text on the chart in points: the size that still reads on a
+// printed page, where the chart is drawn at its size in points.
+inline constexpr double MinTextPoints = 8.0;
 
 // The faces the drawn chart uses (serif and sans serif, regular and bold) in
 // a script: the Simplified chart prefers faces with the mainland glyph forms.
@@ -108,6 +111,14 @@ QRectF GridCellRect(int row, int col);
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true,
                           TScript script = TScript::Traditional);
+
+// The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
+QColor LayerColour(int layer);
+
+// The room an item takes on the page: its text's box, widened for a tag's
+// coloured box (the box keeps the height of the text's ascent and descent,
+// which leave room round the glyphs).
+QRectF ItemBox(const TPictureItem& item);
 
 // The mapping from chart units into `target` that PaintChart draws with: the
 // chart scaled to fit and centred.

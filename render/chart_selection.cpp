@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/chart_grid.h"
 #include "core/star_names.h"
@@ -128,6 +129,15 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
         painter.drawRect(cell->Rect.adjusted(2.4 * U, 2.4 * U, -2.4 * U, -2.4 * U));
     }
 
+    // The lines and arrows stop short of the centre's texts, which stay readable.
+    QPainterPath centreTexts;
+    centreTexts.setFillRule(Qt::WindingFill);
+    for (const TPictureItem& item : picture.Items)
+        if (item.Cell < 1 || item.Cell > 12) centreTexts.addRect(ItemBox(item).adjusted(-2 * U, -U, 2 * U, U));
+    QPainterPath open;
+    open.addRect(QRectF(QPointF(0, 0), picture.Size));
+    painter.setClipPath(open.subtracted(centreTexts), Qt::IntersectClip);
+
     // 三方四正: the trine palaces as a triangle, and the line to the palace opposite.
     const QPointF self = Anchor(picture, selection.Related[0]);
     const QPointF opposite = Anchor(picture, selection.Related[1]);
@@ -144,6 +154,12 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
     const TPictureCell* centre = CellOf(picture, GridInfo1);
     const QPointF middle = centre ? centre->Rect.center() : QPointF();
     const QFont label = LabelFont(9.0);
+    struct TLabel {
+        QPointF At;
+        QString Text;
+        QColor Colour;
+    };
+    std::vector<TLabel> labels;
     for (const TFlight& f : selection.Flights) {
         if (f.To == 0 || f.SelfTransform()) continue;
         const QColor colour = FlightColour(f.Kind);
@@ -159,8 +175,19 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
         painter.setPen(QPen(colour, 1.8 * U, Qt::SolidLine, Qt::RoundCap));
         painter.drawPath(path);
         DrawArrowHead(painter, end, path.pointAtPercent(0.9), colour);
-        DrawLabel(painter, path.pointAtPercent(0.5), Q(TransKind[f.Kind]), label, colour);
+        // The label halfway, or the nearest point of the curve clear of the centre's texts.
+        QPointF at = path.pointAtPercent(0.5);
+        for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+            const QPointF p = path.pointAtPercent(t);
+            if (!centreTexts.intersects(QRectF(p - QPointF(8 * U, 7 * U), QSizeF(16 * U, 14 * U)))) {
+                at = p;
+                break;
+            }
+        }
+        labels.push_back({at, Q(TransKind[f.Kind]), colour});
     }
+    painter.setClipping(false);
+    for (const auto& [at, text, colour] : labels) DrawLabel(painter, at, text, label, colour);
 
     if (!selection.Unplaced.isEmpty() && centre) {
         const QFont note = LabelFont(8.0);

@@ -647,8 +647,15 @@ void TMainForm::PeopleButtonClick()
     if (PersonId != 0) form->SelectId(PersonId);
     form->ShowModal();
     if (form->Chosen) {
-        // The birth form holds the person too, ready for Ctrl+N.
-        if (OpenPerson(*form->Chosen)) TheBirthForm().FillFrom(*form->Chosen);
+        // The birth form holds the person too, ready for Ctrl+N, and charts
+        // the person as it stands (by default the natal chart) in a
+        // reading-desk window beside the main window.
+        if (OpenPerson(*form->Chosen)) {
+            TBirthForm& birth = TheBirthForm();
+            birth.FillFrom(*form->Chosen);
+            birth.RuleSettings = RuleSettings;
+            if (birth.MakeChart()) OpenBirthFormDesk();
+        }
         return;
     }
     if (form->LastSaved) ShowPerson(form->LastSaved->Id, form->LastSaved->Name, form->LastSaved->Rules);
@@ -681,7 +688,12 @@ void TMainForm::QuickButtonClick()
     TBirthForm& form = TheBirthForm();
     form.RuleSettings = RuleSettings;
     form.ShowModal();
-    if (!form.Charted) return;
+    if (form.Charted) OpenBirthFormDesk();
+}
+
+void TMainForm::OpenBirthFormDesk()
+{
+    TBirthForm& form = TheBirthForm();
     // The chart goes to a reading-desk window as the chart window's own
     // button opens it: shown there from a chart window that is never shown.
     auto carrier = MakeForm<TStarChartForm>(this);

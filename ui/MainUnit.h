@@ -158,6 +158,8 @@ public:
 
     // Shows the birth form; a chart made there opens in a chart window.
     void QuickButtonClick();
+    // Opens the chart the birth form made in a reading-desk window.
+    void OpenBirthFormDesk();
     // The birth form, made when first needed.
     TBirthForm& TheBirthForm();
 

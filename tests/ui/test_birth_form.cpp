@@ -244,8 +244,8 @@ private slots:
     }
 
     // 儲存到命例… stores the birth as typed; opening that person from the
-    // people window fills the form as well as the main window, and the
-    // chart window is titled with the person's name.
+    // people window fills the form as well as the main window and opens the
+    // person's chart in a reading-desk window titled with the person's name.
     void storedInAndFilledFromThePeopleBook()
     {
         const TempDir dir;
@@ -303,6 +303,15 @@ private slots:
         QCOMPARE(main.PersonId, stored.Id);  // the main window as before
         QVERIFY(main.BirthForm != nullptr);
         QCOMPARE(main.BirthForm->PersonName, std::string("林小玉"));
+        // The person's chart opens at once in a reading-desk window that
+        // blocks nothing, the main window still at hand.
+        QVERIFY(main.LastChartWindow != nullptr);
+        TStarChartForm* opened = main.LastChartWindow;
+        QVERIFY(opened->isVisible() && !opened->isModal());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY2(opened->windowTitle().startsWith(QStringLiteral("林小玉 — 命盤")), qPrintable(opened->windowTitle()));
+        QCOMPARE(ChartText(*main.BirthForm), CliChart({"--birth", "2020-04-10", "--lunar", "--leap", "--clock", "23:30",
+                                                       "--place", "Taipei, Taiwan", "--gender", "female"}));
         WhileModal<TBirthForm>([](TBirthForm& form) { form.ChartButton->click(); });
         main.QuickButton->click();
         QVERIFY(main.LastChartWindow != nullptr);

@@ -1,7 +1,8 @@
 // Renders the chart window of a natal, a flow-year and a flow-hour chart,
 // each with its memo grid and its drawn chart, into PNG files for a look at
 // their layout (the drawn chart with the Life palace selected):
-//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER
+//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized]
+// (--maximized: the window filling the screen, as on a display of that size)
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
         form.ShowChart(r, *chart, texts);
         // The drawn chart with the Life palace selected, its 三方四正 and flights shown.
         form.PictureView->SelectPalace(chart->PalacePos[1][1]);
-        form.show();
+        if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--maximized")) form.showMaximized();
+        else form.show();
         if (!QTest::qWaitForWindowExposed(&form)) return 1;
         for (int tab = 0; tab < form.ChartTabs->count(); ++tab) {
             form.ChartTabs->setCurrentIndex(tab);

@@ -1,0 +1,154 @@
+// The drawn chart read on paper: over a spread of births and targets of every
+// chart type, every text is at least 8 pt where the chart prints at its size
+// in points, stays inside its cell with its tag box, touches no other text,
+// and no line of a palace holds one transformation tag alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "chart_samples.h"
+#include "core/chart_grid.h"
+#include "core/chart_types.h"
+#include "render/chart_picture.h"
+
+using namespace ziwei;
+
+namespace {
+
+constexpr int AllTypes[] = {PTypeEarth, PTypeNatal, PTypeDecade, PTypeYear, PTypeMonth, PTypeDay, PTypeHour};
+
+QRectF CellRect(int content)
+{
+    if (content >= 1 && content <= 12) {
+        const TGridPos pos = GridPosOf(content);
+        return GridCellRect(pos.Row, pos.Col);
+    }
+    const TGridPos pos = GridPosOf(GridInfo1);
+    return GridCellRect(pos.Row, pos.Col).united(GridCellRect(pos.Row + 1, pos.Col + 1));
+}
+
+// Births spread over eighty years, every period and both sexes, each
+// projected to its own target day and period.
+std::vector<TChartRequest> Spread(int pType, int count)
+{
+    std::vector<TChartRequest> requests;
+    for (int i = 0; i < count; ++i) {
+        const TGCDate birth{static_cast<std::uint16_t>(1930 + (i * 7) % 80),
+                            static_cast<std::uint8_t>(1 + (i * 5) % 12), static_cast<std::uint8_t>(1 + (i * 11) % 28)};
+        const TGCDate target{static_cast<std::uint16_t>(2000 + (i * 3) % 40),
+                             static_cast<std::uint8_t>(1 + (i * 7) % 12), static_cast<std::uint8_t>(1 + (i * 13) % 28)};
+        requests.push_back(ziwei::testing::Request(pType, birth, 1 + i % 12, i % 2 == 1, target, 1 + (i * 5) % 12));
+    }
+    // A chart whose 巳 palace holds three main stars, nine tags and stars of
+    // every layer: it needs its layers' stars run in one paragraph.
+    requests.push_back(ziwei::testing::Request(pType, {1956, 11, 27}, 3, true, {2009, 5, 23}, 1));
+    return requests;
+}
+
+std::string Describe(const TPictureItem& item)
+{
+    return item.Text.toStdString() + " (cell " + std::to_string(item.Cell) + ")";
+}
+
+void ExpectLegible(const TChartPicture& picture)
+{
+    for (const TPictureItem& item : picture.Items) {
+        EXPECT_GE(item.Font.pixelSize() / ChartUnitsPerPoint, 8.0) << Describe(item);
+        EXPECT_TRUE(CellRect(item.Cell).contains(ItemBox(item))) << Describe(item);
+    }
+    // Boxes may share an edge, not more.
+    for (std::size_t i = 0; i < picture.Items.size(); ++i) {
+        const QRectF a = ItemBox(picture.Items[i]).adjusted(0.5, 0.5, -0.5, -0.5);
+        for (std::size_t j = i + 1; j < picture.Items.size(); ++j)
+            EXPECT_FALSE(a.intersects(ItemBox(picture.Items[j])))
+                << Describe(picture.Items[i]) << " and " << Describe(picture.Items[j]);
+    }
+    // The lines of each palace by their baselines: a line of tags alone
+    // holds two at least.
+    std::map<std::pair<int, double>, std::pair<int, int>> lines;  // tags, other texts
+    for (const TPictureItem& item : picture.Items) {
+        if (item.Cell < 1 || item.Cell > 12 || item.Role == TItemRole::Mark) continue;
+        auto& [tags, others] = lines[{item.Cell, item.Baseline}];
+        (item.Role == TItemRole::TransTag ? tags : others) += 1;
+    }
+    for (const auto& [line, counts] : lines)
+        EXPECT_FALSE(counts.first == 1 && counts.second == 0)
+            << "a tag alone on a line of cell " << line.first << " at " << line.second;
+}
+
+class Legibility : public ::testing::TestWithParam<int> {};
+
+TEST_P(Legibility, EveryTextReadsOnPaperInsideItsCellAndClearOfOthers)
+{
+    for (const TChartRequest& req : Spread(GetParam(), GetParam() == PTypeHour ? 60 : 24)) {
+        const ziwei::testing::TSampleChart s(req);
+        SCOPED_TRACE(std::to_string(req.B_GC.Yr) + "-" + std::to_string(req.B_GC.Mth) + "-" +
+                     std::to_string(req.B_GC.Day) + " period " + std::to_string(req.B_Hr.Ji));
+        ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts));
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, Legibility, ::testing::ValuesIn(AllTypes));
+
+}  // namespace
+
+namespace {
+
+// sRGB to linear light, and linear light to CIELAB (D65).
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+std::array<double, 3> Lab(const std::array<double, 3>& rgb)
+{
+    const double x = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+    const double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    const double z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+using TMatrix = std::array<std::array<double, 3>, 3>;
+// Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
+constexpr TMatrix Protanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr TMatrix Deuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr TMatrix Tritanopia{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+constexpr TMatrix Normal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+std::array<double, 3> Seen(const QColor& c, const TMatrix& m)
+{
+    const std::array<double, 3> lin{Linear(c.redF()), Linear(c.greenF()), Linear(c.blueF())};
+    std::array<double, 3> out{};
+    for (std::size_t i = 0; i < 3; ++i)
+        out[i] = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
+    return Lab(out);
+}
+
+// The seven layer colours stay at least 18 CIELAB units apart for normal
+// sight and for simulated protanopia, deuteranopia and tritanopia, and each
+// carries white text at a contrast of 4.5 at least.
+TEST(LayerColours, StayApartForColourBlindReadersAndCarryWhiteText)
+{
+    const std::pair<const char*, TMatrix> sights[] = {
+        {"normal", Normal}, {"protanopia", Protanopia}, {"deuteranopia", Deuteranopia}, {"tritanopia", Tritanopia}};
+    for (int a = 1; a <= LayerCount; ++a) {
+        const QColor c = LayerColour(a);
+        const double y = 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+        EXPECT_GE(1.05 / (y + 0.05), 4.5) << "layer " << a;
+        for (int b = a + 1; b <= LayerCount; ++b)
+            for (const auto& [name, m] : sights) {
+                const auto p = Seen(c, m), q = Seen(LayerColour(b), m);
+                const double d = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+                EXPECT_GE(d, 18.0) << "layers " << a << " and " << b << " in " << name;
+            }
+    }
+}
+
+}  // namespace

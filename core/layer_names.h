@@ -15,6 +15,9 @@ namespace ziwei {
 inline constexpr std::array<std::string_view, LayerCount + 1> LayerChar{"", "本", "大", "小", "年", "月", "日", "時"};
 inline constexpr std::array<std::string_view, LayerCount + 1> LayerWord{"",     "本命", "大限", "小限",
                                                                         "流年", "流月", "流日", "流時"};
+// The layers in English, for the legend of a chart read in an English window.
+inline constexpr std::array<std::string_view, LayerCount + 1> LayerGloss{
+    "", "natal", "decade", "minor limit", "flow year", "flow month", "flow day", "flow hour"};
 
 // A projected layer's share of the chart model.
 struct TLayerInfo {

@@ -108,6 +108,11 @@ inline constexpr std::array<std::string_view, 31> DayName{
 // The twelve palace names, 1 = the Life palace.
 inline constexpr std::array<std::string_view, 13> PalaceName{"",     "本命", "兄弟", "夫妻", "子女", "財帛", "疾厄",
                                                              "遷移", "朋友", "事業", "田宅", "福德", "父母"};
+// The palaces' names in English, glossed under the Chinese names for a reader
+// of an English window; the same order as PalaceName.
+inline constexpr std::array<std::string_view, 13> PalaceGloss{"",         "Life",    "Siblings", "Spouse",  "Children",
+                                                              "Wealth",   "Health",  "Travel",   "Friends", "Career",
+                                                              "Property", "Fortune", "Parents"};
 
 }  // namespace ziwei
 

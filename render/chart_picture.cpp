@@ -399,7 +399,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 // column, or, for a full palace, in two with its paragraphs closer; false
 // when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
-                  bool selfTransformTags, bool twoColumns, std::vector<TPictureItem>& out)
+                  bool selfTransformTags, bool englishGloss, bool twoColumns, std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const double left = rect.left() + Pad, right = rect.right() - Pad;
@@ -471,8 +471,20 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     // From the bottom: the name line, the projected layers' names above it
     // and the four cycle stars above those.
     const QFontMetricsF nameMetrics(f.Name);
-    const double nameBaseline = rect.bottom() - Pad - nameMetrics.descent();
     std::vector<TPictureItem> bottom;
+    // For a reader of English, the natal palace's name in English under it.
+    double nameBottom = rect.bottom() - Pad;
+    if (englishGloss) {
+        const QFontMetricsF m(f.Small);
+        const QString gloss = Q(PalaceGloss[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
+        const double baseline = nameBottom - m.descent();
+        bottom.push_back(
+            TPictureItem{TItemRole::PalaceGloss, branch, gloss,
+                         QRectF(left, baseline - m.ascent(), m.horizontalAdvance(gloss), m.ascent() + m.descent()),
+                         baseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
+        nameBottom = baseline - m.ascent() - 0.5 * U;
+    }
+    const double nameBaseline = nameBottom - nameMetrics.descent();
     bool fits = true;
     double bottomTop = nameBaseline - nameMetrics.ascent();
     {
@@ -605,7 +617,7 @@ QString RulesLine(const TChartRules& rules)
 }
 
 void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std::vector<std::string>& centreLines,
-                  const QRectF& rect, std::vector<TPictureItem>& out)
+                  const QRectF& rect, bool englishGloss, std::vector<TPictureItem>& out)
 {
     const QFont birth = ChartFont(8.0, Face::Sans, false);
     const QFont title = ChartFont(20.0, Face::Serif, true);
@@ -678,24 +690,38 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
     if (req.IsDiPan) return;
     TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0, tag);
     key.Paragraph(legend, 0);
-    key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("四化："), legend, MinorInk)}, 0);
+    // For a reader of English the key says in English what each layer's tag
+    // stands for; the tags themselves stay the chart's own.
+    const auto layerWord = [&](int layer) {
+        return englishGloss ? Q(LayerGloss[static_cast<std::size_t>(layer)])
+                            : Q(LayerWord[static_cast<std::size_t>(layer)]);
+    };
+    key.Run({Piece(TItemRole::Legend, GridEmpty,
+                   englishGloss ? QStringLiteral("Transformation tags by layer:") : QStringLiteral("四化："), legend,
+                   MinorInk)},
+            0);
     for (int layer = 1; layer <= type.Layers; ++layer) {
         key.Run({Tag(TItemRole::Legend, GridEmpty, TagText(layer, 0), tag,
                      LayerColours[static_cast<std::size_t>(layer)], 0, layer),
-                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[static_cast<std::size_t>(layer)]), legend, MinorInk)},
+                 Piece(TItemRole::Legend, GridEmpty, layerWord(layer), legend, MinorInk)},
                 5 * U);
     }
     // A projected chart frames its topmost layer's Life palace; the natal
     // Life palace keeps its 本命 badge.
     if (type.Layers > 1) {
         const auto top = static_cast<std::size_t>(type.Layers);
-        key.Run({Piece(TItemRole::Legend, GridEmpty, QStringLiteral("粗框："), legend, MinorInk),
-                 Piece(TItemRole::Legend, GridEmpty, Q(LayerWord[top]) + QStringLiteral("命宮"), legend,
-                       LayerColours[top], 0, static_cast<int>(top))},
+        key.Run({Piece(TItemRole::Legend, GridEmpty,
+                       englishGloss ? QStringLiteral("Bold frame:") : QStringLiteral("粗框："), legend, MinorInk),
+                 Piece(TItemRole::Legend, GridEmpty,
+                       englishGloss ? layerWord(static_cast<int>(top)) + QStringLiteral(" Life palace")
+                                    : Q(LayerWord[top]) + QStringLiteral("命宮"),
+                       legend, LayerColours[top], 0, static_cast<int>(top))},
                 10 * U);
-        key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PalaceName[1]), tag, LayerColours[1], 0, 1),
-                 Piece(TItemRole::Legend, GridEmpty, QStringLiteral("本命命宮"), legend, MinorInk)},
-                5 * U);
+        key.Run(
+            {Tag(TItemRole::Legend, GridEmpty, Q(PalaceName[1]), tag, LayerColours[1], 0, 1),
+             Piece(TItemRole::Legend, GridEmpty,
+                   englishGloss ? QStringLiteral("natal Life palace") : QStringLiteral("本命命宮"), legend, MinorInk)},
+            5 * U);
     }
     const double height = key.Bottom();
     Shift(key.Items(), rect.bottom() - 10 * U - height);
@@ -720,7 +746,8 @@ QRectF GridCellRect(int row, int col)
 }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines, bool selfTransformTags, TScript script)
+                          const std::vector<std::string>& centreLines, bool selfTransformTags, TScript script,
+                          bool englishGloss)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
@@ -747,10 +774,10 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
             // A palace too full for one column of its layers' stars tries two.
             const QRectF rect = GridCellRect(pos.Row, pos.Col);
             std::vector<TPictureItem> items;
-            bool placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, false, items);
+            bool placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, false, items);
             if (!placed) {
                 items.clear();
-                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, true, items);
+                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, true, items);
             }
             Append(palaces, items);
             if (!placed) {
@@ -783,7 +810,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     picture.Cells.push_back({GridInfo1, centre, QColor(), false, false});
 
     picture.Items = std::move(palaces);
-    LayOutCentre(req, texts, centreLines, centre, picture.Items);
+    LayOutCentre(req, texts, centreLines, centre, englishGloss, picture.Items);
     ShowInScript(picture, script);
     return picture;
 }

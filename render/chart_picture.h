@@ -42,6 +42,7 @@ enum class TItemRole {
     Mark,           // a star's brightness mark
     TransTag,       // a four-transformation tag behind its star, such as "祿" or "大權"
     SelfTransform,  // a 自化 tag on the palace's name line, such as "自祿"
+    PalaceGloss,    // the natal palace name in English under the name, for a reader of English
 };
 
 // One text on the chart. Rectangles are in chart units (ChartUnitsPerPoint to
@@ -107,10 +108,11 @@ QRectF GridCellRect(int row, int col);
 // of its own carries a 自化 tag. Every text but the centre lines, which the
 // caller gives in the script it wants, is shown in `script`, and the chart's
 // older spellings in their standard forms (廉貞, 紅鸞, 冠帶, 閏) in both
-// scripts.
+// scripts. `englishGloss`: for a reader of English, each natal palace name
+// has its English name under it and the key to the tags is in English.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true,
-                          TScript script = TScript::Traditional);
+                          TScript script = TScript::Traditional, bool englishGloss = false);
 
 // The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
 QColor LayerColour(int layer);

@@ -86,7 +86,9 @@ CORE_TEXTS = [ROOT / "core" / name for name in ("chart_types.h", "chart_rules.h"
 
 def program_texts():
     texts = {}
-    for path in sorted(UI.glob("*.cpp")) + sorted(UI.glob("*.h")) + CORE_TEXTS:
+    # main.cpp speaks to the console (--help), in English, before any window.
+    sources = [p for p in sorted(UI.glob("*.cpp")) + sorted(UI.glob("*.h")) if p.name != "main.cpp"]
+    for path in sources + CORE_TEXTS:
         rel = pathlib.Path("..") / path.relative_to(ROOT) if path in CORE_TEXTS else path.relative_to(UI)
         rel = rel.as_posix()
         for line, s in literals(path.read_text(encoding="utf-8")):

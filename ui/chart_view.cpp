@@ -181,7 +181,8 @@ void TChartPictureView::Relayout()
 {
     if (!chart_) return;
     const int selected = picture_.Selection.Branch;
-    picture_ = LayOutChart(*chart_, request_, texts_, centreLines_, selfTags_, WindowScript());
+    picture_ = LayOutChart(*chart_, request_, texts_, centreLines_, selfTags_, WindowScript(),
+                           WindowLanguage() == TLanguage::English);
     picture_.Selection = ziwei::SelectPalace(*chart_, request_, selected);
     update();
 }

@@ -94,6 +94,35 @@ TEST_P(Legibility, EveryTextReadsOnPaperInsideItsCellAndClearOfOthers)
     }
 }
 
+// For a reader of English each palace carries its natal name in English under
+// the Chinese name, and the key is in English; the chart stays legible.
+TEST_P(Legibility, EnglishGlossesStandUnderThePalaceNames)
+{
+    for (const TChartRequest& req : Spread(GetParam(), 6)) {
+        const ziwei::testing::TSampleChart s(req);
+        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, true, TScript::Traditional, true);
+        ExpectLegible(picture);
+        for (int branch = 1; branch <= 12; ++branch) {
+            const TPictureItem* name = nullptr;
+            const TPictureItem* gloss = nullptr;
+            for (const TPictureItem& item : picture.Items) {
+                if (item.Cell != branch) continue;
+                if (item.Role == TItemRole::PalaceName) name = &item;
+                if (item.Role == TItemRole::PalaceGloss) gloss = &item;
+            }
+            ASSERT_TRUE(name != nullptr && gloss != nullptr) << "branch " << branch;
+            const std::size_t idx = s.Chart->Palaces[static_cast<std::size_t>(branch)].PIdx[1];
+            EXPECT_EQ(gloss->Text.toStdString(), PalaceGloss[idx]);
+            EXPECT_GE(gloss->Rect.top(), name->Rect.bottom() - 0.01) << "branch " << branch;
+        }
+        bool englishKey = false;
+        for (const TPictureItem& item : picture.Items)
+            if (item.Role == TItemRole::Legend && item.Text.contains(QStringLiteral("Life palace"))) englishKey = true;
+        EXPECT_EQ(englishKey, ChartTypeOf(GetParam()).Layers > 1);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawn, Legibility, ::testing::ValuesIn(AllTypes));
 
 }  // namespace

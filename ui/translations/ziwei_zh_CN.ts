@@ -1543,37 +1543,6 @@
 </translation>
     </message>
     <message>
-      <location filename="../main.cpp" />
-      <source>Usage: ziwei [OPTION]...
-Zi Wei Dou Shu (紫微斗數) chart calculator: enter a birth moment in the lunar or
-Gregorian calendar, a gender, the plate and a chart type; ziwei places the stars
-in the twelve palaces, shows the square chart and saves it as a Big5 HTML page
-or text file. Its calendar covers the lunar years 1864 to 2103.
-
-Options:
-  -h, --help       show this help and exit
-  -v, --version    print the program's and the chart rules' versions and exit
-
-Qt's standard options, such as -platform NAME, are accepted too. The window needs
-a display (DISPLAY or WAYLAND_DISPLAY); ziwei-cli computes the same charts without
-one.
-</source>
-      <translation>Usage: ziwei [OPTION]...
-Zi Wei Dou Shu (紫微斗数) chart calculator: enter a birth moment in the lunar or
-Gregorian calendar, a gender, the plate and a chart type; ziwei places the stars
-in the twelve palaces, shows the square chart and saves it as a Big5 HTML page
-or text file. Its calendar covers the lunar years 1864 to 2103.
-
-Options:
-  -h, --help       show this help and exit
-  -v, --version    print the program's and the chart rules' versions and exit
-
-Qt's standard options, such as -platform NAME, are accepted too. The window needs
-a display (DISPLAY or WAYLAND_DISPLAY); ziwei-cli computes the same charts without
-one.
-</translation>
-    </message>
-    <message>
       <location filename="../MainUnit.h" />
       <source>推算</source>
       <translation>推算</translation>

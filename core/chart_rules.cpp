@@ -53,15 +53,16 @@ std::string RuleValueNames(ChartRule r)
     return s;
 }
 
-std::string NonDefaultRulesText(const TChartRules& rules)
+std::string NonDefaultRulesText(const TChartRules& rules, std::string (*say)(std::string_view))
 {
+    const auto said = [say](std::string_view text) { return say != nullptr ? say(text) : std::string(text); };
     std::string s;
     for (std::size_t k = 0; k < ChartRuleCount; ++k) {
         const auto r = static_cast<ChartRule>(k);
         const std::uint8_t choice = ChoiceOf(rules, r);
         if (choice == RuleInfo(r).Default) continue;
-        s += s.empty() ? "流派：" : "　";
-        s += RuleInfo(r).Values[choice].Short;
+        s += s.empty() ? said("流派：") : "　";
+        s += said(RuleInfo(r).Values[choice].Short);
     }
     return s;
 }

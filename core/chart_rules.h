@@ -114,7 +114,8 @@ std::string RuleValueNames(ChartRule r);
 
 // The short forms of the choices that differ from the defaults, after "流派："
 // and parted by "　", such as "流派：中州四化　夜子作次日"; empty when every
-// choice is the default.
-std::string NonDefaultRulesText(const TChartRules& rules);
+// choice is the default. A window in another language gives `say`, which
+// returns each of those texts in its language.
+std::string NonDefaultRulesText(const TChartRules& rules, std::string (*say)(std::string_view) = nullptr);
 
 }  // namespace ziwei

@@ -569,7 +569,8 @@ void TMainForm::ApplyRules()
 {
     const TChartRules rules = WithOverrides(RuleSettings, PersonRules);
     // The button says which school is in force, also to a screen reader.
-    const std::string inForce = NonDefaultRulesText(rules);
+    const std::string inForce =
+        NonDefaultRulesText(rules, [](std::string_view text) { return Tr(text).toStdString(); });
     RulesButton->setToolTip(inForce.empty() ? Tr("流派：全部預設") : ToQString(inForce));
     if (rules == Request.Rules) return;
     Request.Rules = rules;

@@ -222,6 +222,10 @@ TEST(ChartRules, ValueNamesAndTheChartLine)
     EXPECT_EQ(
         NonDefaultRulesText(TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay}),
         "流派：中州四化　夜子作次日");
+    // A window in another language says each part in its own words.
+    EXPECT_EQ(NonDefaultRulesText(TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay},
+                                  [](std::string_view text) { return "<" + std::string(text) + ">"; }),
+              "<流派：><中州四化>　<夜子作次日>");
 }
 
 }  // namespace

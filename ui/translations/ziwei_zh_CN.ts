@@ -1673,6 +1673,11 @@
       <translation>夜子作次日</translation>
     </message>
     <message>
+      <location filename="../../core/chart_rules.cpp" />
+      <source>流派：</source>
+      <translation>流派：</translation>
+    </message>
+    <message>
       <location filename="../../core/entry_words.h" />
       <source>早子</source>
       <translation>早子</translation>

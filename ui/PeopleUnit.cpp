@@ -66,10 +66,10 @@ bool ConfirmWithDialog(QWidget& owner, std::string_view title, std::string_view 
 
 std::string BirthSummary(const store::TBirthEntry& b)
 {
-    std::string s = b.Lunar ? "陰曆 " : "陽曆 ";
+    std::string s = Tr(b.Lunar ? "陰曆 " : "陽曆 ").toStdString();
     s += store::EnteredDateText(b);
-    if (b.Leap) s += " 潤月";
-    if (!b.Clock) return s + " " + std::string(PeriodName(b.HourItem));
+    if (b.Leap) s += Tr(" 潤月").toStdString();
+    if (!b.Clock) return s + " " + Tr(PeriodName(b.HourItem)).toStdString();
     const store::TClockBirth& c = *b.Clock;
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
     // A town by its Chinese name where it has one; a clock given by its zone
@@ -120,11 +120,12 @@ QVariant TPersonTableModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case IdColumn: return QVariant::fromValue(static_cast<qlonglong>(p.Id));
     case NameColumn: return ToQString(p.Name);
-    case GenderColumn: return ToQString(p.IsFemale ? "女" : "男");
+    case GenderColumn: return Tr(p.IsFemale ? "女" : "男");
     case BirthColumn: {
         // Finding a town's name searches the gazetteer: once per person listed.
         auto text = birthTexts_.find(p.Id);
-        if (text == birthTexts_.end()) text = birthTexts_.emplace(p.Id, ToQString(BirthSummary(p.Birth))).first;
+        if (text == birthTexts_.end())
+            text = birthTexts_.emplace(p.Id, InWindowScript(ToQString(BirthSummary(p.Birth)))).first;
         return text->second;
     }
     case ChangedColumn: return LocalTime(p.Changed);
@@ -136,7 +137,8 @@ QVariant TPersonTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static constexpr std::array<std::string_view, ColumnCount> Titles{"編號", "姓名", "性別", "出生", "最後修改"};
-    return section >= 0 && section < ColumnCount ? ToQString(Titles[static_cast<std::size_t>(section)]) : QVariant();
+    return section >= 0 && section < ColumnCount ? InWindowScript(Tr(Titles[static_cast<std::size_t>(section)]))
+                                                 : QVariant();
 }
 
 // ---------------------------------------------------------------- TPeopleForm

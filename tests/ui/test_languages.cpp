@@ -6,6 +6,7 @@
 // language. A text missing from a translation shows up here as Chinese in the
 // English window or as Traditional characters in the Simplified one.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 
 #include "core/script.h"
 #include "mainwindow_support.h"
+#include "store/people_book.h"
 #include "ui/BirthFormUnit.h"
 #include "ui/ClockInUnit.h"
 #include "ui/RulesUnit.h"
@@ -109,11 +111,24 @@ std::vector<TSeen> TextsOf(QWidget& window)
                 for (const QAction* a : push->menu()->actions()) Add(seen, a->text(), *w, "menu item");
         }
         if (auto* l = qobject_cast<QLabel*>(w)) Add(seen, l->text(), *w, "text");
-        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) Add(seen, m->toPlainText(), *w, "text");
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w); m != nullptr && m->objectName() != QStringLiteral("NotesMemo"))
+            Add(seen, m->toPlainText(), *w, "text");
         if (auto* g = qobject_cast<QGroupBox*>(w)) Add(seen, g->title(), *w, "title");
         if (auto* e = qobject_cast<QLineEdit*>(w)) Add(seen, e->placeholderText(), *w, "placeholder");
         if (auto* c = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < c->count(); ++i) Add(seen, c->itemText(i), *w, "item");
+        // A list's column titles, and its cells but for the persons' own
+        // names and notes, which are shown as they were typed.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view != nullptr && view->model() != nullptr) {
+            const QAbstractItemModel& model = *view->model();
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QString title = model.headerData(column, Qt::Horizontal).toString();
+                Add(seen, title, *w, "column title");
+                if (title == Tr("姓名")) continue;
+                for (int row = 0; row < model.rowCount(); ++row)
+                    Add(seen, model.data(model.index(row, column)).toString(), *w, "cell");
+            }
+        }
         if (auto* t = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < t->count(); ++i) Add(seen, t->tabText(i), *w, "tab");
     }
@@ -194,7 +209,19 @@ void LanguagesTest::initTestCase()
     QVERIFY(home_.isValid());
     // Settings and the people book go to a scratch folder.
     qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("ZIWEI_DB", home_.filePath(QStringLiteral("people.sqlite")).toUtf8());
+    const QString book = home_.filePath(QStringLiteral("people.sqlite"));
+    qputenv("ZIWEI_DB", book.toUtf8());
+    // Two persons, so that the people window lists births of both calendars.
+    store::PeopleBook people(book.toStdString());
+    store::TPersonEntry p;
+    p.Name = "Lin Mei";
+    p.IsFemale = true;
+    p.Birth = store::TBirthEntry{true, 1984, 10, 1, true, 13, std::nullopt};
+    people.Add(p);
+    p.Name = "王小明";
+    p.IsFemale = false;
+    p.Birth = store::TBirthEntry{false, 1988, 7, 10, false, 7, std::nullopt};
+    people.Add(p);
 }
 
 void LanguagesTest::everyWindowSpeaksTheLanguage_data()

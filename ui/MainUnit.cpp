@@ -153,6 +153,7 @@ namespace {
 
 constexpr std::string_view ComputedText = "推算星盤成功";
 constexpr std::string_view PeopleCaption = "命例";
+constexpr std::string_view PersonCaption = "命例：%1";
 
 // Items of the chart-type group; item i stands for chart type i + 1.
 constexpr std::array<std::string_view, 6> PTypeItems{"本命    ", "運限    ", "流年    ", "流月    ", "流日", "流時"};
@@ -412,11 +413,15 @@ void TMainForm::changeEvent(QEvent* event)
 void TMainForm::RephraseEntryLines()
 {
     const TChartRequest& r = Request;
-    if (MFRGroup->Enabled() && r.B_Hr.Ji != 0 && r.B_GC.Yr != 0) {
-        B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
-        B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
-    }
-    if (PersonId != 0) PersonLabel->SetCaption(Phrase("命例：%1", {PersonName}));
+    if (MFRGroup->Enabled() && r.B_Hr.Ji != 0 && r.B_GC.Yr != 0) WriteBirthLines();
+    if (PersonId != 0) PersonLabel->SetCaption(Phrase(PersonCaption, {PersonName}));
+}
+
+void TMainForm::WriteBirthLines()
+{
+    const TChartRequest& r = Request;
+    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
+    B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
 }
 
 void TMainForm::DiscardChart()
@@ -560,7 +565,7 @@ void TMainForm::ShowPerson(std::int64_t id, std::string_view name, const TRuleOv
 {
     PersonId = id;
     PersonName = id == 0 ? std::string() : std::string(name);
-    PersonLabel->SetCaption(id == 0 ? std::string() : Phrase("命例：%1", {name}));
+    PersonLabel->SetCaption(id == 0 ? std::string() : Phrase(PersonCaption, {name}));
     PersonRules = rules;
     ApplyRules();
 }
@@ -624,8 +629,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     r.B_WkDay = filled.B_WkDay;
     BirthEnteredGregorian = !person.Birth.Lunar;
     BirthClock = std::move(std::get<TFilledMoment>(birth).Time);
-    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
-    B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
+    WriteBirthLines();
     MFRGroup->SetEnabled(true);
     // The gender as picking it does.
     MFRGroup->SetItemIndex(person.IsFemale ? 1 : 0);
@@ -762,8 +766,7 @@ void TMainForm::RunBirthWizard()
                 return labels.Write(HourError);
             }
             BirthClock = std::move(std::get<TFilledMoment>(filled).Time);
-            labels.Write(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock),
-                         YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
+            WriteBirthLines();
             MFRGroup->SetEnabled(true);
             if (MFRGroup->ItemIndex() >= 0) TDRGroup->SetEnabled(true);
             return;

@@ -174,6 +174,8 @@ private:
     // Writes again, in the window's language, the texts made from the
     // request: the birth's and the target's date lines once they are complete.
     void RephraseEntryLines();
+    // Writes the completed birth into its two date labels.
+    void WriteBirthLines();
     // Places the controls whose room depends on the language's words.
     void ArrangeForLanguage();
     void GetBDateButtonClick();

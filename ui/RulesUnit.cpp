@@ -15,9 +15,6 @@ TChartRules RulesInChoice;
 
 namespace {
 
-// The settings of the program: the user's configuration folder, ziwei/ziwei.conf.
-QSettings ProgramSettings() { return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei")); }
-
 QString SettingKey(const TRuleInfo& info)
 {
     return QStringLiteral("rules/") + QString::fromUtf8(info.Key.data(), static_cast<qsizetype>(info.Key.size()));

@@ -1,13 +1,17 @@
 #include "ui/translations.h"
 
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QTranslator>
 #include <QVariant>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "ui/widgets.h"
 
 namespace ziwei {
 
@@ -21,15 +25,11 @@ constexpr const char* LanguageKey = "language";
 
 TLanguage currentLanguage = TLanguage::Traditional;
 
-// The translators in force: the program's and Qt's own.
-struct TTranslators {
-    std::unique_ptr<QTranslator> Program;
-    std::unique_ptr<QTranslator> Qt;
-};
-
-TTranslators& Installed()
+// The translators in force, the program's and Qt's own. The application owns
+// them, so that they live as long as the texts they translate.
+std::array<QPointer<QTranslator>, 2>& Installed()
 {
-    static TTranslators translators;
+    static std::array<QPointer<QTranslator>, 2> translators;
     return translators;
 }
 
@@ -44,18 +44,17 @@ const char* QtCatalogue(TLanguage language)
     return nullptr;
 }
 
-std::unique_ptr<QTranslator> Load(const QString& file, const QString& folder, bool& ok)
+// Loads and installs a translation into `app`; false when it cannot be loaded.
+QTranslator* Load(QCoreApplication& app, const QString& file, const QString& folder, bool& ok)
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(file, folder)) {
+    if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator.get())) {
         ok = false;
         return nullptr;
     }
-    if (!QCoreApplication::installTranslator(translator.get())) ok = false;
-    return translator;
+    translator->setParent(&app);
+    return translator.release();  // owned by the application
 }
-
-QSettings Settings() { return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei")); }
 
 }  // namespace
 
@@ -86,10 +85,13 @@ std::string Phrase(std::string_view traditional, std::initializer_list<std::stri
     return TrPhrase(traditional, args).toStdString();
 }
 
+// The dynamic property that keeps the program's own text of `property`.
+std::string SourceProperty(const char* property) { return std::string(SourcePrefix) + property; }
+
 void SetTr(QWidget& widget, const char* property, std::string_view traditional)
 {
-    const std::string key = std::string(SourcePrefix) + property;
-    widget.setProperty(key.c_str(), QByteArray(traditional.data(), static_cast<qsizetype>(traditional.size())));
+    widget.setProperty(SourceProperty(property).c_str(),
+                       QByteArray(traditional.data(), static_cast<qsizetype>(traditional.size())));
     widget.setProperty(property, InWindowScript(Tr(traditional)));
 }
 
@@ -123,7 +125,8 @@ void RetranslateWindow(QWidget& window)
         }
     for (QWidget* widget : widgets)
         if (auto* box = qobject_cast<QGroupBox*>(widget);
-            box != nullptr && (box->property(BoxNameProperty).isValid() || box->property("ziweiTr_title").isValid()))
+            box != nullptr &&
+            (box->property(BoxNameProperty).isValid() || box->property(SourceProperty("title").c_str()).isValid()))
             NameBoxByCaption(*box);
 }
 
@@ -131,24 +134,28 @@ TLanguage WindowLanguage() { return currentLanguage; }
 
 bool UseLanguage(QCoreApplication& app, TLanguage language)
 {
-    TTranslators& translators = Installed();
-    for (auto* t : {translators.Program.get(), translators.Qt.get()})
-        if (t != nullptr) QCoreApplication::removeTranslator(t);
-    translators = {};
+    auto& [program, qt] = Installed();
+    for (QPointer<QTranslator>* t : {&program, &qt}) {
+        if (t->isNull()) continue;
+        QCoreApplication::removeTranslator(*t);
+        delete t->data();  // leaves the application, which owned it
+    }
     bool ok = true;
-    if (language != TLanguage::Traditional)
-        translators.Program = Load(QStringLiteral("ziwei_") + QString::fromUtf8(LanguageCode(language).data()),
-                                   QStringLiteral(":/i18n"), ok);
-    if (const char* qt = QtCatalogue(language))
-        translators.Qt = Load(QString::fromLatin1(qt), QLibraryInfo::path(QLibraryInfo::TranslationsPath), ok);
+    program = language == TLanguage::Traditional
+                  ? nullptr
+                  : Load(app, QStringLiteral("ziwei_") + QString::fromUtf8(LanguageCode(language).data()),
+                         QStringLiteral(":/i18n"), ok);
+    const char* qtCatalogue = QtCatalogue(language);
+    qt = qtCatalogue == nullptr
+             ? nullptr
+             : Load(app, QString::fromLatin1(qtCatalogue), QLibraryInfo::path(QLibraryInfo::TranslationsPath), ok);
     currentLanguage = language;
-    (void)app;
     return ok;
 }
 
 std::optional<TLanguage> ChosenLanguage()
 {
-    const std::string code = Settings().value(LanguageKey).toString().toStdString();
+    const std::string code = ProgramSettings().value(LanguageKey).toString().toStdString();
     TLanguage language = TLanguage::Traditional;
     if (!LanguageOfCode(code, language)) return std::nullopt;
     return language;
@@ -156,7 +163,7 @@ std::optional<TLanguage> ChosenLanguage()
 
 void RememberChosenLanguage(std::optional<TLanguage> language)
 {
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     if (language) settings.setValue(LanguageKey, QString::fromUtf8(LanguageCode(*language).data()));
     else settings.remove(LanguageKey);
     settings.sync();

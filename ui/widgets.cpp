@@ -19,6 +19,8 @@ QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(),
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
+QSettings ProgramSettings() { return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei")); }
+
 void RunHandler(QWidget& source, const THandler& handler)
 {
     if (!handler) return;

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 
 #include <exception>
 #include <functional>
@@ -41,6 +42,9 @@ namespace ziwei {
 
 QString ToQString(std::string_view utf8);
 std::string ToUtf8(const QString& text);
+
+// The settings of the program: the user's configuration folder, ziwei/ziwei.conf.
+QSettings ProgramSettings();
 
 using THandler = std::function<void()>;
 

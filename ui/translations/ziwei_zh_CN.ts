@@ -625,6 +625,11 @@
     </message>
     <message>
       <location filename="../MainUnit.cpp" />
+      <source>命例：%1</source>
+      <translation>命例：%1</translation>
+    </message>
+    <message>
+      <location filename="../MainUnit.cpp" />
       <source>本命    </source>
       <translation>本命    </translation>
     </message>
@@ -892,11 +897,6 @@
       <location filename="../MainUnit.cpp" />
       <source>简体中文</source>
       <translation>简体中文</translation>
-    </message>
-    <message>
-      <location filename="../MainUnit.cpp" />
-      <source>命例：%1</source>
-      <translation>命例：%1</translation>
     </message>
     <message>
       <location filename="../MainUnit.cpp" />

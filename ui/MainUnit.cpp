@@ -414,7 +414,7 @@ void TMainForm::RephraseEntryLines()
 {
     const TChartRequest& r = Request;
     if (MFRGroup->Enabled() && r.B_Hr.Ji != 0 && r.B_GC.Yr != 0) WriteBirthLines();
-    if (PersonId != 0) PersonLabel->SetCaption(Phrase(PersonCaption, {PersonName}));
+    if (PersonId != 0) PersonLabel->SetCaption(PhraseAsTyped(PersonCaption, {PersonName}));
 }
 
 void TMainForm::WriteBirthLines()
@@ -565,7 +565,7 @@ void TMainForm::ShowPerson(std::int64_t id, std::string_view name, const TRuleOv
 {
     PersonId = id;
     PersonName = id == 0 ? std::string() : std::string(name);
-    PersonLabel->SetCaption(id == 0 ? std::string() : Phrase(PersonCaption, {name}));
+    PersonLabel->SetCaption(id == 0 ? std::string() : PhraseAsTyped(PersonCaption, {name}));
     PersonRules = rules;
     ApplyRules();
 }

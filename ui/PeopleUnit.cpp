@@ -33,7 +33,7 @@ QString LocalTime(const std::string& utc)
     return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : ToQString(utc);
 }
 
-std::string PersonWords(const TPerson& p) { return p.Name + "（編號 " + std::to_string(p.Id) + "）"; }
+std::string PersonWords(const TPerson& p) { return PhraseAsTyped("%1（編號 %2）", {p.Name, std::to_string(p.Id)}); }
 
 }  // namespace
 
@@ -342,7 +342,7 @@ void TPeopleForm::NotesButtonClick()
     Change([&] { full = book_.Find(p->Id); });
     if (!full) return;
     const std::optional<std::string> notes =
-        dialogs_.AskNotes(*this, "編輯備註", PersonWords(*full) + " 的備註：", full->Notes);
+        dialogs_.AskNotes(*this, "編輯備註", PhraseAsTyped("%1 的備註：", {PersonWords(*full)}), full->Notes);
     if (!notes) return;
     Change([&] {
         full->Notes = *notes;
@@ -355,7 +355,7 @@ void TPeopleForm::RemoveButtonClick()
 {
     const std::optional<TPerson> p = Selected();
     if (!p || !dialogs_.Confirm) return;
-    if (!dialogs_.Confirm(*this, "刪除命例", "確定要刪除 " + PersonWords(*p) + " 嗎？")) return;
+    if (!dialogs_.Confirm(*this, "刪除命例", PhraseAsTyped("確定要刪除 %1 嗎？", {PersonWords(*p)}))) return;
     Change([&] {
         book_.Remove(p->Id);
         Reload();

@@ -228,7 +228,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
                                                {Tr(TimeUnitWords[static_cast<std::size_t>(unit)]).toStdString()});
             TButton* button = MakeChild<TButton>(
                 *StepBar, "Step" + std::to_string(unit) + (later != 0 ? "Later" : "Earlier"), caption);
-            button->setAccessibleName(Tr(caption));
+            button->setAccessibleName(ToQString(caption));
             button->OnClick = [this, unit, later] { StepTime(static_cast<TimeUnit>(unit), later != 0); };
             StepButtons[static_cast<std::size_t>(unit)][static_cast<std::size_t>(later)] = button;
             bar->addWidget(button);

@@ -72,12 +72,23 @@ QString InWindowScript(const QString& text)
     return QString::fromStdString(InScript(text.toStdString(), TScript::Simplified));
 }
 
-QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args)
+namespace {
+QString WithArguments(QString text, std::initializer_list<std::string_view> args)
 {
-    QString text = Tr(traditional);
     for (const std::string_view arg : args)
         text = text.arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
-    return InWindowScript(text);
+    return text;
+}
+}  // namespace
+
+QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args)
+{
+    return InWindowScript(WithArguments(Tr(traditional), args));
+}
+
+std::string PhraseAsTyped(std::string_view traditional, std::initializer_list<std::string_view> args)
+{
+    return WithArguments(InWindowScript(Tr(traditional)), args).toStdString();
 }
 
 std::string Phrase(std::string_view traditional, std::initializer_list<std::string_view> args)

@@ -31,6 +31,9 @@ QString Tr(std::string_view traditional);
 // words of the window).
 std::string Phrase(std::string_view traditional, std::initializer_list<std::string_view> args);
 QString TrPhrase(std::string_view traditional, std::initializer_list<std::string_view> args);
+// The same for arguments shown as the user typed them (a person's name), which
+// a Simplified Chinese window does not convert.
+std::string PhraseAsTyped(std::string_view traditional, std::initializer_list<std::string_view> args);
 
 // The script of the chart content in the window: Simplified in a Simplified
 // Chinese window, Traditional (the chart's own) in the others.

@@ -995,8 +995,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source>（編號 </source>
-      <translation> (no. </translation>
+      <source>%1（編號 %2）</source>
+      <translation>%1 (no. %2)</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1095,8 +1095,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source> 的備註：</source>
-      <translation> — notes:</translation>
+      <source>%1 的備註：</source>
+      <translation>Notes on %1:</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1105,13 +1105,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source>確定要刪除 </source>
-      <translation>Delete </translation>
-    </message>
-    <message>
-      <location filename="../PeopleUnit.cpp" />
-      <source> 嗎？</source>
-      <translation>?</translation>
+      <source>確定要刪除 %1 嗎？</source>
+      <translation>Delete %1?</translation>
     </message>
     <message>
       <location filename="../RulesUnit.cpp" />

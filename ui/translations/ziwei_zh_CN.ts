@@ -995,8 +995,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source>（編號 </source>
-      <translation>（编号 </translation>
+      <source>%1（編號 %2）</source>
+      <translation>%1（编号 %2）</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1095,8 +1095,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source> 的備註：</source>
-      <translation> 的备注：</translation>
+      <source>%1 的備註：</source>
+      <translation>%1 的备注：</translation>
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
@@ -1105,13 +1105,8 @@
     </message>
     <message>
       <location filename="../PeopleUnit.cpp" />
-      <source>確定要刪除 </source>
-      <translation>确定要删除 </translation>
-    </message>
-    <message>
-      <location filename="../PeopleUnit.cpp" />
-      <source> 嗎？</source>
-      <translation> 吗？</translation>
+      <source>確定要刪除 %1 嗎？</source>
+      <translation>确定要删除 %1 吗？</translation>
     </message>
     <message>
       <location filename="../RulesUnit.cpp" />

@@ -9,12 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,22 +29,12 @@ struct ProcessResult {
     int Status = -1;         // exit status, or 128 + signal number
     std::string Out;         // standard output, byte for byte
     std::string Err;         // standard error
-    long MaxResidentKb = 0;  // the child's peak resident set size (OutputTo::Discard only)
+    long MaxResidentKb = 0;  // the child's peak resident set size in KB (OutputTo::Discard only)
 };
 
 // Where the child's standard output goes. A child whose output is discarded
-// is also watched for its peak resident set size.
+// is also measured for its peak resident set size.
 enum class OutputTo { Capture, Discard };
-
-// The peak resident set size of a running process (VmHWM), 0 when unknown.
-inline long PeakResidentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
 
 // Runs `program` with `args` and waits for it.
 inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -67,31 +54,34 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
+    // A watched child is started through peak_resident, which reports the
+    // child's own peak: started from here it would count this test's memory
+    // (its inputs of megabytes included) as its own.
+    const auto peakPath = io / "peak";
+    const std::string starter = output == OutputTo::Discard ? ZIWEI_PEAK_RESIDENT_PATH : program;
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
+    argv.push_back(const_cast<char*>(starter.c_str()));
+    if (output == OutputTo::Discard) {
+        argv.push_back(const_cast<char*>(peakPath.c_str()));
+        argv.push_back(const_cast<char*>(program.c_str()));
+    }
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, starter.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
-    ProcessResult r;
     int status = 0;
-    for (;;) {
-        // The child's own peak, read while it runs: once it has exited its
-        // memory is gone, and the kernel's exit figure also counts what the
-        // parent held when the child was started.
-        if (output == OutputTo::Discard) r.MaxResidentKb = std::max(r.MaxResidentKb, PeakResidentKb(pid));
-        const pid_t done = ::waitpid(pid, &status, output == OutputTo::Discard ? WNOHANG : 0);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-        if (done == 0) ::usleep(2000);
-    }
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    ProcessResult r;
     r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.Out = ReadFileBytes(outPath);
     r.Err = ReadFileBytes(errPath);
+    if (output == OutputTo::Discard && std::filesystem::exists(peakPath))
+        r.MaxResidentKb = std::atol(ReadFileBytes(peakPath).c_str());
     return r;
 }
 

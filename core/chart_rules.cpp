@@ -61,7 +61,7 @@ std::string NonDefaultRulesText(const TChartRules& rules, std::string (*say)(std
         const auto r = static_cast<ChartRule>(k);
         const std::uint8_t choice = ChoiceOf(rules, r);
         if (choice == RuleInfo(r).Default) continue;
-        s += s.empty() ? said("流派：") : "　";
+        s += said(s.empty() ? "流派：" : "　");
         s += said(RuleInfo(r).Values[choice].Short);
     }
     return s;

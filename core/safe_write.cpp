@@ -34,7 +34,7 @@ std::string ErrorText(int err) { return std::system_category().message(err); }
 
 [[noreturn]] void Fail(const fs::path& target, int err)
 {
-    throw WriteError("cannot write \"" + target.string() + "\": " + ErrorText(err));
+    throw WriteError(target, TWriteProblem::System, err, "cannot write \"" + target.string() + "\": " + ErrorText(err));
 }
 
 // Cuts `name` to at most `max` bytes without splitting a UTF-8 character.
@@ -327,11 +327,13 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
         // A link that leads nowhere is left as it is: creating the file it
         // names would write somewhere the user did not name.
         if (link && errno == ENOENT)
-            throw WriteError("cannot write \"" + target.string() +
-                             "\": it is a symbolic link to a file that does not exist");
+            throw WriteError(target, TWriteProblem::DanglingLink, errno,
+                             "cannot write \"" + target.string() +
+                                 "\": it is a symbolic link to a file that does not exist");
         if (link && errno == ELOOP)
-            throw WriteError("cannot write \"" + target.string() +
-                             "\": it is a symbolic link that leads round in a loop");
+            throw WriteError(target, TWriteProblem::LinkLoop, errno,
+                             "cannot write \"" + target.string() +
+                                 "\": it is a symbolic link that leads round in a loop");
         Fail(target, errno);
     }
     if (S_ISDIR(st.st_mode)) Fail(target, EISDIR);

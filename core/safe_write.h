@@ -8,13 +8,34 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ziwei {
+
+// Why a file could not be written, for a window to say in its own words.
+enum class TWriteProblem {
+    System,        // the system refused: SystemError() is its errno
+    DanglingLink,  // a symbolic link to a file that does not exist
+    LinkLoop,      // a symbolic link that leads round in a loop
+};
 
 // A failed write; what() holds the system's error text (and the path).
 class WriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    WriteError(std::filesystem::path target, TWriteProblem problem, int systemError, const std::string& message)
+        : std::runtime_error(message), target_(std::move(target)), problem_(problem), systemError_(systemError)
+    {
+    }
+    // The file that was to be written; empty for standard output.
+    const std::filesystem::path& Target() const noexcept { return target_; }
+    TWriteProblem Problem() const noexcept { return problem_; }
+    int SystemError() const noexcept { return systemError_; }
+
+private:
+    std::filesystem::path target_;
+    TWriteProblem problem_ = TWriteProblem::System;
+    int systemError_ = 0;
 };
 
 // Writes `bytes` to `target`, replacing it only once every byte is on disk.

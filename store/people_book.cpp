@@ -295,7 +295,8 @@ void WriteClock(SQLite::Database& db, std::int64_t id, const std::optional<TCloc
 
 void RequireStorable(const TPersonEntry& p)
 {
-    if (std::string problem = PersonProblem(p); !problem.empty()) throw std::invalid_argument(problem);
+    if (std::string problem = PersonProblem(p); !problem.empty())
+        throw PersonRefused(IsUtf8(p.Name) && IsBlankText(p.Name), problem);
 }
 
 // ---------------------------------------------------------------- files
@@ -311,7 +312,8 @@ void MakePrivateFolders(const fs::path& dir)
     MakePrivateFolders(dir.parent_path());
     if (::mkdir(dir.c_str(), 0700) != 0) {
         if (errno == EEXIST) return;
-        throw StoreError("cannot create the folder " + Quoted(dir) + " for the people book: " + SystemText(errno));
+        throw StoreError(TBookProblem::CannotCreateFolder, dir, SystemText(errno),
+                         "cannot create the folder " + Quoted(dir) + " for the people book: " + SystemText(errno));
     }
     // mkdir applies the umask, which may have taken the owner's own bits.
     ::chmod(dir.c_str(), 0700);
@@ -324,7 +326,8 @@ void CreatePrivateFile(const fs::path& file)
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return;
-        throw StoreError("cannot create the people book " + Quoted(file) + ": " + SystemText(errno));
+        throw StoreError(TBookProblem::CannotCreateFile, file, SystemText(errno),
+                         "cannot create the people book " + Quoted(file) + ": " + SystemText(errno));
     }
     ::fchmod(fd, 0600);
     ::close(fd);
@@ -399,7 +402,8 @@ std::string PersonProblem(const TPersonEntry& p)
 TBookLocation LocateBook(const std::optional<std::string>& given)
 {
     if (given) {
-        if (given->empty()) throw StoreError("the people book's file name is empty");
+        if (given->empty())
+            throw StoreError(TBookProblem::NoFileName, {}, {}, "the people book's file name is empty");
         return {fs::path(*given), false};
     }
     if (const char* env = std::getenv("ZIWEI_DB"); env != nullptr && *env != '\0') return {fs::path(env), false};
@@ -411,9 +415,9 @@ TBookLocation LocateBook(const std::optional<std::string>& given)
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         base = fs::path(home) / ".local" / "share";
     } else {
-        throw StoreError(
-            "cannot find the people book: neither XDG_DATA_HOME nor HOME is set (give --db FILE or set "
-            "ZIWEI_DB)");
+        throw StoreError(TBookProblem::NoHomeFolder, {}, {},
+                         "cannot find the people book: neither XDG_DATA_HOME nor HOME is set (give --db FILE or "
+                         "set ZIWEI_DB)");
     }
     return {base / "ziwei" / "people.sqlite", true};
 }
@@ -427,18 +431,28 @@ auto PeopleBook::Guarded(std::string_view doing, Work&& work)
         return work();
     } catch (const SQLite::Exception& e) {
         std::string why;
+        TBookProblem problem = TBookProblem::Failed;
+        std::string detail = e.what();
         switch (e.getErrorCode() & 0xFF) {
-        case SQLITE_NOTADB: why = "it is not a ziwei people book (not an SQLite database); it was left as it is"; break;
+        case SQLITE_NOTADB:
+            problem = TBookProblem::NotABook;
+            why = "it is not a ziwei people book (not an SQLite database); it was left as it is";
+            break;
         case SQLITE_CORRUPT:
-            why = "the file is damaged (" + std::string(e.getErrorStr()) + "); it was left as it is";
+            problem = TBookProblem::Damaged;
+            detail = e.getErrorStr();
+            why = "the file is damaged (" + detail + "); it was left as it is";
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            why = "another program kept it locked for more than " + std::to_string(BusyTimeoutMs / 1000) + " seconds";
+            problem = TBookProblem::Locked;
+            detail = std::to_string(BusyTimeoutMs / 1000);
+            why = "another program kept it locked for more than " + detail + " seconds";
             break;
         default: why = e.what(); break;
         }
-        throw StoreError("people book " + Quoted(file_) + ": cannot " + std::string(doing) + ": " + why);
+        throw StoreError(problem, file_, detail,
+                         "people book " + Quoted(file_) + ": cannot " + std::string(doing) + ": " + why);
     }
 }
 
@@ -447,8 +461,9 @@ PeopleBook::PeopleBook(const TBookLocation& where, IfMissing ifMissing) : file_(
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) {
         if (ifMissing == IfMissing::Refuse)
-            throw StoreError("there is no people book " + Quoted(file_) +
-                             " (ziwei-cli people add or people import creates one)");
+            throw StoreError(TBookProblem::Missing, file_, {},
+                             "there is no people book " + Quoted(file_) +
+                                 " (ziwei-cli people add or people import creates one)");
         if (where.IsDefault) MakePrivateFolders(file_.parent_path());
         CreatePrivateFile(file_);
     }
@@ -474,17 +489,22 @@ void PeopleBook::CheckAndPrepare()
             db.execAndGet("SELECT count(*) FROM sqlite_master").getInt()};
         return s;
     };
-    const auto refuse = [&](std::string why) { throw StoreError("people book " + Quoted(file_) + ": " + why); };
+    const auto refuse = [&](TBookProblem problem, std::string detail, const std::string& why) {
+        throw StoreError(problem, file_, std::move(detail), "people book " + Quoted(file_) + ": " + why);
+    };
     const auto check = [&](const auto& s) {
         const bool fresh = s.AppId == 0 && s.Version == 0 && s.Objects == 0;
         if (!fresh && s.AppId != ApplicationId)
-            refuse("it is an SQLite database of another program, not a ziwei people book; it was left as it is");
+            refuse(TBookProblem::NotABook, {},
+                   "it is an SQLite database of another program, not a ziwei people book; it was left as it is");
         if (s.Version < 0)
-            refuse("its version number " + std::to_string(s.Version) +
-                   " is no version of a people book; it was left as it is");
+            refuse(TBookProblem::NotABook, {},
+                   "its version number " + std::to_string(s.Version) +
+                       " is no version of a people book; it was left as it is");
         if (s.Version > SchemaVersion)
-            refuse("it was written by a newer version of ziwei (book version " + std::to_string(s.Version) +
-                   "; this program reads up to " + std::to_string(SchemaVersion) + "); it was left as it is");
+            refuse(TBookProblem::Newer, std::to_string(s.Version),
+                   "it was written by a newer version of ziwei (book version " + std::to_string(s.Version) +
+                       "; this program reads up to " + std::to_string(SchemaVersion) + "); it was left as it is");
     };
     // The tables must hold every column of the latest schema; a book that
     // says it has a version and lacks what that version made is refused as
@@ -494,8 +514,9 @@ void PeopleBook::CheckAndPrepare()
             try {
                 SQLite::Statement q(db, std::string(probe));
             } catch (const SQLite::Exception& e) {
-                refuse(std::string("its tables are not those of a people book of this version (") + e.what() +
-                       "); it was left as it is");
+                refuse(TBookProblem::Damaged, e.what(),
+                       std::string("its tables are not those of a people book of this version (") + e.what() +
+                           "); it was left as it is");
             }
         }
     };
@@ -505,8 +526,9 @@ void PeopleBook::CheckAndPrepare()
     db.exec("PRAGMA foreign_keys = ON");
     if (readOnly_) {
         if (state.Version != SchemaVersion)
-            refuse("it is write-protected, and this program must first bring it up to date (book version " +
-                   std::to_string(state.Version) + "); make it writable and try again");
+            refuse(TBookProblem::WriteProtectedOld, std::to_string(state.Version),
+                   "it is write-protected, and this program must first bring it up to date (book version " +
+                       std::to_string(state.Version) + "); make it writable and try again");
         return;
     }
     const bool wal = db.execAndGet("PRAGMA journal_mode").getString() == "wal";
@@ -526,7 +548,8 @@ void PeopleBook::CheckAndPrepare()
         if (state.AppId == 0) db.exec("PRAGMA application_id = " + std::to_string(ApplicationId));
         db.exec("PRAGMA user_version = " + std::to_string(SchemaVersion));
         if (SQLite::Statement fk(db, "PRAGMA foreign_key_check"); fk.executeStep())
-            refuse("its persons do not fit together (foreign key check failed); it was left as it is");
+            refuse(TBookProblem::Damaged, "foreign key check failed",
+                   "its persons do not fit together (foreign key check failed); it was left as it is");
         // Refused here, the migration is rolled back with the transaction.
         requireColumns();
         t.commit();
@@ -540,8 +563,9 @@ void PeopleBook::RequireSound(bool indexes)
 {
     SQLite::Statement q(*db_, indexes ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
     if (q.executeStep() && q.getColumn(0).getString() != "ok")
-        throw StoreError("people book " + Quoted(file_) + ": the file is damaged (" + q.getColumn(0).getString() +
-                         "); it was left as it is");
+        throw StoreError(TBookProblem::Damaged, file_, q.getColumn(0).getString(),
+                         "people book " + Quoted(file_) + ": the file is damaged (" + q.getColumn(0).getString() +
+                             "); it was left as it is");
 }
 
 std::int64_t PeopleBook::Add(const TPersonEntry& p, const std::function<void(std::int64_t)>& beforeCommit)

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/chart_rules.h"
@@ -29,11 +30,52 @@ class Database;
 
 namespace ziwei::store {
 
+// Why the book cannot be opened, read or written, for a window to say in its
+// own words. Detail() holds the figure or the system's words the kind needs.
+enum class TBookProblem {
+    NoFileName,          // the file name given is empty
+    NoHomeFolder,        // neither XDG_DATA_HOME nor HOME is set
+    CannotCreateFolder,  // Detail: the system's reason
+    CannotCreateFile,    // Detail: the system's reason
+    Missing,             // there is no book, and reading never creates one
+    NotABook,            // not a ziwei people book (or not SQLite at all)
+    Newer,               // Detail: the book's version, written by a newer ziwei
+    WriteProtectedOld,   // Detail: the book's version, which must be brought up to date
+    Damaged,             // Detail: what SQLite found
+    Locked,              // Detail: the seconds waited for another program
+    Failed,              // Detail: SQLite's words
+};
+
 // The book cannot be opened, read or written; what() names the file and says
-// why.
+// why in ziwei-cli's words.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    StoreError(TBookProblem problem, std::filesystem::path file, std::string detail, const std::string& message)
+        : std::runtime_error(message), problem_(problem), file_(std::move(file)), detail_(std::move(detail))
+    {
+    }
+    TBookProblem Problem() const noexcept { return problem_; }
+    // The book's file, empty when none could be named.
+    const std::filesystem::path& File() const noexcept { return file_; }
+    const std::string& Detail() const noexcept { return detail_; }
+
+private:
+    TBookProblem problem_;
+    std::filesystem::path file_;
+    std::string detail_;
+};
+
+// A person the book does not take (see PersonProblem); nothing was stored.
+// what() says why in ziwei-cli's words.
+class PersonRefused : public std::invalid_argument {
+public:
+    PersonRefused(bool blankName, const std::string& why) : std::invalid_argument(why), blankName_(blankName) {}
+    // The name is empty or blank: the one refusal a name typed into a window
+    // can meet.
+    bool BlankName() const noexcept { return blankName_; }
+
+private:
+    bool blankName_;
 };
 
 // A person as the user describes them: the parts a change may set.
@@ -109,7 +151,7 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-    // Stores a new person and returns its id. std::invalid_argument when
+    // Stores a new person and returns its id. PersonRefused when
     // PersonProblem is not empty. `beforeCommit`, when given, is called with
     // the new id before the person is committed; when it throws, the person
     // is not stored (so that an answer that cannot be given leaves no

@@ -19,6 +19,7 @@
 #include "core/places.h"
 #include "store/birth_entry.h"
 #include "ui/entry_messages.h"
+#include "ui/failure_messages.h"
 #include "ui/translations.h"
 
 namespace ziwei {
@@ -500,11 +501,11 @@ void TBirthForm::SaveToBook()
         const std::int64_t id = book->Add(entry);
         ShowPerson(id, entry.Name, {});
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, Tr(BookCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(BookCaption), ToQString(BookProblemText(e)));
         return;
-    } catch (const std::invalid_argument& e) {
+    } catch (const store::PersonRefused& e) {
         // A name the book does not take (empty); the book is unchanged.
-        QMessageBox::warning(this, Tr(BookCaption), ToQString(e.what()));
+        QMessageBox::warning(this, Tr(BookCaption), ToQString(PersonRefusalText(e)));
         return;
     }
     SaveResultLabel->SetCaption("已儲存到命例：" + entry.Name);

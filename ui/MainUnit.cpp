@@ -24,6 +24,7 @@
 #include "core/safe_write.h"
 #include "core/version.h"
 #include "store/birth_entry.h"
+#include "ui/failure_messages.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
 
@@ -645,7 +646,7 @@ void TMainForm::PeopleButtonClick()
     try {
         book = OpenBook();
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, Tr(PeopleCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(PeopleCaption), ToQString(BookProblemText(e)));
         return;
     }
     auto form = MakeForm<TPeopleForm>(this, *book, CurrentEntry(), PeopleDialogs);

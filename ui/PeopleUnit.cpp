@@ -12,6 +12,7 @@
 
 #include "core/entry_words.h"
 #include "core/places.h"
+#include "ui/failure_messages.h"
 #include "ui/translations.h"
 
 namespace ziwei {
@@ -242,7 +243,7 @@ void TPeopleForm::Reload(std::optional<std::int64_t> keep)
     try {
         ids = book_.Ids(ToUtf8(SearchEdit->text()), order);
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, Tr(FormCaption), ToQString(e.what()));
+        QMessageBox::critical(this, Tr(FormCaption), ToQString(BookProblemText(e)));
     }
     model_.SetIds(std::move(ids));
     CountLabel->SetCaption(Phrase("共 %1 人", {std::to_string(model_.Ids().size())}));
@@ -283,10 +284,10 @@ void TPeopleForm::Change(const std::function<void()>& change)
     try {
         change();
     } catch (const store::StoreError& e) {
-        QMessageBox::critical(this, Tr(FormCaption), ToQString(e.what()));
-    } catch (const std::invalid_argument& e) {
+        QMessageBox::critical(this, Tr(FormCaption), ToQString(BookProblemText(e)));
+    } catch (const store::PersonRefused& e) {
         // A name the book does not take (empty); the book is unchanged.
-        QMessageBox::warning(this, Tr(FormCaption), ToQString(e.what()));
+        QMessageBox::warning(this, Tr(FormCaption), ToQString(PersonRefusalText(e)));
     }
 }
 

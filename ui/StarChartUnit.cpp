@@ -28,6 +28,7 @@
 #include "core/engine.h"
 #include "core/palace_relations.h"
 #include "core/safe_write.h"
+#include "ui/failure_messages.h"
 #include "ui/translations.h"
 
 namespace ziwei {
@@ -477,8 +478,10 @@ void TStarChartForm::ExportButtonClick()
     try {
         WriteExport(LocalPath(choice->FileName),
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const std::exception& failure) {
+    } catch (const WriteError& failure) {
         // The earlier file is intact; the message holds the system's reason.
+        QMessageBox::critical(this, Tr(ExportDialogTitle), ToQString(WriteFailureText(failure)));
+    } catch (const std::exception& failure) {
         QMessageBox::critical(this, Tr(ExportDialogTitle), ToQString(failure.what()));
     }
 }

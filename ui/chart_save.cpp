@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/safe_write.h"
+#include "ui/failure_messages.h"
 #include "ui/translations.h"
 #include "ui/widgets.h"
 
@@ -36,8 +37,7 @@ QStringList FilterPatterns(const QString& filter)
 
 bool AskReplace(QWidget& owner, const QString& fileName)
 {
-    const QString text =
-        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName());
+    const QString text = ToQString(ReplaceQuestion(ToUtf8(QFileInfo(fileName).fileName())));
     return QMessageBox::warning(&owner, Tr(SaveDialogTitle), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
@@ -90,8 +90,11 @@ TSaveResult SaveChartFile(QWidget& owner, const TAskSaveFile& ask, const TChartT
     if (name != chosen && std::filesystem::exists(PathFromUtf8(name)) && !AskReplace(owner, ToQString(name))) return {};
     try {
         WriteFileSafely(PathFromUtf8(name), ChartFileBytes(texts, req, choice->Format, FileEncoding::Big5));
+    } catch (const WriteError& failure) {
+        QMessageBox::critical(&owner, Tr(SaveDialogTitle), ToQString(WriteFailureText(failure)));
+        return {TSaveResult::Failed, {}};
     } catch (const std::exception& failure) {
-        // WriteError carries the system's text; Big5Error names the character.
+        // Big5Error names the character Big5 cannot hold.
         QMessageBox::critical(&owner, Tr(SaveDialogTitle), ToQString(failure.what()));
         return {TSaveResult::Failed, {}};
     }

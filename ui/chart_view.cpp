@@ -276,13 +276,15 @@ QString TChartPictureView::PalaceDescription(int branch) const
     const TPalaceFlights flights = PalaceFlights(*chart_, request_, static_cast<std::uint8_t>(branch));
     QStringList flown, self;
     for (const TFlight& f : flights) {
-        const QString star = ToQString(FlightStarName(f.Star)) + QStringLiteral("化") + ToQString(TransKind[f.Kind]);
-        flown << (f.To != 0 ? star + QStringLiteral("入") + BranchText(f.To) : star + QStringLiteral("不在此盤"));
-        if (f.SelfTransform()) self << QStringLiteral("自") + ToQString(TransKind[f.Kind]);
+        const QString star = ToQString(FlightStarName(f.Star));
+        const QString kind = ToQString(TransKind[f.Kind]);
+        flown << (f.To != 0 ? Tr("%1化%2入%3").arg(star, kind, BranchText(f.To)) : Tr("%1化%2不在此盤").arg(star, kind));
+        if (f.SelfTransform()) self << Tr("自%1").arg(kind);
     }
-    d += QStringLiteral("；宮干") + ToQString(GonName[chart_->Palaces[static_cast<std::size_t>(branch)].Gon]) +
-         QStringLiteral("：") + flown.join(QStringLiteral("、"));
-    if (!self.isEmpty()) d += QStringLiteral("；") + self.join(QStringLiteral("、"));
+    const QString separator = Tr("、");
+    d += Tr("；宮干%1：%2")
+             .arg(ToQString(GonName[chart_->Palaces[static_cast<std::size_t>(branch)].Gon]), flown.join(separator));
+    if (!self.isEmpty()) d += Tr("；%1").arg(self.join(separator));
     return d;
 }
 

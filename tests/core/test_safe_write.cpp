@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <thread>
 
 #include "core/safe_write.h"
@@ -72,6 +73,10 @@ protected:
             const std::string what = e.what();
             EXPECT_NE(what.find(std::strerror(err)), std::string::npos) << what;
             EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+            // The same facts, for a window to phrase.
+            EXPECT_EQ(e.Target(), path);
+            EXPECT_EQ(e.Problem(), TWriteProblem::System);
+            EXPECT_EQ(e.SystemError(), err);
         }
     }
 
@@ -390,18 +395,20 @@ TEST_F(SafeWrite, WritesDevicesAndPipesDirectlyAndRefusesBrokenLinks)
     fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
     fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
     // clang-format off
-    const std::pair<const char*, const char*> refused[] = {
-        {"dangling", "symbolic link to a file that does not exist"},
-        {"loop-a", "symbolic link that leads round in a loop"},
+    const std::tuple<const char*, const char*, TWriteProblem> refused[] = {
+        {"dangling", "symbolic link to a file that does not exist", TWriteProblem::DanglingLink},
+        {"loop-a", "symbolic link that leads round in a loop", TWriteProblem::LinkLoop},
     };
     // clang-format on
-    for (const auto& [name, phrase] : refused) {
+    for (const auto& [name, phrase, problem] : refused) {
         SCOPED_TRACE(name);
         try {
             WriteFileSafely(dir_ / name, "x");
             ADD_FAILURE() << "no error";
         } catch (const WriteError& e) {
             EXPECT_NE(std::string(e.what()).find(phrase), std::string::npos) << e.what();
+            EXPECT_EQ(e.Problem(), problem);
+            EXPECT_EQ(e.Target(), dir_ / name);
         }
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / name)));
     }

@@ -326,19 +326,20 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
         const char* What;
         fs::path File;
         const char* Phrase;
+        TBookProblem Problem;  // for a window to phrase
     };
     std::vector<Case> cases;
 
-    cases.push_back({"a text file", dir / "notes.txt", "not a ziwei people book"});
+    cases.push_back({"a text file", dir / "notes.txt", "not a ziwei people book", TBookProblem::NotABook});
     WriteFileBytes(cases.back().File, std::string(5000, 'x') + "\nsecret line\n");
 
-    cases.push_back({"another program's database", dir / "other.sqlite", "another program"});
+    cases.push_back({"another program's database", dir / "other.sqlite", "another program", TBookProblem::NotABook});
     {
         SQLite::Database other(cases.back().File.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         other.exec("CREATE TABLE invoices (n INTEGER); INSERT INTO invoices VALUES (1)");
     }
 
-    cases.push_back({"a newer book", dir / "newer.sqlite", "newer version"});
+    cases.push_back({"a newer book", dir / "newer.sqlite", "newer version", TBookProblem::Newer});
     {
         {
             PeopleBook book(cases.back().File);
@@ -349,7 +350,8 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
         raw.exec("PRAGMA journal_mode = DELETE");
     }
 
-    cases.push_back({"a book of a negative version", dir / "negative.sqlite", "no version of a people book"});
+    cases.push_back({"a book of a negative version", dir / "negative.sqlite", "no version of a people book",
+                     TBookProblem::NotABook});
     {
         {
             PeopleBook book(cases.back().File);
@@ -360,7 +362,7 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
         raw.exec("PRAGMA journal_mode = DELETE");
     }
 
-    cases.push_back({"a damaged book", dir / "damaged.sqlite", "damaged"});
+    cases.push_back({"a damaged book", dir / "damaged.sqlite", "damaged", TBookProblem::Damaged});
     {
         {
             PeopleBook book(cases.back().File);
@@ -387,6 +389,11 @@ TEST(PeopleBookSchema, RefusesForeignDamagedAndNewerFiles)
             EXPECT_NE(message.find(c.Phrase), std::string::npos) << message;
             EXPECT_NE(message.find(c.File.string()), std::string::npos) << message;
             EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+            EXPECT_EQ(e.Problem(), c.Problem);
+            EXPECT_EQ(e.File(), c.File);
+            if (c.Problem == TBookProblem::Newer) {
+                EXPECT_EQ(e.Detail(), std::to_string(PeopleBook::SchemaVersion + 1));
+            }
         }
         EXPECT_EQ(ReadFileBytes(c.File), before);
         EXPECT_FALSE(fs::exists(c.File.string() + "-wal"));

@@ -20,7 +20,10 @@
 
 #include <opencc/opencc.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <typeindex>
 #include <typeinfo>
@@ -33,6 +36,7 @@
 #include "ui/RulesUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/chart_view.h"
+#include "ui/failure_messages.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
 
@@ -139,10 +143,9 @@ std::vector<TSeen> TextsOf(QWidget& window)
 const QRegularExpression LanguageNames(QStringLiteral("語言|繁體中文|简体中文|系統"));
 // Chart content that English texts quote as it is: dates of the Chinese
 // calendar (the stems, branches and numerals, with 年月日時: 甲子年, 正月初一,
-// 午時, and the early and late 子 periods), the stars a school's table names,
-// and 「」 around a quoted entry.
+// 午時, and the early and late 子 periods), the stars a school's table names.
 const QRegularExpression EnglishAllowed(
-    QStringLiteral("[甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥正初廿一二三四五六七八九十年月日時閏「」]|"
+    QStringLiteral("[甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥正初廿一二三四五六七八九十年月日時閏]|"
                    "早子|夜子|太陽|天府|右弼|太陰|左輔|科"));
 const QRegularExpression Han(QStringLiteral("\\p{Han}"));
 // Words a Chinese window writes in Latin letters: keys, file formats, the
@@ -156,6 +159,8 @@ const std::set<QString> LatinAllowed{
     QStringLiteral("English"), QStringLiteral("Asia"),   QStringLiteral("Taipei"),   QStringLiteral("tzdata"),
     QStringLiteral("txt"),     QStringLiteral("htm"),    QStringLiteral("html"),     QStringLiteral("svg"),
     QStringLiteral("png"),     QStringLiteral("pdf"),    QStringLiteral("ver"),      QStringLiteral("Shanghai"),
+    QStringLiteral("ziwei"),   QStringLiteral("XDG"),    QStringLiteral("DATA"),     QStringLiteral("HOME"),
+    QStringLiteral("ZIWEI"),
 };
 
 QString Simplified(const QString& text)
@@ -197,6 +202,8 @@ private slots:
     void cleanupTestCase() { UseLanguage(*qApp, TLanguage::Traditional); }
     void everyWindowSpeaksTheLanguage_data();
     void everyWindowSpeaksTheLanguage();
+    void failureMessagesSpeakTheLanguage_data() { everyWindowSpeaksTheLanguage_data(); }
+    void failureMessagesSpeakTheLanguage();
     void menuSwitchesAtOnceAndIsRemembered();
 
 private:
@@ -324,6 +331,44 @@ void LanguagesTest::everyWindowSpeaksTheLanguage()
     foreign.removeDuplicates();
     for (const QString& f : foreign) qWarning("%s", qPrintable(f));
     QVERIFY2(foreign.isEmpty(), "texts in another language, listed above");
+}
+
+// What the people book and the file writer report reaches the user in the
+// window's language, with the file and the system's detail as they are.
+void LanguagesTest::failureMessagesSpeakTheLanguage()
+{
+    QFETCH(int, language);
+    const auto lang = static_cast<TLanguage>(language);
+    QVERIFY(UseLanguage(*qApp, lang));
+    // A file name and details free of words of any language, so that what
+    // is left is the window's own text.
+    const std::filesystem::path file = "/x/1.db";
+    std::vector<std::string> messages;
+    for (int k = 0; k <= static_cast<int>(store::TBookProblem::Failed); ++k)
+        messages.push_back(BookProblemText(store::StoreError(static_cast<store::TBookProblem>(k), file, "42", "-")));
+    for (const TWriteProblem p : {TWriteProblem::System, TWriteProblem::DanglingLink, TWriteProblem::LinkLoop})
+        messages.push_back(WriteFailureText(WriteError(file, p, ENOENT, "-")));
+    messages.push_back(PersonRefusalText(store::PersonRefused(true, "-")));
+    QStringList foreign;
+    for (const std::string& m : messages) {
+        QString text = QString::fromStdString(m);
+        if (m.find(file.string()) != std::string::npos) text.remove(QString::fromStdString(file.string()));
+        // The system's reason is in the words of the system's own locale.
+        text.remove(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        if (const QString why = Foreign(text, lang); !why.isEmpty()) foreign << why + QStringLiteral(": ") + text;
+    }
+    for (const QString& f : foreign) qWarning("%s", qPrintable(f));
+    QVERIFY2(foreign.isEmpty(), "messages in another language, listed above");
+    // Each names what it is about.
+    const std::string damaged = messages[static_cast<std::size_t>(store::TBookProblem::Damaged)];
+    QVERIFY2(damaged.find(file.string()) != std::string::npos && damaged.find("42") != std::string::npos,
+             damaged.c_str());
+    const std::string written = messages[static_cast<std::size_t>(store::TBookProblem::Failed) + 1];
+    QVERIFY2(written.find(file.string()) != std::string::npos && written.find(std::strerror(ENOENT)) != std::string::npos,
+             written.c_str());
+    // Qt's file dialog words ask before a file is replaced.
+    const QString replace = QString::fromStdString(ReplaceQuestion("chart.txt")).remove(QStringLiteral("chart.txt"));
+    QVERIFY2(Foreign(replace, lang).isEmpty(), qPrintable(replace));
 }
 
 void LanguagesTest::menuSwitchesAtOnceAndIsRemembered()

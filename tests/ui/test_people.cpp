@@ -105,6 +105,7 @@ private slots:
     void saveNeedsACompleteEntryAndGender();
     void birthsListedInTheWindowsWords();
     void searchOrderRenameNotesDelete();
+    void blankNameIsRefusedInTheWindowsWords();
     void bookThatCannotBeOpenedIsShown();
     void buttonInFreeSpaceAndAccessible();
 };
@@ -354,6 +355,29 @@ void PeopleWindowTest::searchOrderRenameNotesDelete()
     QCOMPARE(f.ListedCount(), 3);
 }
 
+void PeopleWindowTest::blankNameIsRefusedInTheWindowsWords()
+{
+    QTemporaryDir dir;
+    store::PeopleBook book(dir.filePath(QStringLiteral("b.sqlite")).toStdString());
+    store::TPersonEntry p;
+    p.Name = "王小明";
+    p.Birth = store::TBirthEntry{false, 1984, 2, 2, false, 1, std::nullopt};
+    const std::int64_t id = book.Add(p);
+    TMainForm owner;
+    TPeopleForm f(&owner, book, std::nullopt, Answers(" \t "));
+    QVERIFY(f.SelectId(id));
+    std::string shown;
+    QVERIFY(RunScript({[&shown](QWidget& dialog) {
+                          auto* box = As<QMessageBox>(dialog);
+                          if (box == nullptr) return;
+                          shown = box->text().toStdString();
+                          box->close();
+                      }},
+                      [&] { Press(f.RenameButton); }));
+    QVERIFY2(shown.find("姓名不可空白") != std::string::npos, shown.c_str());
+    QCOMPARE(book.Find(id)->Name, std::string("王小明"));
+}
+
 void PeopleWindowTest::bookThatCannotBeOpenedIsShown()
 {
     const ScratchBook book;
@@ -371,7 +395,8 @@ void PeopleWindowTest::bookThatCannotBeOpenedIsShown()
                           box->close();
                       }},
                       [&] { Press(f.PeopleButton); }));
-    QVERIFY2(shown.find("not a ziwei people book") != std::string::npos, shown.c_str());
+    QVERIFY2(shown.find("不是 ziwei 的命例簿") != std::string::npos && shown.find(book.File()) != std::string::npos,
+             shown.c_str());
     QFile text(QString::fromStdString(book.File()));
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("not a book\n"));

@@ -345,6 +345,11 @@
     </message>
     <message>
       <location filename="../ClockInUnit.cpp" />
+      <source>%1（%2）</source>
+      <translation>%1 (%2)</translation>
+    </message>
+    <message>
+      <location filename="../ClockInUnit.cpp" />
       <source>時區：%1，%2</source>
       <translation>Time zone: %1, %2</translation>
     </message>
@@ -1345,28 +1350,38 @@
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>化</source>
-      <translation>化</translation>
+      <source>%1化%2入%3</source>
+      <translation>%1 化%2 flies to %3</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>入</source>
-      <translation>入</translation>
+      <source>%1化%2不在此盤</source>
+      <translation>%1 化%2 is not on this chart</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>不在此盤</source>
-      <translation> not in this chart</translation>
+      <source>自%1</source>
+      <translation>自%1 (self)</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>自</source>
-      <translation>自</translation>
+      <source>、</source>
+      <translation>, </translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>；宮干</source>
-      <translation>; palace stem </translation>
+      <source>；宮干%1：%2</source>
+      <translation>; palace stem %1: %2</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；%1</source>
+      <translation>; %1</translation>
+    </message>
+    <message>
+      <location filename="../entry_messages.cpp" />
+      <source>「%1」</source>
+      <translation>“%1”</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
@@ -1529,6 +1544,86 @@
       <translation>The input is not valid</translation>
     </message>
     <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿的檔名是空的</source>
+      <translation>The people book's file name is empty</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>找不到命例簿：環境變數 XDG_DATA_HOME 與 HOME 都未設定（可用 ZIWEI_DB 指定命例簿的檔案）</source>
+      <translation>Cannot find the people book: neither XDG_DATA_HOME nor HOME is set (ZIWEI_DB can name the people book's file)</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法建立命例簿的資料夾%1：%2</source>
+      <translation>Cannot create the folder %1 for the people book: %2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法建立命例簿%1：%2</source>
+      <translation>Cannot create the people book %1: %2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>找不到命例簿%1</source>
+      <translation>There is no people book %1</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>%1不是 ziwei 的命例簿；檔案未作任何更動</source>
+      <translation>%1 is not a ziwei people book; the file was left as it is</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1由較新版本的 ziwei 寫成（命例簿版本 %2），本程式無法使用；檔案未作任何更動</source>
+      <translation>The people book %1 was written by a newer version of ziwei (book version %2) and cannot be used by this one; the file was left as it is</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1是唯讀的，而本程式須先將它更新（命例簿版本 %2）；請讓檔案可以寫入後再試</source>
+      <translation>The people book %1 is read-only, and this program must first bring it up to date (book version %2); make the file writable and try again</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1已損壞（%2）；檔案未作任何更動</source>
+      <translation>The people book %1 is damaged (%2); the file was left as it is</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1被其他程式鎖住超過 %2 秒，請稍後再試</source>
+      <translation>Another program kept the people book %1 locked for more than %2 seconds; try again later</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法使用命例簿%1：%2</source>
+      <translation>Cannot use the people book %1: %2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>姓名不可空白：每位命例都須有姓名</source>
+      <translation>The name cannot be blank: every person needs a name</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>此命例無法儲存：%1</source>
+      <translation>This person cannot be stored: %1</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：它是符號連結，連到的檔案不存在</source>
+      <translation>Cannot write %1: it is a symbolic link to a file that does not exist</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：它是繞成迴圈的符號連結</source>
+      <translation>Cannot write %1: it is a symbolic link that leads round in a loop</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：%2</source>
+      <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
       <location filename="../fonts.cpp" />
       <source>缺少中文字型，文字無法顯示。
 
@@ -1671,6 +1766,11 @@
       <location filename="../../core/chart_rules.cpp" />
       <source>流派：</source>
       <translation>School: </translation>
+    </message>
+    <message>
+      <location filename="../../core/chart_rules.cpp" />
+      <source>　</source>
+      <translation>; </translation>
     </message>
     <message>
       <location filename="../../core/entry_words.h" />

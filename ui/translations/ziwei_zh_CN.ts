@@ -345,6 +345,11 @@
     </message>
     <message>
       <location filename="../ClockInUnit.cpp" />
+      <source>%1（%2）</source>
+      <translation>%1（%2）</translation>
+    </message>
+    <message>
+      <location filename="../ClockInUnit.cpp" />
       <source>時區：%1，%2</source>
       <translation>时区：%1，%2</translation>
     </message>
@@ -1345,28 +1350,38 @@
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>化</source>
-      <translation>化</translation>
+      <source>%1化%2入%3</source>
+      <translation>%1化%2入%3</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>入</source>
-      <translation>入</translation>
+      <source>%1化%2不在此盤</source>
+      <translation>%1化%2不在此盘</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>不在此盤</source>
-      <translation>不在此盘</translation>
+      <source>自%1</source>
+      <translation>自%1</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>自</source>
-      <translation>自</translation>
+      <source>、</source>
+      <translation>、</translation>
     </message>
     <message>
       <location filename="../chart_view.cpp" />
-      <source>；宮干</source>
-      <translation>；宫干</translation>
+      <source>；宮干%1：%2</source>
+      <translation>；宫干%1：%2</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；%1</source>
+      <translation>；%1</translation>
+    </message>
+    <message>
+      <location filename="../entry_messages.cpp" />
+      <source>「%1」</source>
+      <translation>「%1」</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
@@ -1529,6 +1544,86 @@
       <translation>输入有误</translation>
     </message>
     <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿的檔名是空的</source>
+      <translation>命例簿的文件名是空的</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>找不到命例簿：環境變數 XDG_DATA_HOME 與 HOME 都未設定（可用 ZIWEI_DB 指定命例簿的檔案）</source>
+      <translation>找不到命例簿：环境变量 XDG_DATA_HOME 与 HOME 都未设置（可用 ZIWEI_DB 指定命例簿的文件）</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法建立命例簿的資料夾%1：%2</source>
+      <translation>无法创建命例簿的文件夹%1：%2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法建立命例簿%1：%2</source>
+      <translation>无法创建命例簿%1：%2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>找不到命例簿%1</source>
+      <translation>找不到命例簿%1</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>%1不是 ziwei 的命例簿；檔案未作任何更動</source>
+      <translation>%1不是 ziwei 的命例簿；文件未作任何更动</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1由較新版本的 ziwei 寫成（命例簿版本 %2），本程式無法使用；檔案未作任何更動</source>
+      <translation>命例簿%1由较新版本的 ziwei 写成（命例簿版本 %2），本程序无法使用；文件未作任何更动</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1是唯讀的，而本程式須先將它更新（命例簿版本 %2）；請讓檔案可以寫入後再試</source>
+      <translation>命例簿%1是唯读的，而本程序须先将它更新（命例簿版本 %2）；请让文件可以写入后再试</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1已損壞（%2）；檔案未作任何更動</source>
+      <translation>命例簿%1已损坏（%2）；文件未作任何更动</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>命例簿%1被其他程式鎖住超過 %2 秒，請稍後再試</source>
+      <translation>命例簿%1被其他程序锁住超过 %2 秒，请稍后再试</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法使用命例簿%1：%2</source>
+      <translation>无法使用命例簿%1：%2</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>姓名不可空白：每位命例都須有姓名</source>
+      <translation>姓名不可空白：每位命例都须有姓名</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>此命例無法儲存：%1</source>
+      <translation>此命例无法保存：%1</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：它是符號連結，連到的檔案不存在</source>
+      <translation>无法写入%1：它是符号链接，连到的文件不存在</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：它是繞成迴圈的符號連結</source>
+      <translation>无法写入%1：它是绕成循环的符号链接</translation>
+    </message>
+    <message>
+      <location filename="../failure_messages.cpp" />
+      <source>無法寫入%1：%2</source>
+      <translation>无法写入%1：%2</translation>
+    </message>
+    <message>
       <location filename="../fonts.cpp" />
       <source>缺少中文字型，文字無法顯示。
 
@@ -1671,6 +1766,11 @@
       <location filename="../../core/chart_rules.cpp" />
       <source>流派：</source>
       <translation>流派：</translation>
+    </message>
+    <message>
+      <location filename="../../core/chart_rules.cpp" />
+      <source>　</source>
+      <translation>　</translation>
     </message>
     <message>
       <location filename="../../core/entry_words.h" />

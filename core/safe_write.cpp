@@ -327,13 +327,13 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes, const TFile
         // A link that leads nowhere is left as it is: creating the file it
         // names would write somewhere the user did not name.
         if (link && errno == ENOENT)
-            throw WriteError(target, TWriteProblem::DanglingLink, errno,
-                             "cannot write \"" + target.string() +
-                                 "\": it is a symbolic link to a file that does not exist");
+            throw WriteError(
+                target, TWriteProblem::DanglingLink, errno,
+                "cannot write \"" + target.string() + "\": it is a symbolic link to a file that does not exist");
         if (link && errno == ELOOP)
-            throw WriteError(target, TWriteProblem::LinkLoop, errno,
-                             "cannot write \"" + target.string() +
-                                 "\": it is a symbolic link that leads round in a loop");
+            throw WriteError(
+                target, TWriteProblem::LinkLoop, errno,
+                "cannot write \"" + target.string() + "\": it is a symbolic link that leads round in a loop");
         Fail(target, errno);
     }
     if (S_ISDIR(st.st_mode)) Fail(target, EISDIR);

@@ -25,8 +25,7 @@ public:
     using std::runtime_error::runtime_error;
     WriteError(std::filesystem::path target, TWriteProblem problem, int systemError, const std::string& message)
         : std::runtime_error(message), target_(std::move(target)), problem_(problem), systemError_(systemError)
-    {
-    }
+    {}
     // The file that was to be written; empty for standard output.
     const std::filesystem::path& Target() const noexcept { return target_; }
     TWriteProblem Problem() const noexcept { return problem_; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/chart_grid.h"
@@ -19,6 +20,7 @@ namespace ziwei {
 namespace {
 
 constexpr double U = ChartUnitsPerPoint;
+constexpr double FlightLabelPoints = 9.0;
 
 // Bluish green, orange, blue and vermilion: four colours of a palette made
 // to stay distinct for red-green colour blindness; every arrow and tag also
@@ -58,13 +60,20 @@ QFont LabelFont(double points)
     return font;
 }
 
-// A small filled box with white text centred on `at`.
-void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, const QFont& font, const QColor& fill)
+// The box of a label with `text` centred on `at`: the text with a margin.
+QRectF LabelBox(const QPointF& at, const QString& text, const QFont& font)
 {
     const QFontMetricsF m(font);
     const double pad = font.pixelSize() * 0.25;
-    const QRectF box(at.x() - m.horizontalAdvance(text) / 2 - pad, at.y() - (m.ascent() + m.descent()) / 2 - pad * 0.4,
-                     m.horizontalAdvance(text) + 2 * pad, m.ascent() + m.descent() + pad * 0.8);
+    return {at.x() - m.horizontalAdvance(text) / 2 - pad, at.y() - (m.ascent() + m.descent()) / 2 - pad * 0.4,
+            m.horizontalAdvance(text) + 2 * pad, m.ascent() + m.descent() + pad * 0.8};
+}
+
+// A small filled box with white text.
+void DrawLabel(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& fill)
+{
+    const QFontMetricsF m(font);
+    const double pad = font.pixelSize() * 0.25;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, pad, pad);
@@ -72,6 +81,17 @@ void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, const 
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QPointF(box.left() + pad, box.top() + pad * 0.4 + m.ascent()), text);
+}
+
+// The centre's texts (the birth lines, the summaries, the legend), each box
+// with a small margin: what the lines, arrows and labels keep clear of.
+QPainterPath CentreTexts(const TChartPicture& picture)
+{
+    QPainterPath texts;
+    texts.setFillRule(Qt::WindingFill);
+    for (const TPictureItem& item : picture.Items)
+        if (item.Cell < 1 || item.Cell > 12) texts.addRect(ItemBox(item).adjusted(-2 * U, -U, 2 * U, U));
+    return texts;
 }
 
 void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from, const QColor& colour)
@@ -107,6 +127,72 @@ TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int 
     return s;
 }
 
+std::vector<TFlightDrawing> LayOutFlights(const TChartPicture& picture)
+{
+    std::vector<TFlightDrawing> out;
+    const TChartSelection& selection = picture.Selection;
+    const TPictureCell* centre = CellOf(picture, GridInfo1);
+    if (selection.Empty() || centre == nullptr) return out;
+    const QPainterPath centreTexts = CentreTexts(picture);
+    const QFont label = LabelFont(FlightLabelPoints);
+    const QPointF middle = centre->Rect.center();
+    // The flights: curves bowed toward the centre, spread by kind so that
+    // flights to one palace stay apart.
+    for (const TFlight& f : selection.Flights) {
+        if (f.To == 0 || f.SelfTransform()) continue;
+        const double spread = (f.Kind - 1.5) * 9 * U;
+        const QPointF from = Anchor(picture, f.From), to = Anchor(picture, f.To);
+        const QLineF chord(from, to);
+        const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
+        const QPointF mid = (from + to) / 2;
+        const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
+        const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
+        TFlightDrawing d;
+        d.Kind = f.Kind;
+        d.Curve = QPainterPath(start);
+        d.Curve.quadTo(control, end);
+        // The label halfway; else the nearest point of the curve, or beside
+        // it, that is clear of the centre's texts and of the labels before
+        // it, and inside the centre; else the free spot nearest to it.
+        const QString text = Q(TransKind[f.Kind]);
+        d.LabelBox = LabelBox(d.Curve.pointAtPercent(0.5), text, label);
+        const auto clear = [&](const QRectF& box) {
+            if (!centre->Rect.contains(box) || centreTexts.intersects(box)) return false;
+            return std::none_of(out.begin(), out.end(), [&](const TFlightDrawing& other) {
+                return other.LabelBox.adjusted(-1.5 * U, -1.5 * U, 1.5 * U, 1.5 * U).intersects(box);
+            });
+        };
+        const auto firstClear = [&]() -> std::optional<QRectF> {
+            // Off the curve by up to six steps to either side, and along it
+            // from halfway to either end.
+            for (int k = 0; k <= 12; ++k) {
+                const double aside = k % 2 == 1 ? (k + 1) / 2 : -(k / 2);
+                for (int j = 0; j <= 18; ++j) {
+                    const double t = 0.5 + (j % 2 == 1 ? 1 : -1) * ((j + 1) / 2) * 0.025;
+                    const double angle = d.Curve.angleAtPercent(t) * M_PI / 180;
+                    const QPointF across(-std::sin(angle), -std::cos(angle));
+                    const QRectF box = LabelBox(d.Curve.pointAtPercent(t) + across * aside * 8 * U, text, label);
+                    if (clear(box)) return box;
+                }
+            }
+            // Where the centre is full round the curve: the free spot nearest
+            // to its middle.
+            const QPointF middleOfCurve = d.Curve.pointAtPercent(0.5);
+            for (double radius = 8 * U; radius <= 240 * U; radius += 6 * U)
+                for (int step = 0; step < 32; ++step) {
+                    const double angle = step * M_PI / 16;
+                    const QRectF box =
+                        LabelBox(middleOfCurve + QPointF(std::cos(angle), std::sin(angle)) * radius, text, label);
+                    if (clear(box)) return box;
+                }
+            return std::nullopt;
+        };
+        if (const std::optional<QRectF> box = firstClear()) d.LabelBox = *box;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 void PaintSelectionUnder(QPainter& painter, const TChartPicture& picture)
 {
     const TChartSelection& selection = picture.Selection;
@@ -130,10 +216,7 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
     }
 
     // The lines and arrows stop short of the centre's texts, which stay readable.
-    QPainterPath centreTexts;
-    centreTexts.setFillRule(Qt::WindingFill);
-    for (const TPictureItem& item : picture.Items)
-        if (item.Cell < 1 || item.Cell > 12) centreTexts.addRect(ItemBox(item).adjusted(-2 * U, -U, 2 * U, U));
+    const QPainterPath centreTexts = CentreTexts(picture);
     QPainterPath open;
     open.addRect(QRectF(QPointF(0, 0), picture.Size));
     painter.setClipPath(open.subtracted(centreTexts), Qt::IntersectClip);
@@ -149,46 +232,19 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
     painter.drawPolygon(QPolygonF{self, trine1, trine2});
     painter.drawLine(self, opposite);
 
-    // The flights: curves bowed toward the centre, spread by kind so that
-    // flights to one palace stay apart, each with its label halfway.
-    const TPictureCell* centre = CellOf(picture, GridInfo1);
-    const QPointF middle = centre ? centre->Rect.center() : QPointF();
-    const QFont label = LabelFont(9.0);
-    struct TLabel {
-        QPointF At;
-        QString Text;
-        QColor Colour;
-    };
-    std::vector<TLabel> labels;
-    for (const TFlight& f : selection.Flights) {
-        if (f.To == 0 || f.SelfTransform()) continue;
+    const std::vector<TFlightDrawing> flights = LayOutFlights(picture);
+    for (const TFlightDrawing& f : flights) {
         const QColor colour = FlightColour(f.Kind);
-        const double spread = (f.Kind - 1.5) * 9 * U;
-        const QPointF from = Anchor(picture, f.From), to = Anchor(picture, f.To);
-        const QLineF chord(from, to);
-        const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
-        const QPointF mid = (from + to) / 2;
-        const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
-        const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
-        QPainterPath path(start);
-        path.quadTo(control, end);
         painter.setPen(QPen(colour, 1.8 * U, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPath(path);
-        DrawArrowHead(painter, end, path.pointAtPercent(0.9), colour);
-        // The label halfway, or the nearest point of the curve clear of the centre's texts.
-        QPointF at = path.pointAtPercent(0.5);
-        for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
-            const QPointF p = path.pointAtPercent(t);
-            if (!centreTexts.intersects(QRectF(p - QPointF(8 * U, 7 * U), QSizeF(16 * U, 14 * U)))) {
-                at = p;
-                break;
-            }
-        }
-        labels.push_back({at, Q(TransKind[f.Kind]), colour});
+        painter.drawPath(f.Curve);
+        DrawArrowHead(painter, f.Curve.currentPosition(), f.Curve.pointAtPercent(0.9), colour);
     }
     painter.setClipping(false);
-    for (const auto& [at, text, colour] : labels) DrawLabel(painter, at, text, label, colour);
+    const QFont label = LabelFont(FlightLabelPoints);
+    for (const TFlightDrawing& f : flights)
+        DrawLabel(painter, f.LabelBox, Q(TransKind[static_cast<std::size_t>(f.Kind)]), label, FlightColour(f.Kind));
 
+    const TPictureCell* centre = CellOf(picture, GridInfo1);
     if (!selection.Unplaced.isEmpty() && centre) {
         const QFont note = LabelFont(8.0);
         const QString text = selection.Unplaced.join(QStringLiteral("、")) + QStringLiteral(" 不在此盤，其化不畫");

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/chart_model.h"
 #include "core/palace_relations.h"
@@ -38,6 +41,18 @@ struct TChartPicture;
 // a note naming the transformed stars that have no palace on this chart.
 void PaintSelectionUnder(QPainter& painter, const TChartPicture& picture);
 void PaintSelectionOver(QPainter& painter, const TChartPicture& picture);
+
+// A flight as drawn: its curve from the palace to the palace of its star
+// (the arrow's tip at the curve's end) and the box of its label (祿 權 科 忌),
+// which stands on or beside the curve, clear of the centre's texts and of the
+// other labels wherever the centre has room.
+struct TFlightDrawing {
+    int Kind = 0;  // 0 祿, 1 權, 2 科, 3 忌
+    QPainterPath Curve;
+    QRectF LabelBox;
+};
+// The selection's flights to other palaces, in the order 祿 權 科 忌.
+std::vector<TFlightDrawing> LayOutFlights(const TChartPicture& picture);
 
 // The colour of a transformation kind's arrows and self-transformation tags
 // (0 祿, 1 權, 2 科, 3 忌): a palette that readers with either common form of

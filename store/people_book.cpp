@@ -402,8 +402,7 @@ std::string PersonProblem(const TPersonEntry& p)
 TBookLocation LocateBook(const std::optional<std::string>& given)
 {
     if (given) {
-        if (given->empty())
-            throw StoreError(TBookProblem::NoFileName, {}, {}, "the people book's file name is empty");
+        if (given->empty()) throw StoreError(TBookProblem::NoFileName, {}, {}, "the people book's file name is empty");
         return {fs::path(*given), false};
     }
     if (const char* env = std::getenv("ZIWEI_DB"); env != nullptr && *env != '\0') return {fs::path(env), false};
@@ -461,9 +460,9 @@ PeopleBook::PeopleBook(const TBookLocation& where, IfMissing ifMissing) : file_(
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) {
         if (ifMissing == IfMissing::Refuse)
-            throw StoreError(TBookProblem::Missing, file_, {},
-                             "there is no people book " + Quoted(file_) +
-                                 " (ziwei-cli people add or people import creates one)");
+            throw StoreError(
+                TBookProblem::Missing, file_, {},
+                "there is no people book " + Quoted(file_) + " (ziwei-cli people add or people import creates one)");
         if (where.IsDefault) MakePrivateFolders(file_.parent_path());
         CreatePrivateFile(file_);
     }

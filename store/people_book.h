@@ -52,8 +52,7 @@ class StoreError : public std::runtime_error {
 public:
     StoreError(TBookProblem problem, std::filesystem::path file, std::string detail, const std::string& message)
         : std::runtime_error(message), problem_(problem), file_(std::move(file)), detail_(std::move(detail))
-    {
-    }
+    {}
     TBookProblem Problem() const noexcept { return problem_; }
     // The book's file, empty when none could be named.
     const std::filesystem::path& File() const noexcept { return file_; }

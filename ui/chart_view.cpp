@@ -278,7 +278,8 @@ QString TChartPictureView::PalaceDescription(int branch) const
     for (const TFlight& f : flights) {
         const QString star = ToQString(FlightStarName(f.Star));
         const QString kind = ToQString(TransKind[f.Kind]);
-        flown << (f.To != 0 ? Tr("%1化%2入%3").arg(star, kind, BranchText(f.To)) : Tr("%1化%2不在此盤").arg(star, kind));
+        flown << (f.To != 0 ? Tr("%1化%2入%3").arg(star, kind, BranchText(f.To))
+                            : Tr("%1化%2不在此盤").arg(star, kind));
         if (f.SelfTransform()) self << Tr("自%1").arg(kind);
     }
     const QString separator = Tr("、");

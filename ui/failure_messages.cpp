@@ -53,8 +53,7 @@ std::string WriteFailureText(const WriteError& e)
 {
     const std::string file = FileWords(e.Target());
     switch (e.Problem()) {
-    case TWriteProblem::DanglingLink:
-        return PhraseAsTyped("無法寫入%1：它是符號連結，連到的檔案不存在", {file});
+    case TWriteProblem::DanglingLink: return PhraseAsTyped("無法寫入%1：它是符號連結，連到的檔案不存在", {file});
     case TWriteProblem::LinkLoop: return PhraseAsTyped("無法寫入%1：它是繞成迴圈的符號連結", {file});
     case TWriteProblem::System: break;
     }

@@ -225,7 +225,7 @@ TEST(ChartRules, ValueNamesAndTheChartLine)
     // A window in another language says each part in its own words.
     EXPECT_EQ(NonDefaultRulesText(TChartRules{TransformationRule::Zhongzhou, LeapMonthRule::Split, LateZiRule::NextDay},
                                   [](std::string_view text) { return "<" + std::string(text) + ">"; }),
-              "<流派：><中州四化>　<夜子作次日>");
+              "<流派：><中州四化><　><夜子作次日>");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 #include "core/safe_write.h"
 #include "core/safe_write_testing.h"

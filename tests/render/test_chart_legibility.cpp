@@ -1,7 +1,8 @@
 // The drawn chart read on paper: over a spread of births and targets of every
 // chart type, every text is at least 8 pt where the chart prints at its size
 // in points, stays inside its cell with its tag box, touches no other text,
-// and no line of a palace holds one transformation tag alone.
+// and no line of a palace holds one transformation tag alone; the labels of a
+// selected palace's flights stay clear of the centre's texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +13,12 @@
 #include <utility>
 
 #include "chart_samples.h"
+#include "core/birth_caption.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/star_names.h"
 #include "render/chart_picture.h"
+#include "render/chart_selection.h"
 
 using namespace ziwei;
 
@@ -119,6 +123,38 @@ TEST_P(Legibility, EnglishGlossesStandUnderThePalaceNames)
         for (const TPictureItem& item : picture.Items)
             if (item.Role == TItemRole::Legend && item.Text.contains(QStringLiteral("Life palace"))) englishKey = true;
         EXPECT_EQ(englishKey, ChartTypeOf(GetParam()).Layers > 1);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// With any palace selected, each flight's label (祿 權 科 忌) stands inside
+// the centre, clear of the birth lines, the summaries, the legend and the
+// other labels.
+TEST_P(Legibility, FlightLabelsStandClearOfTheCentreTextsAndOfOneAnother)
+{
+    for (const TChartRequest& req : Spread(GetParam(), 8)) {
+        const ziwei::testing::TSampleChart s(req);
+        SCOPED_TRACE(std::to_string(req.B_GC.Yr) + "-" + std::to_string(req.B_GC.Mth) + "-" +
+                     std::to_string(req.B_GC.Day) + " period " + std::to_string(req.B_Hr.Ji));
+        TChartPicture picture =
+            LayOutChart(*s.Chart, s.Req, s.Texts, BirthCaptionLines(s.Req, {"王小明", false, std::nullopt}));
+        const QRectF centre = CellRect(GridInfo1);
+        for (int branch = 1; branch <= 12; ++branch) {
+            SCOPED_TRACE("palace " + std::to_string(branch));
+            picture.Selection = SelectPalace(*s.Chart, s.Req, branch);
+            const std::vector<TFlightDrawing> flights = LayOutFlights(picture);
+            for (std::size_t i = 0; i < flights.size(); ++i) {
+                const QRectF box = flights[i].LabelBox;
+                const std::string kind =
+                    "the " + std::string(TransKind[static_cast<std::size_t>(flights[i].Kind)]) + " label";
+                EXPECT_TRUE(centre.contains(box)) << kind;
+                for (const TPictureItem& item : picture.Items) {
+                    if (item.Cell >= 1 && item.Cell <= 12) continue;
+                    EXPECT_FALSE(box.intersects(ItemBox(item))) << kind << " on " << Describe(item);
+                }
+                for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(box.intersects(flights[j].LabelBox)) << kind;
+            }
+        }
         if (::testing::Test::HasFailure()) return;
     }
 }

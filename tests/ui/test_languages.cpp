@@ -364,8 +364,9 @@ void LanguagesTest::failureMessagesSpeakTheLanguage()
     QVERIFY2(damaged.find(file.string()) != std::string::npos && damaged.find("42") != std::string::npos,
              damaged.c_str());
     const std::string written = messages[static_cast<std::size_t>(store::TBookProblem::Failed) + 1];
-    QVERIFY2(written.find(file.string()) != std::string::npos && written.find(std::strerror(ENOENT)) != std::string::npos,
-             written.c_str());
+    QVERIFY2(
+        written.find(file.string()) != std::string::npos && written.find(std::strerror(ENOENT)) != std::string::npos,
+        written.c_str());
     // Qt's file dialog words ask before a file is replaced.
     const QString replace = QString::fromStdString(ReplaceQuestion("chart.txt")).remove(QStringLiteral("chart.txt"));
     QVERIFY2(Foreign(replace, lang).isEmpty(), qPrintable(replace));

@@ -154,10 +154,10 @@ int main(int argc, char** argv)
         const std::filesystem::path file = std::filesystem::path(outDir.filePath("people-shots.sqlite").toStdString());
         std::filesystem::remove(file);
         store::PeopleBook book(file);
-        store::TPersonEntry a{"王小明", false, {false, 1988, 7, 10, false, 7, {}}, "初次見面 2026-03"};
-        store::TPersonEntry b{"陳美玲", true, {true, 1984, 10, 1, true, 0, {}}, ""};
+        store::TPersonEntry a{"王小明", false, {false, 1988, 7, 10, false, 7, {}}, "初次見面 2026-03", {}};
+        store::TPersonEntry b{"陳美玲", true, {true, 1984, 10, 1, true, 0, {}}, "", {}};
         b.Birth.Clock = store::TClockBirth{12, 30, "臺北", "Asia/Taipei", 121.53185, SolarTime::True, DstChoice::Unset};
-        store::TPersonEntry c{"Alice Lee", true, {false, 2001, 2, 28, false, 13, {}}, "Singapore"};
+        store::TPersonEntry c{"Alice Lee", true, {false, 2001, 2, 28, false, 13, {}}, "Singapore", {}};
         const std::int64_t id = book.Add(a);
         book.Add(b);
         book.Add(c);

@@ -4,6 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/entry_words.h"
+#include "core/places.h"
 
 namespace ziwei {
 
@@ -50,10 +51,12 @@ std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
 
 // The town taken, by its Chinese name where known and its full label, so that
 // a town of a name that several countries share is told apart.
-std::string TownLine(const TBirthTime& t)
+std::string TownLine(const TBirthTime& t, TScript script)
 {
     if (t.PlaceLabel.empty()) return {};
-    return t.PlaceName == t.PlaceLabel.substr(0, t.PlaceName.size()) ? t.PlaceLabel : t.PlaceName + " " + t.PlaceLabel;
+    return t.PlaceName == t.PlaceLabel.substr(0, t.PlaceName.size())
+               ? t.PlaceLabel
+               : TownNameInScript(t.PlaceName, script) + " " + t.PlaceLabel;
 }
 
 // How a clock time was read: zone and summer time, then the local time that
@@ -99,7 +102,8 @@ std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirt
     if (!caption.Person.empty()) lines.push_back(caption.Person);
     lines.push_back(EntryLine(req, caption));
     if (caption.Clock) {
-        if (std::string town = TownLine(*caption.Clock); !town.empty()) lines.push_back(std::move(town));
+        if (std::string town = TownLine(*caption.Clock, caption.Script); !town.empty())
+            lines.push_back(std::move(town));
         AppendReading(*caption.Clock, lines);
     }
     lines.push_back("四柱 " + PillarName(req.B_Yr) + " " + PillarName(req.B_Mth) + " " + PillarName(req.B_Day) + " " +

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 #include <geonames.h>
 
@@ -366,6 +367,19 @@ TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places)
 }
 
 std::string ChineseOrLatinName(const TPlace& p) { return p.Chinese.empty() ? p.Name : p.Chinese; }
+
+std::string TownNameInScript(std::string_view traditional, TScript script)
+{
+    if (script == TScript::Traditional) return std::string(traditional);
+    static const std::unordered_map<std::string_view, std::string_view> simplified = [] {
+        std::unordered_map<std::string_view, std::string_view> names;
+        for (const TTownNames& row : TownNameTable())
+            if (!row.Simplified.empty()) names.emplace(row.Traditional, row.Simplified);
+        return names;
+    }();
+    if (const auto it = simplified.find(traditional); it != simplified.end()) return std::string(it->second);
+    return InScript(traditional, script);
+}
 
 std::string StoredTownName(std::string_view stored)
 {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/script.h"
+
 namespace ziwei {
 
 struct TPlace {
@@ -83,6 +85,12 @@ TPlaceChoice ChoosePlace(std::string_view query, std::span<const TPlace> places)
 // A town's name for a Chinese reader: its Chinese name where known, else its
 // Latin name.
 std::string ChineseOrLatinName(const TPlace& p);
+// A town's Chinese name (its traditional name, as TPlace::Chinese holds it)
+// in `script`: in Simplified the name the table gives Simplified readers,
+// which is not always the same characters converted (悉尼 for 雪梨, 珀斯 for
+// 伯斯); a name the table does not hold is converted as any text.
+std::string TownNameInScript(std::string_view traditional, TScript script);
+
 // The name to show for a town as a birth stored it (its label, or a name the
 // town is taken by): the town's Chinese name where it has one, otherwise the
 // text as stored.

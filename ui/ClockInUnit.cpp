@@ -57,8 +57,9 @@ std::string DescribeBirthTime(const TBirthTime& t)
 {
     const TClockEntry& e = t.Entry;
     std::string s = Phrase("時鐘時間：%1 %2", {DateText(e.Date), ClockTimeText(e.Clock)}) + "\n";
-    s += Phrase("地點：%1", {t.PlaceLabel.empty() ? Tr("（以時區及經度指定）").toStdString()
-                                                  : Phrase("%1（%2）", {t.PlaceName, t.PlaceLabel})}) +
+    s += Phrase("地點：%1", {t.PlaceLabel.empty()
+                                 ? Tr("（以時區及經度指定）").toStdString()
+                                 : Phrase("%1（%2）", {TownNameInScript(t.PlaceName, WindowScript()), t.PlaceLabel})}) +
          "\n";
     s += Phrase("時區：%1，%2", {t.Zone, UtcOffsetText(t.UtcOffsetSeconds)}) + "\n";
     s += (t.DstInForce ? Phrase("夏令時間：實施中，撥快 %1", {DurationText(t.DstSeconds)})

@@ -21,6 +21,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/moment.h"
+#include "core/places.h"
 #include "core/safe_write.h"
 #include "core/version.h"
 #include "store/birth_entry.h"
@@ -218,7 +219,8 @@ std::string HourPart(const TGJRec& hr) { return Cat({NameAt(GonName, hr.Gon), Na
 std::string ClockPart(const std::optional<TBirthTime>& t)
 {
     if (!t) return {};
-    return Phrase("  時鐘 %1 %2", {ClockTimeText(t->Entry.Clock), t->PlaceName.empty() ? t->Zone : t->PlaceName});
+    return Phrase("  時鐘 %1 %2", {ClockTimeText(t->Entry.Clock),
+                                   t->PlaceName.empty() ? t->Zone : TownNameInScript(t->PlaceName, WindowScript())});
 }
 
 // The moment the hour step ends on: the Gregorian date the day step

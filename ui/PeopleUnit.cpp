@@ -75,7 +75,7 @@ std::string BirthSummary(const store::TBirthEntry& b)
     s += " " + Two(c.Hour) + ":" + Two(c.Minute);
     // A town by its Chinese name where it has one; a clock given by its zone
     // and longitude alone by those.
-    if (!c.Place.empty()) return s + " " + StoredTownName(c.Place);
+    if (!c.Place.empty()) return s + " " + TownNameInScript(StoredTownName(c.Place), WindowScript());
     return s + " " + c.Zone + " " + LongitudeText(c.Longitude);
 }
 

@@ -61,8 +61,8 @@ std::string BirthTimeFaultText(BirthTimeFault fault, const TClockEntry& e)
 
 std::string PlaceListText(const TPlace& p)
 {
-    return (p.Chinese.empty() ? "" : p.Chinese + " ") + PlaceLabel(p) + "  (" + p.Zone + ", " +
-           LongitudeText(p.Longitude) + ")";
+    return (p.Chinese.empty() ? "" : TownNameInScript(p.Chinese, WindowScript()) + " ") + PlaceLabel(p) + "  (" +
+           p.Zone + ", " + LongitudeText(p.Longitude) + ")";
 }
 
 std::string MomentRefusalText(const TMomentRefusal& r, const TMoment& m, bool target)

@@ -7,6 +7,7 @@
 
 #include "core/birth_caption.h"
 #include "core/date_entry.h"
+#include "core/places.h"
 
 namespace ziwei {
 namespace {
@@ -71,6 +72,38 @@ TEST(BirthCaption, HowAClockTimeWasRead)
     const std::vector<std::string> meanLines = BirthCaptionLines(r, {"", false, mean});
     EXPECT_EQ(meanLines[3].substr(0, std::string("平太陽時 11:15").size()), "平太陽時 11:15");
     EXPECT_EQ(meanLines[3].find("⚠"), std::string::npos);
+}
+
+// In Simplified a town bears the name Simplified readers know it by, which is
+// not always its Traditional name's characters converted.
+TEST(BirthCaption, TownByTheNameOfItsScript)
+{
+    struct Case {
+        const char* Name;
+        TScript Script;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"雪梨", TScript::Traditional, "雪梨"},
+        {"雪梨", TScript::Simplified, "悉尼"},
+        {"伯斯", TScript::Simplified, "珀斯"},
+        {"臺北", TScript::Simplified, "台北"},
+        {"北京", TScript::Simplified, "北京"},
+        {"無名鎮", TScript::Simplified, "无名镇"},  // no town: converted
+        {"Springfield", TScript::Simplified, "Springfield"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TownNameInScript(c.Name, c.Script), c.Shown) << c.Name;
+
+    TClockEntry e;
+    e.Date = {1990, 3, 4};
+    e.Clock = {9, 15};
+    e.Place = "雪梨";
+    const auto derived = DeriveBirthTime(e);
+    ASSERT_TRUE(std::holds_alternative<TBirthTime>(derived));
+    const TBirthTime& t = std::get<TBirthTime>(derived);
+    const TChartRequest r = Birth(*CompleteGregorianDate({1990, 3, 4}), static_cast<std::uint8_t>(t.Item));
+    EXPECT_EQ(BirthCaptionLines(r, {"", false, t, TScript::Traditional})[1], "雪梨 Sydney, New South Wales, Australia");
+    EXPECT_EQ(BirthCaptionLines(r, {"", false, t, TScript::Simplified})[1], "悉尼 Sydney, New South Wales, Australia");
 }
 
 }  // namespace

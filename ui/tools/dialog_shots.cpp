@@ -4,7 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen ziwei_dialog_shots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -211,6 +213,19 @@ int main(int argc, char** argv)
         form.PlaceEdit->setText(QStringLiteral("北"));
         form.MakeChart();
         Save(form, "birth_form_marked");
+    }
+
+    // What the main window says of a file that is not a people book.
+    {
+        const QString notABook = outDir.filePath(QStringLiteral("not-a-book.sqlite"));
+        QFile file(notABook);
+        if (file.open(QIODevice::WriteOnly)) file.write("not a book\n");
+        file.close();
+        qputenv("ZIWEI_DB", notABook.toUtf8());
+        TMainForm main(nullptr);
+        main.show();
+        OnShown<QMessageBox>([](QMessageBox& box) { Save(box, "people_book_refused"); });
+        main.PeopleButton->click();
     }
 
     // The screen grab is made only where there is a screen to grab.

@@ -25,6 +25,7 @@
 #include "core/safe_write.h"
 #include "core/version.h"
 #include "store/birth_entry.h"
+#include "ui/entry_messages.h"
 #include "ui/failure_messages.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
@@ -614,9 +615,10 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
 {
     // Filled into a copy first: an entry that cannot be filled changes nothing.
     TChartRequest filled = Request;
-    auto birth = FillBirth(store::MomentOf(person.Birth), filled);
+    const TMoment moment = store::MomentOf(person.Birth);
+    auto birth = FillBirth(moment, filled);
     if (const auto* no = std::get_if<TMomentRefusal>(&birth)) {
-        QMessageBox::warning(this, Tr(PeopleCaption), ToQString(no->Message));
+        QMessageBox::warning(this, Tr(PeopleCaption), ToQString(MomentRefusalText(*no, moment, false)));
         return false;
     }
     // What clicking the birth-date button does before its wizard runs.

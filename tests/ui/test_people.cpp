@@ -106,6 +106,7 @@ private slots:
     void birthsListedInTheWindowsWords();
     void searchOrderRenameNotesDelete();
     void blankNameIsRefusedInTheWindowsWords();
+    void birthThatCannotBeChartedIsRefusedInTheWindowsWords();
     void bookThatCannotBeOpenedIsShown();
     void buttonInFreeSpaceAndAccessible();
 };
@@ -376,6 +377,30 @@ void PeopleWindowTest::blankNameIsRefusedInTheWindowsWords()
                       [&] { Press(f.RenameButton); }));
     QVERIFY2(shown.find("姓名不可空白") != std::string::npos, shown.c_str());
     QCOMPARE(book.Find(id)->Name, std::string("王小明"));
+}
+
+// A stored birth the calendar cannot chart (a book written elsewhere) is
+// refused in the window's words, and the main window keeps what it held.
+void PeopleWindowTest::birthThatCannotBeChartedIsRefusedInTheWindowsWords()
+{
+    TMainForm f;
+    store::TPerson p;
+    p.Id = 7;
+    p.Name = "王小明";
+    p.Birth = store::TBirthEntry{false, 2200, 1, 1, false, 1, std::nullopt};
+    const TChartRequest before = f.Request;
+    std::string shown;
+    bool opened = true;
+    QVERIFY(RunScript({[&shown](QWidget& dialog) {
+                          auto* box = As<QMessageBox>(dialog);
+                          if (box == nullptr) return;
+                          shown = box->text().toStdString();
+                          box->close();
+                      }},
+                      [&] { opened = f.OpenPerson(p); }));
+    QVERIFY(!opened);
+    QVERIFY2(shown.find("不存在或不在曆法範圍內") != std::string::npos, shown.c_str());
+    QVERIFY(f.Request.B_GC == before.B_GC && f.Request.B_Yr == before.B_Yr && f.Request.B_Hr == before.B_Hr);
 }
 
 void PeopleWindowTest::bookThatCannotBeOpenedIsShown()

@@ -53,6 +53,17 @@ TPeopleDialogs Answers(std::string name, std::string notes = {}, bool confirm = 
     return d;
 }
 
+// A step that keeps the text of the message box shown and closes it.
+TStep ReadMessage(std::string& shown)
+{
+    return [&shown](QWidget& dialog) {
+        auto* box = As<QMessageBox>(dialog);
+        if (box == nullptr) return;
+        shown = box->text().toStdString();
+        box->close();
+    };
+}
+
 // Types `text` into a line edit as an input method commits it (QTest types
 // ASCII keys only).
 void TypeText(QLineEdit* edit, const char* text)
@@ -368,13 +379,7 @@ void PeopleWindowTest::blankNameIsRefusedInTheWindowsWords()
     TPeopleForm f(&owner, book, std::nullopt, Answers(" \t "));
     QVERIFY(f.SelectId(id));
     std::string shown;
-    QVERIFY(RunScript({[&shown](QWidget& dialog) {
-                          auto* box = As<QMessageBox>(dialog);
-                          if (box == nullptr) return;
-                          shown = box->text().toStdString();
-                          box->close();
-                      }},
-                      [&] { Press(f.RenameButton); }));
+    QVERIFY(RunScript({ReadMessage(shown)}, [&] { Press(f.RenameButton); }));
     QVERIFY2(shown.find("姓名不可空白") != std::string::npos, shown.c_str());
     QCOMPARE(book.Find(id)->Name, std::string("王小明"));
 }
@@ -391,13 +396,7 @@ void PeopleWindowTest::birthThatCannotBeChartedIsRefusedInTheWindowsWords()
     const TChartRequest before = f.Request;
     std::string shown;
     bool opened = true;
-    QVERIFY(RunScript({[&shown](QWidget& dialog) {
-                          auto* box = As<QMessageBox>(dialog);
-                          if (box == nullptr) return;
-                          shown = box->text().toStdString();
-                          box->close();
-                      }},
-                      [&] { opened = f.OpenPerson(p); }));
+    QVERIFY(RunScript({ReadMessage(shown)}, [&] { opened = f.OpenPerson(p); }));
     QVERIFY(!opened);
     QVERIFY2(shown.find("不存在或不在曆法範圍內") != std::string::npos, shown.c_str());
     QVERIFY(f.Request.B_GC == before.B_GC && f.Request.B_Yr == before.B_Yr && f.Request.B_Hr == before.B_Hr);
@@ -413,13 +412,7 @@ void PeopleWindowTest::bookThatCannotBeOpenedIsShown()
     }
     TMainForm f;
     std::string shown;
-    QVERIFY(RunScript({[&shown](QWidget& dialog) {
-                          auto* box = As<QMessageBox>(dialog);
-                          if (box == nullptr) return;
-                          shown = box->text().toStdString();
-                          box->close();
-                      }},
-                      [&] { Press(f.PeopleButton); }));
+    QVERIFY(RunScript({ReadMessage(shown)}, [&] { Press(f.PeopleButton); }));
     QVERIFY2(shown.find("不是 ziwei 的命例簿") != std::string::npos && shown.find(book.File()) != std::string::npos,
              shown.c_str());
     QFile text(QString::fromStdString(book.File()));

@@ -1,5 +1,7 @@
 #include "ui/translations.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QSettings>
@@ -54,6 +56,19 @@ QTranslator* Load(QCoreApplication& app, const QString& file, const QString& fol
     }
     translator->setParent(&app);
     return translator.release();  // owned by the application
+}
+
+// Where the window's translation `file` is read from: the folder the program's
+// package installs the translations in (share/ziwei/translations beside its
+// bin folder), so that a translation can be brought up to date without
+// building the program again; else the copy built into the program, which a
+// program run from its build folder uses.
+QString TranslationsFolder(const QString& file)
+{
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/ziwei/translations"));
+    return QFileInfo::exists(QDir(installed).filePath(file + QStringLiteral(".qm"))) ? installed
+                                                                                     : QStringLiteral(":/i18n");
 }
 
 }  // namespace
@@ -152,10 +167,10 @@ bool UseLanguage(QCoreApplication& app, TLanguage language)
         delete t->data();  // leaves the application, which owned it
     }
     bool ok = true;
-    program = language == TLanguage::Traditional
-                  ? nullptr
-                  : Load(app, QStringLiteral("ziwei_") + QString::fromUtf8(LanguageCode(language).data()),
-                         QStringLiteral(":/i18n"), ok);
+    const std::string_view code = LanguageCode(language);
+    const QString catalogue =
+        QStringLiteral("ziwei_") + QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    program = language == TLanguage::Traditional ? nullptr : Load(app, catalogue, TranslationsFolder(catalogue), ok);
     const char* qtCatalogue = QtCatalogue(language);
     qt = qtCatalogue == nullptr
              ? nullptr

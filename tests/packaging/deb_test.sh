@@ -33,6 +33,8 @@ deb|/usr/share/man/man1/ziwei\.1\.gz
 deb|/usr/share/man/man1/ziwei-cli\.1\.gz
 deb|/usr/share/bash-completion/completions/ziwei-cli
 deb|/usr/share/applications/ziwei\.desktop
+deb|/usr/share/ziwei/translations/ziwei_en\.qm
+deb|/usr/share/ziwei/translations/ziwei_zh_CN\.qm
 deb|/usr/share/icons/hicolor/scalable/apps/ziwei\.svg
 deb|/usr/share/metainfo/io\.github\.ziwei\.metainfo\.xml
 deb|/usr/share/doc/ziwei/conventions\.md

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -60,6 +62,21 @@ TLabel* MakeFault(QWidget& parent, std::string_view name)
     palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
     label->setPalette(palette);
     return label;
+}
+
+// Makes `window` as large as `wanted` where it is smaller, as far as the free
+// area of its screen has room for it and its frame, and moves it up or left
+// as far as it needs to stay on that area.
+void GrowOnScreen(QWidget& window, QSize wanted)
+{
+    const QScreen* shown = window.screen();
+    if (shown == nullptr) return window.resize(window.size().expandedTo(wanted));
+    const QRect area = shown->availableGeometry();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(window.size().expandedTo(wanted).boundedTo(area.size() - frame));
+    const QSize outer = window.size() + frame;
+    window.move(std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
 }
 
 }  // namespace
@@ -329,10 +346,11 @@ void TBirthForm::Mark(TLabel* fault, QWidget* field, const std::string& text)
 
 void TBirthForm::FocusFirstMark()
 {
-    // A mark of two lines makes its row taller: the window grows to show it whole.
+    // A mark of two lines makes its row taller: the window grows to show it
+    // whole, as far as the screen has room, and moves up to stay on it.
     if (firstMarked_ != nullptr && isVisible()) {
         layout()->activate();
-        resize(size().expandedTo(sizeHint()));
+        GrowOnScreen(*this, sizeHint());
     }
     // A radio group is entered at its first item.
     if (firstMarked_ == GenderRGroup) GenderRGroup->Item(0)->setFocus();

@@ -546,6 +546,9 @@ void TMainForm::DisplayPButtonClick()
         ShownScope(const ShownScope&) = delete;
         ShownScope& operator=(const ShownScope&) = delete;
     } shown(StarChartForm, form.get());
+    // Modal to the main window alone: the reading desks opened from it answer
+    // while it is open.
+    form->setWindowModality(Qt::WindowModal);
     form->ShowModal();
 }
 

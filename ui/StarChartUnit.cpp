@@ -489,7 +489,7 @@ void TStarChartForm::ExportButtonClick()
 void TStarChartForm::SaveChart()
 {
     const TSaveResult saved = SaveChartFile(*this, AskSaveFile, texts_, request_);
-    if (saved.Outcome == TSaveResult::Saved) StepMessageLabel->setText(Tr(SavedText) + ToQString(saved.Name));
+    if (saved.Outcome == TSaveResult::Saved) ShowStepMessage(Tr(SavedText) + ToQString(saved.Name));
 }
 
 QString TStarChartForm::ReadingDeskTitle() const
@@ -512,12 +512,20 @@ QString TStarChartForm::ReadingDeskTitle() const
 TStarChartForm* TStarChartForm::OpenReadingDesk()
 {
     if (!chart_) return nullptr;
-    // Owned by the main window (the owner of this window) and deleted when
-    // closed, so that it outlives a modal chart window it was opened from.
-    QWidget* owner = parentWidget() != nullptr ? parentWidget() : nullptr;
-    auto* desk = new TStarChartForm(owner);  // owned by `owner`, or deleted on close
+    // A window without an owner window: a chart window shown modally over its
+    // owner blocks that owner and every window the owner owns, but not this
+    // one, which answers beside it. It is deleted when closed, and at the
+    // latest with the window that owns the chart window (the main window),
+    // so that it outlives the chart window; it keeps the program running no
+    // longer than the main window does.
+    QWidget* keeper = deskKeeper_ != nullptr ? deskKeeper_.data() : parentWidget();
+    auto* desk = new TStarChartForm(nullptr);  // deleted on close, or with `keeper`
     desk->setAttribute(Qt::WA_DeleteOnClose);
-    desk->setWindowFlag(Qt::Window);
+    desk->setAttribute(Qt::WA_QuitOnClose, false);
+    if (keeper != nullptr) {
+        desk->deskKeeper_ = keeper;
+        QObject::connect(keeper, &QObject::destroyed, desk, [desk] { delete desk; });
+    }
     desk->Whose = Whose;
     if (caption_) desk->ShowChart(request_, *chart_, texts_, *caption_);
     else desk->ShowChart(request_, *chart_, texts_, centreLines_);
@@ -580,7 +588,7 @@ bool TStarChartForm::StepTime(TimeUnit unit, bool later)
     if (!chart_) return false;
     const std::optional<TMoment> next = StepTarget(held_, unit, later, request_, chart_->Bureau);
     const QString why = next ? Recast(*next, request_.PType) : StepProblem(unit, later);
-    if (!why.isEmpty()) StepMessageLabel->setText(why);
+    if (!why.isEmpty()) ShowStepMessage(why);
     return why.isEmpty();
 }
 
@@ -591,9 +599,17 @@ bool TStarChartForm::SwitchChartType(int pType)
     const TMoment target = held_.Date.Yr != 0 ? held_ : TodayTarget(request_);
     const QString why = Recast(target, pType);
     if (why.isEmpty()) return true;
-    StepMessageLabel->setText(why);
     UpdateStepControls();
+    ShowStepMessage(why);
     return false;
+}
+
+void TStarChartForm::ShowStepMessage(const QString& text)
+{
+    StepMessageLabel->setText(text);
+    // A screen reader reads the line by its name and this description, which
+    // Qt tells it of as it changes.
+    StepMessageLabel->setAccessibleDescription(text);
 }
 
 void TStarChartForm::UpdateStepControls()
@@ -621,9 +637,9 @@ void TStarChartForm::UpdateStepControls()
                                               request_.C_Leap, pType >= PTypeDay ? request_.C_Day.Num : 0));
         if (pType == PTypeHour) text += ToQString(PeriodCaption(held_.HourItem));
         text += Tr("（%1年）　虛歲 %2").arg(ToQString(PillarName(request_.C_Yr))).arg(chart_->Age);
-        StepMessageLabel->setText(InWindowScript(text));
+        ShowStepMessage(InWindowScript(text));
     } else {
-        StepMessageLabel->setText(QString());
+        ShowStepMessage(QString());
     }
 }
 

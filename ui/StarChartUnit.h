@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -165,8 +166,9 @@ public:
     // type and its target.
     QString ReadingDeskTitle() const;
     // Opens the shown chart in a new reading-desk window, which does not
-    // block the other windows and closes with the main window; it is
-    // returned so that the caller may look at it.
+    // block the other windows, is not blocked by this one shown modally, and
+    // closes with the main window; it is returned so that the caller may look
+    // at it.
     TStarChartForm* OpenReadingDesk();
 
     // The request of the chart shown.
@@ -203,11 +205,16 @@ private:
     // Recasts the chart for `target` as chart type `pType`; the reason in
     // the window's words when it cannot be, and the chart left as it was.
     QString Recast(const TMoment& target, int pType);
+    // Shows `text` in the line of the time bar, to the eye and to assistive
+    // technology.
+    void ShowStepMessage(const QString& text);
     // Shows the time bar's buttons that apply to the chart type, each enabled
     // or, with the reason as its tip, disabled.
     void UpdateStepControls();
     bool desk_ = false;
     TMoment held_;
+    // The window whose end ends this reading desk.
+    QPointer<QWidget> deskKeeper_;
 };
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().

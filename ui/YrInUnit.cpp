@@ -119,6 +119,10 @@ TYrInForm::TYrInForm(QWidget* owner) : TForm(owner)
     GCLabel->setBuddy(GCYrNumComboBox);
     GJYr0RButton = MakeChild<TRadioButton>(*GCGBox, "GJYr0RButton", "");
     GJYr1RButton = MakeChild<TRadioButton>(*GCGBox, "GJYr1RButton", "");
+    // Their captions name the years once a Gregorian year is picked; until
+    // then they are named by the choice they will offer.
+    GJYr0RButton->SetNameWithoutCaption("該年農曆新年前所屬的干支年");
+    GJYr1RButton->SetNameWithoutCaption("該年農曆新年或以後所屬的干支年");
     GJYr0RButton->SetEnabled(false);
     GJYr1RButton->SetEnabled(false);
     gc->addWidget(GCLabel, 0, 0, 2, 1);

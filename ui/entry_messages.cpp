@@ -11,7 +11,22 @@ namespace {
 
 std::string T(std::string_view traditional) { return Tr(traditional).toStdString(); }
 
-std::string Quoted(std::string_view s) { return Phrase("「%1」", {s}); }
+// What a mark quotes of a typed text: its first QuotedCharacters characters,
+// and an ellipsis when there are more, so that a pasted page makes no mark
+// longer than a line.
+constexpr std::size_t QuotedCharacters = 40;
+
+std::string Excerpt(std::string_view typed)
+{
+    // Counts the bytes that start a UTF-8 character.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        if ((static_cast<unsigned char>(typed[i]) & 0xc0) != 0x80 && characters++ == QuotedCharacters)
+            return std::string(typed.substr(0, i)) + "…";
+    return std::string(typed);
+}
+
+std::string Quoted(std::string_view s) { return Phrase("「%1」", {Excerpt(s)}); }
 
 constexpr std::string_view GregorianSpan = "陽曆 1864-02-08 至 2103-12-31";
 constexpr std::string_view LunarSpan = "陰曆 1864 年正月初一至 2103 年十二月初三";

@@ -11,13 +11,13 @@
 #include <QTimer>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "render/font_coverage.h"
 #include "ui/translations.h"
+#include "ui/widgets.h"
 
 namespace ziwei {
 
@@ -138,7 +138,7 @@ bool WarnAboutMissingGlyphs(QWidget& window)
     const QString uncovered = UncoveredWindowCharacters(window);
     if (uncovered.isEmpty()) return false;
     const std::string line = MissingGlyphsWarning(uncovered, "the window");
-    std::fputs(("ziwei: warning: " + line + "\n").c_str(), stderr);
+    WarnOnStandardError(line);
     // Once the message loop runs, so that the box stands over the window. The
     // Chinese sentence may itself show as boxes; the English one below it
     // names the remedy in characters every font has.

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 
+#include "ui/compiled_translation.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -46,32 +49,71 @@ const char* QtCatalogue(TLanguage language)
     return nullptr;
 }
 
-// Loads and installs a translation into `app`; false when it cannot be loaded.
-QTranslator* Load(QCoreApplication& app, const QString& file, const QString& folder, bool& ok)
+// Installs `translator` into `app`, which owns it from then on; nothing when
+// it cannot be installed.
+QTranslator* Install(QCoreApplication& app, std::unique_ptr<QTranslator> translator)
 {
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator.get())) {
-        ok = false;
-        return nullptr;
-    }
+    if (!QCoreApplication::installTranslator(translator.get())) return nullptr;
     translator->setParent(&app);
     return translator.release();  // owned by the application
 }
 
-// Where the window's translation `file` is read from: the folder the program's
-// package installs the translations in (share/ziwei/translations beside its
-// bin folder), so that a translation can be brought up to date without
-// building the program again; else the copy built into the program, which a
-// program run from its build folder uses.
-QString TranslationsFolder(const QString& file)
+// Loads and installs one of Qt's own translations into `app`; false in `ok`
+// when it cannot be loaded.
+QTranslator* LoadQtTranslation(QCoreApplication& app, const QString& file, const QString& folder, bool& ok)
 {
-    const QString installed =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/ziwei/translations"));
-    return QFileInfo::exists(QDir(installed).filePath(file + QStringLiteral(".qm"))) ? installed
-                                                                                     : QStringLiteral(":/i18n");
+    auto translator = std::make_unique<QTranslator>();
+    QTranslator* installed = translator->load(file, folder) ? Install(app, std::move(translator)) : nullptr;
+    if (installed == nullptr) ok = false;
+    return installed;
+}
+
+// A translator that keeps the checked bytes it translates from.
+class TCheckedTranslator : public QTranslator {
+public:
+    explicit TCheckedTranslator(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    bool Load() { return load(reinterpret_cast<const uchar*>(bytes_.constData()), static_cast<int>(bytes_.size())); }
+
+private:
+    QByteArray bytes_;
+};
+
+// The compiled translation at `path`, checked and loaded; or why it cannot be
+// used.
+std::variant<std::unique_ptr<QTranslator>, TTranslationFault> LoadCheckedTranslation(const QString& path)
+{
+    auto bytes = ReadCompiledTranslation(path);
+    if (auto* fault = std::get_if<TTranslationFault>(&bytes)) return std::move(*fault);
+    auto translator = std::make_unique<TCheckedTranslator>(std::move(std::get<QByteArray>(bytes)));
+    if (!translator->Load()) return TTranslationFault{"Qt cannot load it"};
+    return std::unique_ptr<QTranslator>(std::move(translator));
+}
+
+// The folder the program's package installs the window's translations in:
+// share/ziwei/translations beside the program's bin folder.
+QString InstalledTranslationsFolder()
+{
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/ziwei/translations")));
 }
 
 }  // namespace
+
+std::unique_ptr<QTranslator> LoadWindowTranslation(const QString& catalogue, const QString& installedFolder)
+{
+    const QString file = catalogue + QStringLiteral(".qm");
+    const QString installed = QDir(installedFolder).filePath(file);
+    if (const QFileInfo info(installed); info.exists() || info.isSymLink()) {
+        auto loaded = LoadCheckedTranslation(installed);
+        if (auto* translator = std::get_if<std::unique_ptr<QTranslator>>(&loaded)) return std::move(*translator);
+        WarnOnStandardError("the translation " + installed.toStdString() + " is not used (" +
+                            std::get<TTranslationFault>(loaded).Reason +
+                            "); the copy built into the program is used instead");
+    }
+    auto builtIn = LoadCheckedTranslation(QStringLiteral(":/i18n/") + file);
+    if (auto* translator = std::get_if<std::unique_ptr<QTranslator>>(&builtIn)) return std::move(*translator);
+    return nullptr;
+}
 
 QString Tr(std::string_view traditional)
 {
@@ -170,11 +212,16 @@ bool UseLanguage(QCoreApplication& app, TLanguage language)
     const std::string_view code = LanguageCode(language);
     const QString catalogue =
         QStringLiteral("ziwei_") + QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
-    program = language == TLanguage::Traditional ? nullptr : Load(app, catalogue, TranslationsFolder(catalogue), ok);
+    program = nullptr;
+    if (language != TLanguage::Traditional) {
+        auto translator = LoadWindowTranslation(catalogue, InstalledTranslationsFolder());
+        program = translator ? Install(app, std::move(translator)) : nullptr;
+        if (program == nullptr) ok = false;
+    }
     const char* qtCatalogue = QtCatalogue(language);
-    qt = qtCatalogue == nullptr
-             ? nullptr
-             : Load(app, QString::fromLatin1(qtCatalogue), QLibraryInfo::path(QLibraryInfo::TranslationsPath), ok);
+    qt = qtCatalogue == nullptr ? nullptr
+                                : LoadQtTranslation(app, QString::fromLatin1(qtCatalogue),
+                                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath), ok);
     currentLanguage = language;
     return ok;
 }

@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +68,14 @@ TLanguage WindowLanguage();
 // texts again. Returns false when a translation could not be loaded (the
 // texts then stay Traditional Chinese, Qt's English).
 bool UseLanguage(QCoreApplication& app, TLanguage language);
+
+// The window's translation `catalogue` (such as "ziwei_en"), loaded but not
+// installed. It is read from `installedFolder` (where the program's package
+// installs the translations, so that one can be brought up to date without
+// building the program again) when a sound compiled translation is there;
+// else, with a warning on standard error when a file there is not one, from
+// the copy built into the program. Nothing when neither loads.
+std::unique_ptr<QTranslator> LoadWindowTranslation(const QString& catalogue, const QString& installedFolder);
 
 // The language the user chose in the Language menu, or none when the window
 // follows the system's locale. Kept in the program's settings.

@@ -13,13 +13,6 @@ namespace ziwei {
 
 namespace {
 
-QString StripMnemonic(QString text)
-{
-    // "&&" stands for a literal ampersand; a single "&" marks a shortcut key.
-    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i < text.size(); i = text.indexOf(u'&', i + 1)) text.remove(i, 1);
-    return text;
-}
-
 // A radio button of the layer: named by its caption, checkable, and selected by
 // Toggle or Press as by a click.
 class TRadioButtonAccessible : public QAccessibleWidget {
@@ -30,7 +23,7 @@ public:
     {
         if (t == QAccessible::Name) {
             QString name = widget()->accessibleName();
-            if (name.isEmpty()) name = StripMnemonic(Button()->text());
+            if (name.isEmpty()) name = Button()->AccessibleName();
             if (!name.isEmpty()) return name;
         }
         return QAccessibleWidget::text(t);

@@ -2,12 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "ui/fonts.h"
 #include "ui/translations.h"
@@ -19,7 +25,51 @@ QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(),
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
-QSettings ProgramSettings() { return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei")); }
+void WarnOnStandardError(std::string_view line)
+{
+    std::fputs(("ziwei: warning: " + std::string(line) + "\n").c_str(), stderr);
+}
+
+namespace {
+
+// The first of the files Qt reads the program's settings from that is not a
+// regular file: ziwei/ziwei.conf, and ziwei.conf for every program of the
+// same name, in the user's configuration folder and the system's.
+std::optional<QString> IrregularSettingsFile()
+{
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        for (const char* name : {"ziwei/ziwei.conf", "ziwei.conf"}) {
+            const QFileInfo file(QDir(folder).filePath(QString::fromLatin1(name)));
+            if ((file.exists() || file.isSymLink()) && !file.isFile()) return file.filePath();
+        }
+    return std::nullopt;
+}
+
+// Settings that last as long as the program runs, in a folder of its own.
+QSettings SessionSettings()
+{
+    static const QTemporaryDir folder;
+    return QSettings(folder.filePath(QStringLiteral("ziwei.conf")), QSettings::IniFormat);
+}
+
+}  // namespace
+
+QSettings ProgramSettings()
+{
+    // Qt would open a pipe in place of a settings file and wait for a writer
+    // for ever: such a file is left alone, and the window keeps its settings
+    // for the session only.
+    static const std::optional<QString> irregular = [] {
+        auto file = IrregularSettingsFile();
+        if (file)
+            WarnOnStandardError("the settings file " + file->toStdString() +
+                                " is not a regular file; it is ignored, the window starts with its defaults and "
+                                "keeps no setting made now");
+        return file;
+    }();
+    if (irregular) return SessionSettings();
+    return QSettings(QStringLiteral("ziwei"), QStringLiteral("ziwei"));
+}
 
 void RunHandler(QWidget& source, const THandler& handler)
 {
@@ -143,6 +193,17 @@ TRadioButton::TRadioButton(std::string_view caption, QWidget* parent) : TControl
 }
 
 std::string TRadioButton::Caption() const { return ToUtf8(text()); }
+
+void TRadioButton::SetNameWithoutCaption(std::string_view traditional) { nameWithoutCaption_ = traditional; }
+
+QString TRadioButton::AccessibleName() const
+{
+    QString name = text();
+    // "&&" stands for a literal ampersand; a single "&" marks a shortcut key.
+    for (qsizetype i = name.indexOf(u'&'); i >= 0 && i < name.size(); i = name.indexOf(u'&', i + 1)) name.remove(i, 1);
+    if (name.isEmpty() && !nameWithoutCaption_.empty()) return InWindowScript(Tr(nameWithoutCaption_));
+    return name;
+}
 
 void TRadioButton::SetCaption(std::string_view caption) { SetTr(*this, "text", caption); }
 

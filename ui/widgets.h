@@ -44,7 +44,12 @@ QString ToQString(std::string_view utf8);
 std::string ToUtf8(const QString& text);
 
 // The settings of the program: the user's configuration folder, ziwei/ziwei.conf.
+// While a settings file is not a regular file (a pipe, a folder), with a
+// warning, settings kept for the session alone, starting from the defaults.
 QSettings ProgramSettings();
+
+// Writes "ziwei: warning: `line`" to standard error.
+void WarnOnStandardError(std::string_view line);
 
 using THandler = std::function<void()>;
 
@@ -161,6 +166,13 @@ public:
     // Selects or deselects the button (deselecting works also for the selected
     // button of an exclusive set); runs no handler.
     void SetChecked(bool checked);
+    // The name assistive technology gives the button while its caption is
+    // empty (a choice whose words are not known yet), in the program's own
+    // words; the window's language is used when it is read.
+    void SetNameWithoutCaption(std::string_view traditional);
+    // The button's name for assistive technology: its caption without the
+    // shortcut mark, or the name above while the caption is empty.
+    QString AccessibleName() const;
 
     THandler OnClick;
 
@@ -169,6 +181,7 @@ protected:
 
 private:
     bool userChanged_ = false;
+    std::string nameWithoutCaption_;
 };
 
 // A captioned box of radio items laid out in a fixed number of columns, filled

@@ -103,7 +103,12 @@ TStep BirthYearByText()
         Toggle(f->GCRButton);
         QVERIFY(f->GCYrNumComboBox->isEnabled());
         QVERIFY(!f->GonRGroup->isEnabled());
+        // Before a year is typed the two choices have no caption, yet a name.
+        QCOMPARE(f->GJYr0RButton->Caption(), std::string());
+        QCOMPARE(NameOf(f->GJYr0RButton), QString("該年農曆新年前所屬的干支年"));
+        QCOMPARE(NameOf(f->GJYr1RButton), QString("該年農曆新年或以後所屬的干支年"));
         SetTextByAccess(f->GCYrNumComboBox, "1984");
+        QCOMPARE(NameOf(f->GJYr0RButton), QString("2月2日前屬癸亥年"));
         QCOMPARE(f->GJYr0RButton->Caption(), std::string("2月2日前屬癸亥年"));
         QCOMPARE(f->GJYr1RButton->Caption(), std::string("2月2日或以後屬甲子年"));
         QCOMPARE(NameOf(f->GJYr1RButton), QString("2月2日或以後屬甲子年"));

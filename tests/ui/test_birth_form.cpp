@@ -6,10 +6,12 @@
 #include <QAccessible>
 #include <QDate>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -241,6 +243,40 @@ private slots:
         f.TargetEdit->setText("2030");
         QVERIFY(f.MakeChart());
         QCOMPARE(f.TargetFault->Caption(), std::string());
+    }
+
+    // A megabyte pasted into the place field (which keeps what it holds):
+    // the mark quotes the start of it, and the form stays on the screen with
+    // its button in view.
+    void pastedPageQuotedShortlyFormStaysOnScreen()
+    {
+        TBirthForm f(nullptr);
+        f.show();
+        QVERIFY(Activate(f));
+        f.DateEdit->setText("1984-02-02");
+        f.ClockEdit->setText("08:30");
+        f.GenderRGroup->SetItemIndex(0);
+        QString page;
+        while (page.size() < (1 << 20)) page += QStringLiteral("新北市板橋區 Banqiao District, New Taipei; ");
+        const QRect before = f.frameGeometry();
+        f.PlaceEdit->setFocus();
+        f.PlaceEdit->insert(page);
+        QVERIFY(f.PlaceEdit->text().size() > 1000);
+        QVERIFY(!f.MakeChart());
+        const QString mark = Q(f.PlaceFault->Caption());
+        const QString start = f.PlaceEdit->text().left(40);
+        QVERIFY2(mark.contains(QStringLiteral("「") + start + QStringLiteral("…」")), qPrintable(mark));
+        QVERIFY2(mark.size() < 120, qPrintable(mark));
+        QCOMPARE(f.PlaceEdit->accessibleDescription(), mark);
+        // The form is as wide as before (wider than the small screen of the
+        // test platform) and no taller than the screen, on it.
+        const QRect screen = f.screen()->availableGeometry();
+        const QRect frame = f.frameGeometry();
+        const QString where =
+            QStringLiteral("%1x%2 at %3,%4").arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
+        QVERIFY2(frame.width() <= std::max(before.width(), screen.width()), qPrintable(where));
+        QVERIFY2(frame.top() >= screen.top() && frame.bottom() <= screen.bottom(), qPrintable(where));
+        QVERIFY(f.rect().contains(QRect(f.ChartButton->mapTo(&f, QPoint(0, 0)), f.ChartButton->size())));
     }
 
     // 儲存到命例… stores the birth as typed; opening that person from the

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <variant>
@@ -21,6 +23,7 @@
 #include "core/engine.h"
 #include "core/moment.h"
 #include "core/palace_relations.h"
+#include "ui/MainUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
 
@@ -179,6 +182,8 @@ private slots:
     {
         UseProgramFonts();
         QAccessible::setActive(true);
+        // The main window's settings go to a scratch folder, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
     }
     void selectPalaceWithKeysAndReadItsFour();
     void fitsTheWindowAndZooms();
@@ -187,6 +192,8 @@ private slots:
     void stepsAFlowYearChartAndSwitchesItsType();
     void stepsStopAtTheBirth();
     void oneStepTakesLittleTime();
+    void deskAnswersBesideTheModalChartWindow();
+    void targetLineReadsOutEachStepAndRefusal();
 };
 
 void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
@@ -457,6 +464,65 @@ void ReadingDeskTest::oneStepTakesLittleTime()
     qInfo("one step of a flow-hour chart: median %.2f ms, max %.2f ms", ms[ms.size() / 2], ms.back());
     QVERIFY2(ms[ms.size() / 2] < 100.0, qPrintable(QString::number(ms[ms.size() / 2])));
     desk->close();
+}
+
+// The main window's 顯示星盤 shows the chart window modally; the desk that
+// its 在閱盤窗開啟 opens answers at once, while the chart window is still
+// open: Alt+→, sent as the keyboard sends it, steps it to the next year.
+void ReadingDeskTest::deskAnswersBesideTheModalChartWindow()
+{
+    const TSampleChart s(PTypeYear);
+    TMainForm main;
+    main.Request = s.Req;
+    main.Chart = *s.Chart;
+    main.Texts = s.Texts;
+    main.DisplayPButton->SetEnabled(true);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    int steppedTo = 0;
+    bool chartStillOpen = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        auto* chart = dynamic_cast<TStarChartForm*>(modal.data());
+        if (chart == nullptr) return;
+        QPointer<TStarChartForm> desk = OpenDeskFrom(*chart);
+        if (desk != nullptr) {
+            desk->activateWindow();
+            if (QTest::qWaitForWindowActive(desk)) {
+                QTest::keyClick(desk->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+                steppedTo = desk->Request().C_Yr.Num;
+            }
+            chartStillOpen = modal != nullptr && modal->isVisible();
+            if (desk != nullptr) desk->close();
+        }
+        if (modal != nullptr) modal->close();
+    });
+    main.DisplayPButton->click();
+    QVERIFY(chartStillOpen);
+    QCOMPARE(steppedTo, 2025);
+}
+
+// The time bar's line, named 推算時間, describes what it shows to a screen
+// reader: the target after each step, and why a step was refused.
+void ReadingDeskTest::targetLineReadsOutEachStepAndRefusal()
+{
+    const TYearDesk fixture;
+    TStarChartForm* desk = fixture.Desk;
+    QVERIFY(desk != nullptr);
+    QAccessibleInterface* line = Accessible(desk->StepMessageLabel);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("推算時間"));
+    const auto heard = [&] { return line->text(QAccessible::Description); };
+    QVERIFY2(heard().startsWith(QStringLiteral("推算：農曆2024年")), qPrintable(heard()));
+    QCOMPARE(heard(), desk->StepMessageLabel->text());
+    QVERIFY(desk->StepTime(TimeUnit::Year, true));
+    QVERIFY2(heard().startsWith(QStringLiteral("推算：農曆2025年")), qPrintable(heard()));
+    QCOMPARE(heard(), desk->StepMessageLabel->text());
+    // Decades back to the birth, and one more, refused: the line says why.
+    int decades = 0;
+    while (decades < 20 && desk->StepTime(TimeUnit::Decade, false)) ++decades;
+    QVERIFY(decades > 0 && decades < 20);
+    QVERIFY2(!heard().isEmpty() && !heard().startsWith(QStringLiteral("推算：")), qPrintable(heard()));
+    QCOMPARE(heard(), desk->StepMessageLabel->text());
 }
 
 QTEST_MAIN(ReadingDeskTest)

@@ -1315,6 +1315,16 @@
     </message>
     <message>
       <location filename="../YrInUnit.cpp" />
+      <source>該年農曆新年前所屬的干支年</source>
+      <translation>Stem and branch of the year before that year's lunar new year</translation>
+    </message>
+    <message>
+      <location filename="../YrInUnit.cpp" />
+      <source>該年農曆新年或以後所屬的干支年</source>
+      <translation>Stem and branch of the year from that year's lunar new year on</translation>
+    </message>
+    <message>
+      <location filename="../YrInUnit.cpp" />
       <source>前屬</source>
       <translation> before: </translation>
     </message>

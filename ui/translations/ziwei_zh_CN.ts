@@ -1315,6 +1315,16 @@
     </message>
     <message>
       <location filename="../YrInUnit.cpp" />
+      <source>該年農曆新年前所屬的干支年</source>
+      <translation>该年农历新年前所属的干支年</translation>
+    </message>
+    <message>
+      <location filename="../YrInUnit.cpp" />
+      <source>該年農曆新年或以後所屬的干支年</source>
+      <translation>该年农历新年或以后所属的干支年</translation>
+    </message>
+    <message>
+      <location filename="../YrInUnit.cpp" />
       <source>前屬</source>
       <translation>前属</translation>
     </message>

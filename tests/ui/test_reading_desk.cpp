@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <variant>
 
 #include "../render/chart_samples.h"
@@ -468,38 +469,42 @@ void ReadingDeskTest::oneStepTakesLittleTime()
 
 // The main window's 顯示星盤 shows the chart window modally; the desk that
 // its 在閱盤窗開啟 opens answers at once, while the chart window is still
-// open: Alt+→, sent as the keyboard sends it, steps it to the next year.
+// open: Alt+→, sent as the keyboard sends it, steps it to the next year. The
+// desk outlives the chart window and closes with the main window.
 void ReadingDeskTest::deskAnswersBesideTheModalChartWindow()
 {
     const TSampleChart s(PTypeYear);
-    TMainForm main;
-    main.Request = s.Req;
-    main.Chart = *s.Chart;
-    main.Texts = s.Texts;
-    main.DisplayPButton->SetEnabled(true);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto main = std::make_unique<TMainForm>();
+    main->Request = s.Req;
+    main->Chart = *s.Chart;
+    main->Texts = s.Texts;
+    main->DisplayPButton->SetEnabled(true);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QPointer<TStarChartForm> desk;
     int steppedTo = 0;
     bool chartStillOpen = false;
     QTimer::singleShot(0, [&] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         auto* chart = dynamic_cast<TStarChartForm*>(modal.data());
         if (chart == nullptr) return;
-        QPointer<TStarChartForm> desk = OpenDeskFrom(*chart);
+        desk = OpenDeskFrom(*chart);
         if (desk != nullptr) {
             desk->activateWindow();
             if (QTest::qWaitForWindowActive(desk)) {
                 QTest::keyClick(desk->windowHandle(), Qt::Key_Right, Qt::AltModifier);
                 steppedTo = desk->Request().C_Yr.Num;
             }
-            chartStillOpen = modal != nullptr && modal->isVisible();
-            if (desk != nullptr) desk->close();
         }
+        chartStillOpen = modal != nullptr && modal->isVisible();
         if (modal != nullptr) modal->close();
     });
-    main.DisplayPButton->click();
+    main->DisplayPButton->click();
     QVERIFY(chartStillOpen);
     QCOMPARE(steppedTo, 2025);
+    QVERIFY(desk != nullptr && desk->isVisible());
+    main.reset();
+    QVERIFY(desk == nullptr);
 }
 
 // The time bar's line, named 推算時間, describes what it shows to a screen

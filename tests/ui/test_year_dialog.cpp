@@ -1,5 +1,6 @@
 // The year dialog, shown modally through its driver and clicked through as a
 // user would: stem-and-branch entry, Gregorian entry, quitting and closing.
+#include <QAccessible>
 #include <QtTest>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/MainUnit.h"
 #include "ui/fonts.h"
+#include "ui/translations.h"
 
 using namespace ziwei;
 using namespace ziwei::testing;
@@ -336,6 +338,32 @@ private slots:
         QCOMPARE(YrInResult, -1);
         QCOMPARE(closed.yr, TGJRec{});
         QCOMPARE(closed.gcYr, 0);
+    }
+
+    // Before a Gregorian year is picked, the two choices it will offer have
+    // no caption, yet a name in the window's language.
+    void gregorianYearChoicesNamedInEveryLanguage()
+    {
+        struct Case {
+            TLanguage Language;
+            const char* Before;
+            const char* OnOrAfter;
+        };
+        for (const Case& c :
+             {Case{TLanguage::Traditional, "該年農曆新年前所屬的干支年", "該年農曆新年或以後所屬的干支年"},
+              Case{TLanguage::Simplified, "该年农历新年前所属的干支年", "该年农历新年或以后所属的干支年"},
+              Case{TLanguage::English, "Stem and branch of the year before that year's lunar new year",
+                   "Stem and branch of the year from that year's lunar new year on"}}) {
+            UseLanguage(*qApp, c.Language);
+            const TYrInForm f(nullptr);
+            QCOMPARE(f.GJYr0RButton->Caption(), std::string());
+            const auto name = [](QObject* button) {
+                return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            };
+            QCOMPARE(name(f.GJYr0RButton), QString::fromUtf8(c.Before));
+            QCOMPARE(name(f.GJYr1RButton), QString::fromUtf8(c.OnOrAfter));
+        }
+        UseLanguage(*qApp, TLanguage::Traditional);
     }
 };
 

@@ -33,8 +33,9 @@ void WarnOnStandardError(std::string_view line)
 namespace {
 
 // The first of the files Qt reads the program's settings from that is not a
-// regular file: ziwei/ziwei.conf, and ziwei.conf for every program of the
-// same name, in the user's configuration folder and the system's.
+// regular file: ziwei/ziwei.conf, and ziwei.conf (which Qt shares among the
+// programs of the organisation "ziwei"), in the user's configuration folder
+// and the system's.
 std::optional<QString> IrregularSettingsFile()
 {
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))

@@ -528,6 +528,24 @@ void ReadingDeskTest::targetLineReadsOutEachStepAndRefusal()
     QVERIFY(decades > 0 && decades < 20);
     QVERIFY2(!heard().isEmpty() && !heard().startsWith(QStringLiteral("推算：")), qPrintable(heard()));
     QCOMPARE(heard(), desk->StepMessageLabel->text());
+
+    // A natal chart of 1900 read as a year chart starts today, more than 120
+    // years on: the switch is refused, the chart kept, and the line says why.
+    TChartRequest old = ziwei::testing::SampleRequest(PTypeNatal);
+    QVERIFY(std::holds_alternative<TFilledMoment>(
+        FillBirth(TMoment{TEnteredDate{1900, 1, 1, true, false}, 1, std::nullopt}, old)));
+    const TSampleChart natal(old);
+    TStarChartForm form(nullptr);
+    form.ShowChart(natal.Req, *natal.Chart, natal.Texts);
+    TStarChartForm* natalDesk = form.OpenReadingDesk();
+    QVERIFY(natalDesk != nullptr);
+    QVERIFY(!natalDesk->SwitchChartType(PTypeYear));
+    QCOMPARE(natalDesk->Request().PType, PTypeNatal);
+    QAccessibleInterface* natalLine = Accessible(natalDesk->StepMessageLabel);
+    QVERIFY2(natalLine->text(QAccessible::Description).contains(QStringLiteral("一百二十年")),
+             qPrintable(natalLine->text(QAccessible::Description)));
+    QCOMPARE(natalLine->text(QAccessible::Description), natalDesk->StepMessageLabel->text());
+    natalDesk->close();
 }
 
 QTEST_MAIN(ReadingDeskTest)

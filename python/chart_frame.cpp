@@ -66,6 +66,8 @@ struct ColumnRows {
     NameCodes Codes;  // of a Category column
 
     void AddName(std::string_view name) { Column.Values.push_back(Codes.Code(name)); }
+    // The name at `index` of the column's domain, without looking it up.
+    void AddDomainName(std::size_t index) { Column.Values.push_back(static_cast<std::int32_t>(index)); }
     void AddNumber(int value)
     {
         Column.Values.push_back(value);
@@ -177,16 +179,30 @@ std::int32_t DaysSinceEpoch(const TGCDate& d)
     return static_cast<std::int32_t>(sys_days{year{d.Yr} / month{d.Mth} / day{d.Day}}.time_since_epoch().count());
 }
 
+// A pillar as its place in the cycle (PillarNames): the one place whose
+// stem and branch are the pillar's, where both are odd or both even.
 void AddPillar(ColumnRows& column, const TGJRec& pillar)
 {
-    if (IsComplete(pillar)) column.AddName(PillarName(pillar));
-    else column.AddNone();
+    const int stem = pillar.Gon - 1, branch = pillar.Ji - 1;
+    if (!IsComplete(pillar) || stem > 9 || branch > 11 || (stem - branch) % 2 != 0) {
+        column.AddNone();
+        return;
+    }
+    column.AddDomainName(static_cast<std::size_t>(((6 * stem - 5 * branch) % 60 + 60) % 60));
 }
 
 void AddBranch(ColumnRows& column, std::uint8_t branch)
 {
-    if (branch >= 1 && branch <= 12) column.AddName(JiName[branch]);
+    if (branch >= 1 && branch <= 12) column.AddDomainName(branch - 1u);
     else column.AddNone();
+}
+
+// A palace's natal name; the Traditional names are the column's domain.
+void AddPalaceName(ColumnRows& column, std::uint8_t natal, TScript script, ShownNames& names)
+{
+    if (natal < 1 || natal > 12) column.AddNone();
+    else if (script == TScript::Traditional) column.AddDomainName(natal - 1u);
+    else column.AddName(names.Shown(PalaceName[natal], script));
 }
 
 // The stars of one palace list (markers left out), by name, one blank
@@ -268,7 +284,8 @@ public:
         (next++)->AddNumber(job.BirthHourItem);
         for (const TGJRec* pillar : {&r.B_Yr, &r.B_Mth, &r.B_Day, &r.B_Hr}) AddPillar(*next++, *pillar);
         (next++)->AddNumber(c.Bureau);
-        (next++)->AddName(BureauElement(c.Bureau));
+        if (c.Bureau >= 2 && c.Bureau <= 6) (next++)->AddDomainName(c.Bureau - 2u);
+        else (next++)->AddNone();
         for (const std::uint8_t lord : {c.LifeLord, c.BodyLord}) {
             // The earth plate names no lords.
             if (r.IsDiPan) (next++)->AddNone();
@@ -285,9 +302,7 @@ public:
         if (lifeBranch >= 1 && lifeBranch <= 12) (next++)->AddName(main[lifeBranch]);
         else (next++)->AddNone();
         for (std::size_t branch = 1; branch <= 12; ++branch) {
-            const std::uint8_t natal = c.Palaces[branch].PIdx[1];
-            if (natal >= 1 && natal <= 12) (next++)->AddName(names.Shown(PalaceName[natal], script));
-            else (next++)->AddNone();
+            AddPalaceName(*next++, c.Palaces[branch].PIdx[1], script, names);
             (next++)->AddName(main[branch]);
         }
         for (const PlacedTransform& t : NatalTransforms(c)) {
@@ -334,8 +349,6 @@ public:
         std::size_t rows = 0;
         for (std::uint8_t branch = 1; branch <= 12; ++branch) {
             const TPalace& p = c.Palaces[branch];
-            const std::uint8_t natal = p.PIdx[1];
-            const std::string_view palace = natal >= 1 && natal <= 12 ? names.Shown(PalaceName[natal], script) : "";
             for (const cli::TListGroup& group : cli::ListGroups)
                 for (int l = group.First; l <= group.Last; ++l) {
                     const TStarList& list = p.Lists[static_cast<std::size_t>(l)];
@@ -350,10 +363,9 @@ public:
                             transforms_ += ':';
                             transforms_ += names.Shown(TransKind[static_cast<std::size_t>(kind.Kind)], script);
                         }
-                        columns_[0].AddName(JiName[branch]);
-                        if (palace.empty()) columns_[1].AddNone();
-                        else columns_[1].AddName(palace);
-                        columns_[2].AddName(group.Key);
+                        AddBranch(columns_[0], branch);
+                        AddPalaceName(columns_[1], p.PIdx[1], script, names);
+                        columns_[2].AddDomainName(static_cast<std::size_t>(&group - cli::ListGroups.data()));
                         columns_[3].AddName(names.Star(c, list[i], script));
                         columns_[4].AddName(star.Bright == ' ' ? std::string_view()
                                                                : std::string_view(&star.Bright, 1));

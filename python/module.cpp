@@ -50,11 +50,9 @@ struct OptionValue {
     std::optional<ValueProblem> Problem;
 };
 
-bool IsNumpyBool(py::handle value)
-{
-    static const py::object numpyBool = py::module_::import("numpy").attr("bool_");
-    return py::isinstance(value, numpyBool);
-}
+// NumPy's bool scalar, by its type's name: the module need not import
+// NumPy to tell it.
+bool IsNumpyBool(py::handle value) { return std::string_view(Py_TYPE(value.ptr())->tp_name) == "numpy.bool_"; }
 
 OptionValue ReadOptionValue(py::handle value, const RequestKeyword& keyword)
 {

@@ -4,6 +4,7 @@ import datetime
 import shlex
 import subprocess
 
+import numpy as np
 import pytest
 
 import ziwei
@@ -75,8 +76,9 @@ def test_values_that_are_not_words():
     assert ziwei.chart(hour_item=5.0, **base).to_dict() == ziwei.chart(hour_item="5", **base).to_dict()
     assert ziwei.chart(**{**base, "birth": datetime.date(1984, 2, 2)}, hour="辰").to_dict() == \
         ziwei.chart(hour="辰", **base).to_dict()
-    assert ziwei.chart(hour="辰", clock=None, lunar=False, target=float("nan"), **base).to_dict() == \
+    assert ziwei.chart(hour="辰", clock=None, lunar=False, leap=np.False_, target=float("nan"), **base).to_dict() == \
         ziwei.chart(hour="辰", **base).to_dict()
+    assert ziwei.chart(hour="辰", lunar=np.True_, **base).request["birth"]["gregorian"] == "1984-03-04"
     # A value with quotes and blanks stays one word.
     with pytest.raises(ziwei.Error, match="^--place: no town matches 'it's here': "):
         ziwei.chart(clock="12:00", place="it's here", **base)

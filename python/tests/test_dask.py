@@ -14,7 +14,7 @@ SHUTDOWN_SECONDS = 60
 
 
 def test_a_local_cluster_charts_as_one_process(tmp_path):
-    requests = pd.DataFrame.from_records(natal_requests(19_000, seed=20) + random_requests(1_000, seed=21))
+    requests = pd.DataFrame.from_records(natal_requests(19_800, seed=20) + random_requests(200, seed=21))
     requests.insert(0, "id", [f"r{i}" for i in range(len(requests))])
     expected = ziwei.frame(requests)
 

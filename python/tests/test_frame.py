@@ -150,7 +150,7 @@ def test_an_empty_table_gives_the_columns():
     empty = ziwei.frame(pd.DataFrame(columns=["birth", "hour", "gender"]))
     full = ziwei.frame([{"birth": "1984-2-2", "hour": "子", "gender": "m"}])
     assert len(empty) == 0 and empty.columns.tolist() == full.columns.tolist()
-    assert [str(t) for t in empty.dtypes] == [str(t) if str(t) != "category" else "category" for t in full.dtypes]
+    assert [t.name for t in empty.dtypes] == [t.name for t in full.dtypes]
 
 
 def test_tables_that_are_not_requests():

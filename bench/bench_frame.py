@@ -11,6 +11,7 @@ Dask recipe of docs/scale.md also runs on a local cluster of two worker processe
 
 import argparse
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -31,13 +32,22 @@ def natal_requests(count: int, seed: int) -> pd.DataFrame:
     return pd.DataFrame({"birth": births, "hour": hours, "gender": genders})
 
 
-def best_of(repeat: int, run) -> float:
-    times = []
+def cpu_seconds() -> float:
+    """The processor time of this process and of its finished children."""
+    own, children = resource.getrusage(resource.RUSAGE_SELF), resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
+
+
+def best_of(repeat: int, run) -> tuple[float, float]:
+    """The shortest wall time of `repeat` runs, and the processor time of that run: on a machine shared with
+    other work the processor time shows the work itself."""
+    best = None
     for _ in range(repeat):
-        started = time.perf_counter()
+        started, cpu = time.perf_counter(), cpu_seconds()
         run()
-        times.append(time.perf_counter() - started)
-    return min(times)
+        timed = (time.perf_counter() - started, cpu_seconds() - cpu)
+        best = timed if best is None or timed[0] < best[0] else best
+    return best
 
 
 def run_dask(requests: pd.DataFrame) -> float:
@@ -81,12 +91,15 @@ def main() -> int:
         results[f"ziwei.frame(threads={threads})"] = best_of(args.repeat,
                                                                lambda t=threads: ziwei.frame(requests, threads=t))
 
-    print(f"{args.requests:,} natal requests, best of {args.repeat}, {os.cpu_count()} processors")
-    for name, seconds in results.items():
-        print(f"  {name:45s} {seconds:7.3f} s  {seconds / args.requests * 1e6:6.2f} us/chart")
-    one, two = results["ziwei.frame(threads=1)"], results["ziwei.frame(threads=2)"]
-    batch = results["ziwei-cli chart --batch --jobs 1 > /dev/null"]
-    print(f"  frame on 1 thread: {batch / one:.2f} times the batch's speed on 1 job")
+    load = os.getloadavg()[0]
+    print(f"{args.requests:,} natal requests, best of {args.repeat}, {os.cpu_count()} processors, load {load:.1f}")
+    print(f"  {'':45s} {'wall':>9s} {'':10s} {'processor':>11s}")
+    for name, (wall, cpu) in results.items():
+        print(f"  {name:45s} {wall:7.3f} s {wall / args.requests * 1e6:6.2f} us {cpu:7.3f} s {cpu / args.requests * 1e6:6.2f} us")
+    (one, one_cpu), (two, _) = results["ziwei.frame(threads=1)"], results["ziwei.frame(threads=2)"]
+    batch, batch_cpu = results["ziwei-cli chart --batch --jobs 1 > /dev/null"]
+    print(f"  frame on 1 thread: {batch / one:.2f} times the batch's speed on 1 job "
+          f"({batch_cpu / one_cpu:.2f} times in processor time)")
     print(f"  frame on 2 threads: {one / two:.2f} times 1 thread ({one / two / 2:.0%} of linear)")
     if args.dask:
         dask_requests = requests.iloc[:20_000]

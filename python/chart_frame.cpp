@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -72,6 +73,11 @@ struct ColumnRows {
     {
         Column.Values.push_back(value);
         Column.Missing.push_back(0);
+    }
+    void Reserve(std::size_t rows)
+    {
+        Column.Values.reserve(rows);
+        if (Column.Kind != ColumnKind::Category) Column.Missing.reserve(rows);
     }
     void AddNone()
     {
@@ -269,6 +275,10 @@ public:
     }
 
     std::vector<ColumnRows>& Columns() { return columns_; }
+    void Reserve(std::size_t charts)
+    {
+        for (ColumnRows& column : columns_) column.Reserve(charts);
+    }
 
     // Adds the row of a chart; returns how many rows that is.
     std::size_t AddChart(const cli::ChartJob& job, const TChart& c, ShownNames& names)
@@ -341,6 +351,11 @@ public:
     }
 
     std::vector<ColumnRows>& Columns() { return columns_; }
+    // A natal chart places some 110 stars.
+    void Reserve(std::size_t charts)
+    {
+        for (ColumnRows& column : columns_) column.Reserve(charts * 110);
+    }
 
     // Adds the rows of a chart; returns how many.
     std::size_t AddChart(const cli::ChartJob& job, const TChart& c, ShownNames& names)
@@ -398,6 +413,8 @@ template <class Rows>
 void ChartRun(std::span<const FrameRequest> requests, std::size_t first, ThreadRows& out)
 {
     Rows rows;
+    rows.Reserve(requests.size());
+    out.Requests.reserve(requests.size());
     cli::BatchLineParser parser;
     // The chart model is large: it lives on the heap, one per thread.
     const auto chart = std::make_unique<TChart>();
@@ -459,17 +476,19 @@ FrameColumn MergeColumn(std::vector<ThreadRows>& runs, std::size_t index)
     names.insert(names.end(), others.begin(), others.end());
     NameCodes final(names);
 
-    std::vector<std::int32_t> values;
-    values.reserve(merged.Values.size());
+    // The first run's codes become the frame's where they stand.
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const ColumnRows& part = runs[r].Columns[index];
         std::vector<std::int32_t> finalCode;
         for (const std::string& name : part.Codes.Names()) finalCode.push_back(final.Code(name));
-        const std::vector<std::int32_t>& codes = r == 0 ? merged.Values : part.Column.Values;
-        for (const std::int32_t code : codes)
-            values.push_back(code < 0 ? -1 : finalCode[static_cast<std::size_t>(code)]);
+        const auto toFinal = [&](std::int32_t code) {
+            return code < 0 ? -1 : finalCode[static_cast<std::size_t>(code)];
+        };
+        if (r == 0) std::transform(merged.Values.begin(), merged.Values.end(), merged.Values.begin(), toFinal);
+        else
+            std::transform(part.Column.Values.begin(), part.Column.Values.end(), std::back_inserter(merged.Values),
+                           toFinal);
     }
-    merged.Values = std::move(values);
     merged.Names = std::move(names);
     return merged;
 }

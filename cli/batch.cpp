@@ -194,6 +194,9 @@ private:
     std::string line_;
 };
 
+// Control bytes are shown as on standard error, as in every message.
+std::string RefusalText(std::string_view message) { return Printable(WellFormedUtf8(message)); }
+
 // The error object of line `line`, carrying its request id when it has one.
 void WriteLineError(std::string& out, std::size_t line, std::string_view message,
                     const std::optional<std::string>& id = std::nullopt)
@@ -202,8 +205,7 @@ void WriteLineError(std::string& out, std::size_t line, std::string_view message
         w.BeginObject();
         if (id) w.Member("id", *id);
         w.Member("line", static_cast<long long>(line));
-        // Control bytes are shown as on standard error, as in every message.
-        w.Member("error", Printable(WellFormedUtf8(message)));
+        w.Member("error", RefusalText(message));
         w.EndObject();
     });
 }
@@ -218,21 +220,18 @@ public:
     // error object, or nothing for a blank or comment line.
     LineOutcome Answer(std::string_view line, std::size_t lineNo, std::string& out)
     {
-        try {
+        LineOutcome outcome = LineOutcome::Answered;
+        const std::optional<std::string> refusal = RequestRefusal([&] {
             const std::optional<ChartJob> job = parser_.Parse(line);
-            if (!job) return LineOutcome::Skipped;
+            if (!job) {
+                outcome = LineOutcome::Skipped;
+                return;
+            }
             ComputeChartJob(*job, *chart_, texts_);
             AppendChartOutput(*job, *chart_, texts_, out);
-            return LineOutcome::Answered;
-        } catch (const UsageError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
-        } catch (const ChartRequestError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
-        } catch (const Big5Error& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
-        } catch (const store::StoreError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
-        }
+        });
+        if (!refusal) return outcome;
+        WriteLineError(out, lineNo, *refusal, RequestIdOf(line));
         return LineOutcome::Failed;
     }
 
@@ -601,6 +600,22 @@ BatchSummary RunParallel(const std::string& source, unsigned jobs)
 }
 
 }  // namespace
+
+std::optional<std::string> RequestRefusal(const std::function<void()>& answer)
+{
+    try {
+        answer();
+        return std::nullopt;
+    } catch (const UsageError& e) {
+        return RefusalText(e.what());
+    } catch (const ChartRequestError& e) {
+        return RefusalText(e.what());
+    } catch (const Big5Error& e) {
+        return RefusalText(e.what());
+    } catch (const store::StoreError& e) {
+        return RefusalText(e.what());
+    }
+}
 
 unsigned DefaultBatchJobs()
 {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/stdout_sink.h"
@@ -13,6 +15,13 @@ struct BatchSummary {
     std::size_t Requests = 0;  // lines that held a request
     std::size_t Failed = 0;    // of these, the lines answered with an error object
 };
+
+// Runs `answer`, which reads and computes one request, and returns nothing;
+// or, when the request is refused (a bad option or value, a chart the engine
+// cannot compute, a text Big5 cannot hold, a people book that cannot be
+// read), the message as a batch line's error object gives it: one line of
+// well-formed UTF-8 with control characters escaped.
+std::optional<std::string> RequestRefusal(const std::function<void()>& answer);
 
 // The number of charts computed side by side unless told: one per online
 // processor.

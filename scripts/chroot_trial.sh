@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the two Debian packages of a build into a fresh Debian 12 chroot
+# Installs the Debian packages of a build into a fresh Debian 12 chroot
 # with --no-install-recommends and uses them there as a new user would: the
 # command line, a drawn picture, the people book, a man page under LANG=C,
 # shell completion, the window on a virtual display, the library example of
-# docs/library.md built with CMake and with pkg-config, and a purge.
+# docs/library.md built with CMake and with pkg-config, the Python module
+# (where the build has it), and a purge.
 # Needs root, debootstrap and a Debian mirror; not part of the test command,
 # since it downloads a whole system.
 #   scripts/chroot_trial.sh [BUILD_DIR] [CHROOT_DIR]     (default: build, a new temporary folder)
@@ -23,6 +24,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 rm -rf "$out/_CPack_Packages"
 program_deb=/debs/$(basename "$(ls "$out"/ziwei_*.deb)")
 dev_deb=/debs/$(basename "$(ls "$out"/ziwei-dev_*.deb)")
+python_deb=$(ls "$out"/python3-ziwei_*.deb 2>/dev/null || true)
 
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
@@ -119,7 +121,20 @@ in_root sh -c 'cd /example && c++ -std=c++20 chart.cpp -o pc $(pkg-config --cfla
   >"$root/example/pkgconfig.txt" && cmp -s "$root/example/pkgconfig.txt" "$root/example/cli.txt" &&
   pass "library example with pkg-config prints ziwei-cli's chart" || fail "library example with pkg-config"
 
-in_root apt-get purge -y -qq ziwei-dev ziwei >/dev/null 2>&1 && ! in_root test -e /usr/bin/ziwei-cli &&
+# The Python module, where the build has it: it installs with what it
+# depends on, and its chart is ziwei-cli's.
+if [ -n "$python_deb" ]; then
+  in_root apt-get install -y -qq --no-install-recommends "/debs/$(basename "$python_deb")" >"$root/install-python.log" 2>&1 ||
+    { cat "$root/install-python.log"; exit 1; }
+  in_root python3 -c 'import ziwei; print(ziwei.chart(birth="1984-2-2", hour="辰", gender="female").to_json())' \
+    >"$root/example/python.json" &&
+    in_root ziwei-cli chart --birth 1984-2-2 --hour 辰 --gender female --format json | cmp -s - "$root/example/python.json" &&
+    pass "python3-ziwei charts as ziwei-cli does" || fail "python3-ziwei"
+fi
+
+installed=(ziwei-dev ziwei)
+[ -z "$python_deb" ] || installed+=(python3-ziwei)
+in_root apt-get purge -y -qq "${installed[@]}" >/dev/null 2>&1 && ! in_root test -e /usr/bin/ziwei-cli &&
   pass "purge" || fail "purge"
 
 echo "chroot in $root; $failures failure(s)"

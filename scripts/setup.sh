@@ -17,6 +17,8 @@ packages=(
   help2man man-db appstream desktop-file-utils python3-jsonschema dpkg-dev file
   poppler-utils parallel
   libopencc-dev opencc qt6-l10n-tools qt6-tools-dev
+  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-pytest
+  python3-dask python3-distributed
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The folders depend on each other only downwards (see docs/architecture.md):
 # core includes nothing of the other folders and no Qt; render uses QtGui
-# only; store uses no Qt; cli uses no window code; the chart model does not
-# include the engine's rules; render and store link core. Names every line
-# that breaks a rule.
+# only; store uses no Qt; cli uses no window code; the Python module
+# (python/) builds on cli and uses neither the window nor the drawing; the
+# chart model does not include the engine's rules; render and store link
+# core. Names every line that breaks a rule.
 set -uo pipefail
 cd "$1"
 status=0
@@ -21,7 +22,8 @@ forbid core 'cli/|ui/|render/|store/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the other folder
 forbid render 'cli/|ui/|store/|QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QLabel|QPushButton' \
   "the front ends, the people book or Qt Widgets"
 forbid store 'cli/|ui/|render/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the front ends, the drawing or Qt"
-forbid cli 'ui/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the window or Qt"
+forbid cli 'ui/|python/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the window, the Python module or Qt"
+forbid python 'ui/|render/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the window, the drawing or Qt"
 forbid core/chart_model.h 'core/engine_rules.h' "the engine's rules"
 forbid core/chart_model.cpp 'core/engine_rules.h' "the engine's rules"
 for folder in render store; do

@@ -2,9 +2,11 @@
 # Builds the Debian packages of the build tree with cpack and checks them: the
 # files each holds, the dependencies, and the desktop entry, AppStream
 # metainfo, icon and man pages as installed.
-#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK HARDENED(ON|OFF)
+# With the Python module built, python3-ziwei as well: its files and
+# dependencies, and that it installs and imports.
+#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION CPACK HARDENED(ON|OFF) [SANITIZED(ON|OFF) [PYTHON(ON|OFF)]]
 set -uo pipefail
-source_dir=$1 build=$2 version=$3 cpack=$4 hardened=$5 sanitized=${6:-OFF}
+source_dir=$1 build=$2 version=$3 cpack=$4 hardened=$5 sanitized=${6:-OFF} python=${7:-OFF}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -15,7 +17,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 arch=$(dpkg --print-architecture)
 deb=$tmp/out/ziwei_${version}_$arch.deb
 dev=$tmp/out/ziwei-dev_${version}_$arch.deb
-for f in "$deb" "$dev"; do [ -f "$f" ] || { ls "$tmp/out" >&2; echo "FAIL: no $(basename "$f")" >&2; exit 1; }; done
+packages=("$deb" "$dev")
+python_deb=$tmp/out/python3-ziwei_${version}_$arch.deb
+[ "$python" != ON ] || packages+=("$python_deb")
+for f in "${packages[@]}"; do [ -f "$f" ] || { ls "$tmp/out" >&2; echo "FAIL: no $(basename "$f")" >&2; exit 1; }; done
 
 contents() { dpkg-deb -c "$1" | awk '{ print $6 }' | sed 's|^\./|/|'; }
 contents "$deb" >"$tmp/deb.list"
@@ -86,7 +91,7 @@ done
 # The static library holds no debug information.
 ! objdump -h "$dev_root/usr/lib/$multiarch/libziwei.a" | grep -q '\.debug_info' || fail "libziwei.a holds debug information"
 
-for package in "$deb" "$dev"; do
+for package in "${packages[@]}"; do
   name=$(dpkg-deb -f "$package" Package)
   # No maintainer scripts: nothing is installed where ldconfig would look.
   dpkg-deb -e "$package" "$tmp/control-$name"
@@ -106,7 +111,7 @@ for package in "$deb" "$dev"; do
   ! grep -q '^  ' <<<"$body" || fail "$name's description has lines shown as fixed-width text"
   echo "$synopsis" >>"$tmp/synopses"
 done
-[ "$(sort -u "$tmp/synopses" | wc -l)" -eq 2 ] || fail "both packages have the synopsis $(head -1 "$tmp/synopses")"
+[ "$(sort -u "$tmp/synopses" | wc -l)" -eq "${#packages[@]}" ] || fail "packages share a synopsis: $(sort "$tmp/synopses" | uniq -d)"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
@@ -183,6 +188,36 @@ for program in ziwei ziwei-cli; do
   fi
 done
 
+# python3-ziwei: the package of the module for the system's python3, which
+# installs with what it depends on and imports from where it is installed.
+if [ "$python" = ON ]; then
+  contents "$python_deb" >"$tmp/python.list"
+  for pattern in '/usr/lib/python3/dist-packages/ziwei/__init__\.py' \
+    '/usr/lib/python3/dist-packages/ziwei/_ziwei\.cpython-[0-9]+-[a-z0-9_-]+\.so' \
+    '/usr/share/doc/python3-ziwei/(copyright|changelog\.gz|python\.md|scale\.md)'; do
+    grep -qE "^$pattern\$" "$tmp/python.list" || fail "python3-ziwei lacks $pattern"
+  done
+  ! grep -qE '^/usr/(bin|include)/' "$tmp/python.list" || fail "python3-ziwei holds programs or headers"
+  python_depends=$(dpkg-deb -f "$python_deb" Depends)
+  for package in python3 python3-numpy python3-pandas libc6 libstdc++6 libgeonames0 tzdata libopencc-data; do
+    depends_on "$python_depends" "$package" || fail "python3-ziwei Depends lacks $package: $python_depends"
+  done
+  # Installing it resolves on this system (simulated: the system is left as it is).
+  apt-get install -s --no-install-recommends "$python_deb" >"$tmp/apt.log" 2>&1 &&
+    grep -q '^Inst python3-ziwei ' "$tmp/apt.log" || { cat "$tmp/apt.log"; fail "python3-ziwei does not install"; }
+  python_root=$tmp/python-root
+  dpkg-deb -x "$python_deb" "$python_root"
+  file "$python_root"/usr/lib/python3/dist-packages/ziwei/_ziwei*.so | grep -q ', stripped' || fail "the module is not stripped"
+  imported=$(cd "$tmp" && env -u PYTHONPATH PYTHONPATH="$python_root/usr/lib/python3/dist-packages" /usr/bin/python3 -c '
+import ziwei
+print(ziwei.__file__)
+print(ziwei.chart(birth="1984-2-2", hour="辰", gender="female").to_json())' 2>&1) || fail "python3-ziwei does not import: $imported"
+  [[ $(head -1 <<<"$imported") == "$python_root"/* ]] || fail "ziwei was imported from $(head -1 <<<"$imported")"
+  [ "$(tail -1 <<<"$imported")" = "$("$root/usr/bin/ziwei-cli" chart --birth 1984-2-2 --hour 辰 --gender female --format json)" ] ||
+    fail "the packaged module's chart differs from the packaged ziwei-cli's"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "packages: $(basename "$deb") ($(stat -c %s "$deb") bytes), $(basename "$dev") ($(stat -c %s "$dev") bytes)"
 echo "Depends: $depends"
+[ "$python" != ON ] || echo "python3-ziwei: $(basename "$python_deb") ($(stat -c %s "$python_deb") bytes), Depends: $python_depends"

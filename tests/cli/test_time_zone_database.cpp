@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -81,14 +82,14 @@ std::function<void(const fs::path&)> FifoAt(std::string name)
 }
 
 // The compiled Asia/Shanghai with the transition count of its `header`th
-// header (0: the 32-bit data's, 1: the 64-bit data's) set to 2^31.
-std::function<void(const fs::path&)> TransitionsClaimed(int header)
+// header (0: the 32-bit data's, 1: the 64-bit data's) set to `count`.
+std::function<void(const fs::path&)> TransitionsClaimed(int header, std::uint32_t count)
 {
     return [=](const fs::path& dir) {
         std::string file = ReadFileBytes(dir / "Asia" / "Shanghai");
         const std::size_t at = header == 0 ? 0 : file.find("TZif", 4);
         ASSERT_NE(at, std::string::npos);
-        file.replace(at + 32, 4, std::string("\x80\0\0\0", 4));  // timecnt, big-endian
+        for (int b = 0; b < 4; ++b) file[at + 32 + b] = static_cast<char>(count >> (24 - 8 * b));  // timecnt
         WriteFileBytes(dir / "Asia" / "Shanghai", file);
     };
 }
@@ -171,8 +172,8 @@ TEST(CliTimeZoneDatabase, DamagedDatabasesAreRefusedWithStatus1)
              WriteFileBytes(dir / "tzdata.zi", std::string(5 << 20, '#') + "\n" + text);
          }},
         {"a FIFO as the zone file", FifoAt("Asia/Shanghai")},
-        {"a zone file claiming 2^31 transitions", TransitionsClaimed(0)},
-        {"a zone file claiming 2^31 64-bit transitions", TransitionsClaimed(1)},
+        {"a zone file claiming 2^31 transitions", TransitionsClaimed(0, 1u << 31)},
+        {"a zone file claiming 2^31 64-bit transitions", TransitionsClaimed(1, 1u << 31)},
     };
     for (const Case& c : cases) {
         const ZoneFolder damaged(c.Damage);
@@ -190,14 +191,18 @@ TEST(CliTimeZoneDatabase, ZoneFileCountsAreCheckedBeforeMemoryIsTaken)
         soundKb = r.MaxResidentKb;
         ASSERT_GT(soundKb, 0) << "the peak could not be read";
     }
-    for (const int header : {0, 1}) {
-        const ZoneFolder damaged(TransitionsClaimed(header));
-        const ProcessResult r = RunCliWithin20s(BeijingClock, OutputTo::Discard);
-        EXPECT_EQ(r.Status, 1) << r.Err;
-        // Refusing takes no more than charting with the sound file.
-        EXPECT_LT(r.MaxResidentKb, soundKb + 4096)
-            << "header " << header << ": " << r.MaxResidentKb << " KB against " << soundKb << " KB";
-    }
+    // 2^25 transitions of 64-bit times are 300 MB that a reader trusting the
+    // header would take at once; 2^31 more than the machine may give.
+    for (const int header : {0, 1})
+        for (const std::uint32_t count : {1u << 25, 1u << 31}) {
+            const ZoneFolder damaged(TransitionsClaimed(header, count));
+            const ProcessResult r = RunCliWithin20s(BeijingClock, OutputTo::Discard);
+            EXPECT_EQ(r.Status, 1) << r.Err;
+            // Refusing takes no more than charting with the sound file.
+            EXPECT_LT(r.MaxResidentKb, soundKb + 4096)
+                << "header " << header << ", " << count << " transitions: " << r.MaxResidentKb << " KB against "
+                << soundKb << " KB";
+        }
 }
 
 TEST(CliTimeZoneDatabase, EveryCommandGivesStatus1ForADamagedDatabase)
@@ -209,7 +214,7 @@ TEST(CliTimeZoneDatabase, EveryCommandGivesStatus1ForADamagedDatabase)
     ASSERT_EQ(added.Status, 0) << added.Err;
     ASSERT_EQ(added.Out, "1\n");
 
-    const ZoneFolder damaged(SourceCut("8 Sh C%sT 1949 May 28\n", true));
+    const ZoneFolder damaged([](const fs::path& dir) { fs::remove(dir / "tzdata.zi"); });
     const std::vector<std::string> commands[] = {
         BeijingClock,
         {"chart", "--person", "1", "--db", db},

@@ -1,7 +1,7 @@
 // The time-zone database's source reader (tzdata.zi): any bytes are either
 // taken whole or refused with one line naming the file, without overflow or
-// runaway memory; a taken text ends with its line break, and loses it only to
-// be refused as cut short.
+// runaway memory; a taken text ends with a line break, and without it (its
+// last line not blank) is refused as cut short.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (text.empty() || text.back() != '\n') __builtin_trap();
-    if (TimeZoneSourceProblem(text.substr(0, size - 1)).empty()) __builtin_trap();
+    if (size >= 2 && text[size - 2] != '\n' && TimeZoneSourceProblem(text.substr(0, size - 1)).empty())
+        __builtin_trap();
     return 0;
 }

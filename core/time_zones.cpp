@@ -99,7 +99,7 @@ struct TLineFault {
     std::string Why;
 };
 
-[[noreturn]] void RefuseLine(std::string why) { throw TLineFault{std::move(why)}; }
+[[noreturn]] void RefuseLine(std::string_view why) { throw TLineFault{std::string(why)}; }
 
 constexpr std::string_view DoesNotParse = "does not parse";
 constexpr std::string_view OutOfRange = "holds a number out of range";
@@ -110,8 +110,8 @@ std::int64_t LeadingNumber(std::string_view& s, std::size_t maxDigits)
 {
     std::size_t n = 0;
     while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
-    if (n == 0) RefuseLine(std::string(DoesNotParse));
-    if (n > maxDigits) RefuseLine(std::string(OutOfRange));
+    if (n == 0) RefuseLine(DoesNotParse);
+    if (n > maxDigits) RefuseLine(OutOfRange);
     std::int64_t value = 0;
     for (std::size_t i = 0; i < n; ++i) value = value * 10 + (s[i] - '0');
     s.remove_prefix(n);
@@ -129,13 +129,13 @@ std::int64_t DurationSeconds(std::string_view s)
     std::int64_t total = LeadingNumber(s, 6) * 3600;
     for (const int scale : {60, 1}) {
         if (s.empty()) break;
-        if (s.front() != ':') RefuseLine(std::string(DoesNotParse));
+        if (s.front() != ':') RefuseLine(DoesNotParse);
         s.remove_prefix(1);
         const std::int64_t part = LeadingNumber(s, 2);
-        if (part > 59) RefuseLine(std::string(OutOfRange));
+        if (part > 59) RefuseLine(OutOfRange);
         total += part * scale;
     }
-    if (!s.empty()) RefuseLine(std::string(DoesNotParse));
+    if (!s.empty()) RefuseLine(DoesNotParse);
     return negative ? -total : total;
 }
 
@@ -144,7 +144,7 @@ std::int64_t DurationSeconds(std::string_view s)
 int BoundedDuration(std::string_view s, std::int64_t low, std::int64_t high, std::string_view why)
 {
     const std::int64_t d = DurationSeconds(s);
-    if (d < low || d > high) RefuseLine(std::string(why));
+    if (d < low || d > high) RefuseLine(why);
     return static_cast<int>(d);
 }
 
@@ -165,10 +165,7 @@ int StandardOffsetSeconds(std::string_view s)
 
 // The time of day a stretch ends at: within a week either way of midnight
 // (the database writes times such as 24:00 and 25:00).
-int TimeOfDaySeconds(std::string_view s)
-{
-    return BoundedDuration(s, -7 * DaySeconds, 7 * DaySeconds, std::string(OutOfRange));
-}
+int TimeOfDaySeconds(std::string_view s) { return BoundedDuration(s, -7 * DaySeconds, 7 * DaySeconds, OutOfRange); }
 
 // A time of day with the clock it is read on: the wall clock ('w', also
 // when no letter is written), standard time ('s') or universal time ('u',
@@ -207,7 +204,7 @@ constexpr std::array<absl::Weekday, 7> Weekdays{
 absl::Weekday WeekdayOfName(std::string_view name)
 {
     const auto wd = NameIndex(name, WeekdayNames);
-    if (!wd) RefuseLine(std::string(DoesNotParse));
+    if (!wd) RefuseLine(DoesNotParse);
     return Weekdays[static_cast<std::size_t>(*wd)];
 }
 
@@ -215,9 +212,9 @@ absl::Weekday WeekdayOfName(std::string_view name)
 int DayNumber(std::string_view s, absl::CivilMonth month)
 {
     const std::int64_t n = LeadingNumber(s, 2);
-    if (!s.empty()) RefuseLine(std::string(DoesNotParse));
+    if (!s.empty()) RefuseLine(DoesNotParse);
     const int last = (absl::CivilDay(month + 1) - 1).day();
-    if (n < 1 || n > last) RefuseLine(std::string(OutOfRange));
+    if (n < 1 || n > last) RefuseLine(OutOfRange);
     return static_cast<int>(n);
 }
 
@@ -228,8 +225,7 @@ absl::CivilDay DayOfField(std::string_view field, absl::CivilMonth month)
     if (!field.empty() && field.front() >= '0' && field.front() <= '9') return first + (DayNumber(field, month) - 1);
     if (field.starts_with("last")) return absl::PrevWeekday(absl::CivilDay(month + 1), WeekdayOfName(field.substr(4)));
     const std::size_t op = field.find_first_of("<>");
-    if (op == std::string_view::npos || op + 1 >= field.size() || field[op + 1] != '=')
-        RefuseLine(std::string(DoesNotParse));
+    if (op == std::string_view::npos || op + 1 >= field.size() || field[op + 1] != '=') RefuseLine(DoesNotParse);
     const absl::Weekday w = WeekdayOfName(field.substr(0, op));
     const absl::CivilDay d = first + (DayNumber(field.substr(op + 2), month) - 1);
     return field[op] == '>' ? absl::NextWeekday(d - 1, w) : absl::PrevWeekday(d + 1, w);
@@ -239,8 +235,8 @@ absl::CivilDay DayOfField(std::string_view field, absl::CivilMonth month)
 std::int64_t YearNumber(std::string_view s)
 {
     const std::int64_t y = LeadingNumber(s, 4);
-    if (!s.empty()) RefuseLine(std::string(DoesNotParse));
-    if (y < 1) RefuseLine(std::string(OutOfRange));
+    if (!s.empty()) RefuseLine(DoesNotParse);
+    if (y < 1) RefuseLine(OutOfRange);
     return y;
 }
 
@@ -290,7 +286,7 @@ bool IsFixedAmount(std::string_view rules)
 // The fields of a zone line from its standard offset on.
 TZoneLine ReadZoneLine(const std::vector<std::string_view>& f, std::size_t at)
 {
-    if (f.size() < at + 3 || f.size() > at + 7) RefuseLine(std::string(DoesNotParse));
+    if (f.size() < at + 3 || f.size() > at + 7) RefuseLine(DoesNotParse);
     TZoneLine line;
     line.StdOff = StandardOffsetSeconds(f[at]);
     line.Rules = std::string(f[at + 1]);
@@ -301,7 +297,7 @@ TZoneLine ReadZoneLine(const std::vector<std::string_view>& f, std::size_t at)
     int month = 1;
     if (f.size() > at + 4) {
         const auto m = NameIndex(f[at + 4], MonthNames);
-        if (!m) RefuseLine(std::string(DoesNotParse));
+        if (!m) RefuseLine(DoesNotParse);
         month = *m + 1;
     }
     absl::CivilDay day(year, month, 1);
@@ -334,7 +330,7 @@ bool IsZoneName(std::string_view name)
 
 std::string_view ZoneNameField(std::string_view name)
 {
-    if (!IsZoneName(name)) RefuseLine(std::string(DoesNotParse));
+    if (!IsZoneName(name)) RefuseLine(DoesNotParse);
     return name;
 }
 
@@ -389,15 +385,15 @@ TSource ParseSource(std::string_view text, const std::string& path)
                               std::to_string(zone->back().LineNumber) + ", which has an UNTIL date");
             if (f[0] == "R") {
                 zone = nullptr;
-                if (f.size() != 10) RefuseLine(std::string(DoesNotParse));
-                if (IsFixedAmount(f[1]) || f[1] == "-") RefuseLine(std::string(DoesNotParse));
+                if (f.size() != 10) RefuseLine(DoesNotParse);
+                if (IsFixedAmount(f[1]) || f[1] == "-") RefuseLine(DoesNotParse);
                 const std::int64_t from = RuleYear(f[2], std::nullopt);
                 const std::int64_t to = RuleYear(f[3], from);
                 if (to < from) RefuseLine("has a TO year before its FROM year");
                 // The month, day and time of the change, checked on a leap
                 // year so that February 29 is a day.
                 const auto month = NameIndex(f[5], MonthNames);
-                if (!month) RefuseLine(std::string(DoesNotParse));
+                if (!month) RefuseLine(DoesNotParse);
                 DayOfField(f[6], absl::CivilMonth(2000, *month + 1));
                 TimeOfDayField(f[7]);
                 std::string_view save = f[8];
@@ -405,17 +401,17 @@ TSource ParseSource(std::string_view text, const std::string& path)
                 rules[std::string(f[1])].push_back({from, to, SaveSeconds(save)});
             } else if (f[0] == "L") {
                 zone = nullptr;
-                if (f.size() != 3) RefuseLine(std::string(DoesNotParse));
+                if (f.size() != 3) RefuseLine(DoesNotParse);
                 links.push_back({std::string(ZoneNameField(f[2])), std::string(ZoneNameField(f[1])), number});
             } else if (f[0] == "Z") {
-                if (f.size() < 2) RefuseLine(std::string(DoesNotParse));
+                if (f.size() < 2) RefuseLine(DoesNotParse);
                 zoneName = ZoneNameField(f[1]);
                 if (!src.Names.emplace(Lower(zoneName), zoneName).second) RefuseLine("repeats the name " + zoneName);
                 zone = &src.Zones[zoneName];
                 zone->push_back(ReadZoneLine(f, 2));
                 zone->back().LineNumber = number;
             } else {
-                if (zoneIsWhole()) RefuseLine(std::string(DoesNotParse));
+                if (zoneIsWhole()) RefuseLine(DoesNotParse);
                 TZoneLine line = ReadZoneLine(f, 0);
                 line.LineNumber = number;
                 if (!line.Last && line.Until <= zone->back().Until) RefuseLine("ends no later than the line before it");

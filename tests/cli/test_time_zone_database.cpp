@@ -219,6 +219,7 @@ TEST(CliTimeZoneDatabase, EveryCommandGivesStatus1ForADamagedDatabase)
         BeijingClock,
         {"chart", "--person", "1", "--db", db},
         {"chart", "--person", "1", "--type", "year", "--target", "2026", "--format", "json", "--db", db},
+        {"people", "edit", "1", "--notes", "x", "--db", db},
         {"people", "add", "--name", "李四", "--birth", "1990-1-1", "--clock", "12:00", "--place", "北京", "--gender",
          "f", "--db", db},
         {"chart", "--birth", "1984-2-2", "--hour", "子", "--gender", "m", "--type", "hour", "--target", "2020-1-1",

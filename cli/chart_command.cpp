@@ -115,8 +115,11 @@ void StorePersonBirth(const ChartOptions& o, ChartJob& job)
     store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook(), store::IfMissing::Refuse);
     const store::TPerson person = FindPerson(book, id);
     auto filled = FillBirth(store::MomentOf(person.Birth), job.Req);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filled))
+    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
+        // A damaged time-zone database is the system's fault, not the person's: status 1.
+        if (IsSystemFault(*no)) throw std::runtime_error(no->Message);
         throw UsageError("--person " + std::to_string(id) + ": " + no->Message);
+    }
     job.BirthHourItem = std::get<TFilledMoment>(filled).HourItem;
     job.BirthTime = std::move(std::get<TFilledMoment>(filled).Time);
     job.Req.IsFemale = person.IsFemale;

@@ -256,6 +256,11 @@ std::optional<TDateAnswer> CompleteEnteredDate(const TEnteredDate& d)
         TGCDate{static_cast<std::uint16_t>(d.Yr), static_cast<std::uint8_t>(d.Mth), static_cast<std::uint8_t>(d.Day)});
 }
 
+bool IsSystemFault(const TMomentRefusal& refusal)
+{
+    return refusal.Part == MomentPart::Clock && refusal.ClockFault == BirthTimeFault::ZoneUnreadable;
+}
+
 TFillResult FillBirth(const TMoment& birth, TChartRequest& req)
 {
     if (birth.Date.Mth == 0 || birth.Date.Day == 0)

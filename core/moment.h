@@ -95,6 +95,10 @@ struct TFilledMoment {
 
 using TFillResult = std::variant<TFilledMoment, TMomentRefusal>;
 
+// Whether a refusal is the system's fault rather than the moment's: the
+// time-zone database or the zone's file is missing or damaged.
+bool IsSystemFault(const TMomentRefusal& refusal);
+
 // The birth fields of `req` (pillars, leap mark, Gregorian date, weekday)
 // from a whole date and a period or clock time. A clock time is derived on
 // the Gregorian date of the date entered, and a period that falls on the day

@@ -53,8 +53,7 @@ std::string BirthProblem(const TBirthEntry& b)
     TFillResult filled = FillBirth(MomentOf(b), scratch);
     if (auto* no = std::get_if<TMomentRefusal>(&filled)) {
         // A damaged time-zone database is the system's fault, not the birth's.
-        if (no->Part == MomentPart::Clock && no->ClockFault == BirthTimeFault::ZoneUnreadable)
-            throw std::runtime_error(no->Message);
+        if (IsSystemFault(*no)) throw std::runtime_error(no->Message);
         return std::move(no->Message);
     }
     return {};

@@ -207,15 +207,16 @@ std::string ZoneFile(const ZoneFileFaults& f)
     return file.substr(0, f.KeepBytes);
 }
 
-// A zone directory for TZDIR: the system's tz source beside a crafted
-// Asia/Shanghai, or without the source when `withSource` is false.
+// A zone directory for TZDIR: a crafted Asia/Shanghai beside a source text
+// that agrees with it (UTC+08:00 throughout), or without the source when
+// `withSource` is false.
 class CraftedZones {
 public:
     CraftedZones(const std::string& shanghai, bool withSource = true)
     {
         std::filesystem::create_directories(dir_ / "Asia");
         ziwei::testing::WriteFileBytes(dir_ / "Asia" / "Shanghai", shanghai);
-        if (withSource) std::filesystem::copy_file("/usr/share/zoneinfo/tzdata.zi", dir_ / "tzdata.zi");
+        if (withSource) ziwei::testing::WriteFileBytes(dir_ / "tzdata.zi", "Z Asia/Shanghai 8 - CST\n");
         ::setenv("TZDIR", dir_.c_str(), 1);
     }
     ~CraftedZones() { ::unsetenv("TZDIR"); }

@@ -103,11 +103,16 @@ ChartJob BuildBatchJob(const ChartOptions& o, std::string_view id, bool idGiven)
     if (o.Given("--jobs")) throw UsageError("--jobs cannot be given inside a batch line: it goes beside --batch");
     if (o.Given("--output"))
         throw UsageError("--output is not available in a batch line: every result goes to standard output");
-    if (o.Given("--format") && ParseOutputFormat(o.Format) != OutputFormat::Json)
-        throw UsageError("--format " + Printable(o.Format) +
-                         " is not available in a batch line: a batch gives JSON only (--format json)");
+    if (o.Given("--format")) {
+        const OutputFormat format = ParseOutputFormat(o.Format);
+        if (format != OutputFormat::Json && format != OutputFormat::Sheet)
+            throw UsageError("--format " + Printable(o.Format) +
+                             " is not available in a batch line: a batch gives JSON (--format json), or the "
+                             "reading sheet as a JSON string (--format sheet)");
+    }
     ChartJob job = BuildChartJob(o, OutputFormat::Json);
     job.Id = id;
+    job.BatchLine = true;
     return job;
 }
 

@@ -28,6 +28,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/moment.h"
+#include "core/reading_sheet.h"
 #include "core/safe_write.h"
 #include "render/render_plugin.h"
 #include "store/birth_entry.h"
@@ -217,8 +218,10 @@ void CheckPictureOptions(const ChartOptions& o, ChartJob& job)
         if (!palace)
             throw UsageError("--select \"" + Printable(o.Select) + "\" is not a palace: give a branch " +
                              std::string(PalaceRefChoices));
-        if (!picture)
-            throw UsageError("--select draws a palace selected into a picture: use it with --format png, svg or pdf");
+        if (!picture && job.Format != OutputFormat::Sheet)
+            throw UsageError(
+                "--select draws a palace selected into a picture, or gives a sheet of that palace and its 三方四正: "
+                "use it with --format png, svg, pdf or sheet");
         job.Select = *palace;
     }
     if (!picture) return;
@@ -324,7 +327,8 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     AddClockOptions(app, o.BirthClock, BirthClockNames);
     AddClockOptions(app, o.TargetClock, TargetClockNames);
     app.add_option("--format", o.Format,
-                   "text (default), json, html, or the drawn chart as png, svg or pdf (with --output)")
+                   "text (default), json, html, sheet (the reading sheet, Markdown), or the drawn chart as png, svg "
+                   "or pdf (with --output)")
         ->type_name("FORMAT");
     app.add_option("--fields", o.Fields, "what JSON holds besides the request: all (default), texts or chart")
         ->type_name("FIELDS");
@@ -347,7 +351,8 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--dpi", o.Dpi, "resolution of --format png in dots per inch (default 150)")->type_name("DPI");
     app.add_option("--select", o.Select,
                    "with --format png, svg or pdf: draw this palace selected, with its 三方四正 and the flights of "
-                   "its stem (a branch 子 .. 亥, or a natal palace name 命宮 .. 父母)")
+                   "its stem; with --format sheet: give only this palace and its 三方四正 (a branch 子 .. 亥, or a "
+                   "natal palace name 命宮 .. 父母)")
         ->type_name("PALACE");
 
     for (std::size_t i = 0; i < ChartOptionNames.size(); ++i)
@@ -420,6 +425,12 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
             throw UsageError("--encoding big5 does not apply to JSON, which is always UTF-8: use it with text or html");
         job.Encoding = FileEncoding::Utf8;  // JSON to a file is UTF-8 as well
     }
+    if (job.Format == OutputFormat::Sheet && job.Encoding == FileEncoding::Big5) {
+        if (o.Given("--encoding"))
+            throw UsageError(
+                "--encoding big5 does not apply to the sheet, which is always UTF-8: use it with text or html");
+        job.Encoding = FileEncoding::Utf8;
+    }
     if (o.Given("--script")) job.Script = ParseScript(o.Script);
     // Big5 has no Simplified characters: a Simplified text or HTML file is
     // written in UTF-8 only.
@@ -446,6 +457,8 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
 {
     if (const std::string problem = RequestProblem(job.Req); !problem.empty()) throw UsageError(problem);
     ComputeChart(job.Req, chart);
+    // The sheet is made from the chart alone.
+    if (job.Format == OutputFormat::Sheet) return;
     // Text and HTML files are converted to their script as a whole, and
     // pictures text by text as they are drawn.
     if (job.Format != OutputFormat::Json) {
@@ -466,6 +479,23 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Json: AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); }); break;
     case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Script); break;
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Script); break;
+    case OutputFormat::Sheet: {
+        const std::string sheet = ReadingSheet(
+            chart, job.Req,
+            {{job.PersonName, job.BirthLunar, job.BirthTime, job.Script}, PalaceBranch(chart, job.Select)});
+        if (!job.BatchLine) {
+            out += sheet;
+            break;
+        }
+        // A batch answers each line with one line: the sheet as a JSON string.
+        AppendJsonLine(out, [&](JsonWriter& w) {
+            w.BeginObject();
+            if (!job.Id.empty()) w.Member("id", job.Id);
+            w.Member("sheet", sheet);
+            w.EndObject();
+        });
+        break;
+    }
     case OutputFormat::Png:
     case OutputFormat::Svg:
     case OutputFormat::Pdf:

@@ -119,7 +119,10 @@ struct ChartJob {
     std::string Output;                     // empty: standard output
     int Dpi = 0;                            // resolution of a PNG picture
     std::string Id;                         // a batch line's request id, echoed in its answer; empty: none
-    TPalaceRef Select;                      // the palace a picture shows selected, with its flights; empty for none
+    bool BatchLine = false;                 // the job answers a batch line, whose answer is one JSON line
+    // The palace a picture shows selected, or that a sheet holds with its
+    // 三方四正; empty for none.
+    TPalaceRef Select;
 };
 
 // Checks the options of one parsed call and fills the chart request from

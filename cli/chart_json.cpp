@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/script.h"
 #include "core/star_names.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The version of the chart document's layout; schemas/chart.schema.json
 // describes it.
-constexpr int ChartSchemaVersion = 3;
+constexpr int ChartSchemaVersion = 4;
 
 // The grades a star may carry, each with the place of its piece among a
 // star's kept pieces.
@@ -426,7 +427,7 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
 {
     w.Key("stars");
     w.BeginObject();
-    for (const TListGroup& g : ListGroups) {
+    for (const TStarListGroup& g : StarListGroups) {
         bool any = false;
         for (int l = g.First; l <= g.Last; ++l) any = any || !p.Lists[static_cast<std::size_t>(l)].empty();
         if (!any) continue;
@@ -442,32 +443,74 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
     w.EndObject();
 }
 
-// The palace stem's four flights, and the kinds among them that return to
-// the palace itself (自化).
-void WriteFlights(JsonWriter& w, const TPalaceFlights& flights, TScript script)
+// The palace stem's four flights; the flights of all the palaces that land
+// in it; the palace-stem 忌 that clash it; its outward and inward 自化; and
+// on a projected chart the layers' 化忌 that clash it.
+void WriteFlights(JsonWriter& w, const TChart& c, const TChartRequest& r, const TChartFlights& flights,
+                  std::uint8_t branch, TScript script)
 {
     std::string kind, star;
+    const auto kindMember = [&](std::uint8_t k) { w.NameMember("kind", Shown(TransKind[k], script, kind)); };
+    const auto starMember = [&](std::uint8_t slot) { w.NameMember("star", Shown(FlightStarName(slot), script, star)); };
     w.Key("flying");
     w.BeginArray();
-    for (const TFlight& f : flights) {
+    for (const TFlight& f : flights[branch]) {
         w.BeginObject();
-        w.NameMember("kind", Shown(TransKind[f.Kind], script, kind));
-        w.NameMember("star", Shown(FlightStarName(f.Star), script, star));
+        kindMember(f.Kind);
+        starMember(f.Star);
         w.Key("to");
         if (f.To != 0) w.Name(BranchName(f.To));
         else w.Null();
         w.EndObject();
     }
     w.EndArray();
+    w.Key("flightsIn");
+    w.BeginArray();
+    for (const TFlight& f : FlightsIn(flights, branch)) {
+        w.BeginObject();
+        w.NameMember("from", BranchName(f.From));
+        kindMember(f.Kind);
+        starMember(f.Star);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("clashedBy");
+    w.BeginArray();
+    for (const TClash& clash : ClashesOn(flights, branch)) {
+        w.BeginObject();
+        w.NameMember("from", BranchName(clash.From));
+        w.NameMember("via", BranchName(clash.Via));
+        starMember(clash.Star);
+        w.EndObject();
+    }
+    w.EndArray();
+    if (!r.IsDiPan && r.PType >= PTypeDecade) {
+        w.Key("layerClashes");
+        w.BeginArray();
+        for (const TLayerClash& clash : LayerClashesOn(c, r, branch)) {
+            w.BeginObject();
+            w.NameMember("layer", LayerKeys[clash.Layer]);
+            starMember(clash.Star);
+            w.NameMember("via", BranchName(clash.Via));
+            w.EndObject();
+        }
+        w.EndArray();
+    }
     w.Key("selfTransforms");
     w.BeginArray();
-    for (const TFlight& f : flights)
-        if (f.SelfTransform()) w.Name(Shown(TransKind[f.Kind], script, kind));
+    for (const TSelfTransform& self : SelfTransformsOf(flights, branch)) {
+        w.BeginObject();
+        kindMember(self.Kind);
+        w.NameMember("direction", TransformDirectionKey[static_cast<std::size_t>(self.Direction)]);
+        starMember(self.Star);
+        w.EndObject();
+    }
     w.EndArray();
 }
 
 void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c, TScript script)
 {
+    const TChartFlights flights = ChartFlights(c, r);
     w.Key("palaces");
     w.BeginObject();
     for (int k = 1; k <= 12; ++k) {
@@ -480,7 +523,7 @@ void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, con
         w.EndObject();
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
         WriteStarLists(w, pieces, c, p);
-        WriteFlights(w, PalaceFlights(c, r, p.Ji), script);
+        WriteFlights(w, c, r, flights, static_cast<std::uint8_t>(k), script);
         w.EndObject();
     }
     w.EndObject();

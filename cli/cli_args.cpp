@@ -194,7 +194,8 @@ OutputFormat ParseOutputFormat(std::string_view text)
     if (EqualsIgnoringCase(text, "png")) return OutputFormat::Png;
     if (EqualsIgnoringCase(text, "svg")) return OutputFormat::Svg;
     if (EqualsIgnoringCase(text, "pdf")) return OutputFormat::Pdf;
-    throw UsageError("--format " + Quoted(text) + " is not valid: give text, json, html, png, svg or pdf");
+    if (EqualsIgnoringCase(text, "sheet")) return OutputFormat::Sheet;
+    throw UsageError("--format " + Quoted(text) + " is not valid: give text, json, html, sheet, png, svg or pdf");
 }
 
 JsonFields ParseJsonFields(std::string_view text)

@@ -73,7 +73,8 @@ std::string_view ChartTypeName(int pType);
 inline constexpr unsigned MaxBatchJobs = 256;
 unsigned ParseJobs(std::string_view text);
 
-enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf };
+// Sheet: the reading sheet, UTF-8 Markdown.
+enum class OutputFormat { Text, Json, Html, Png, Svg, Pdf, Sheet };
 OutputFormat ParseOutputFormat(std::string_view text);
 // PNG, SVG and PDF: the drawn chart, written to a file only.
 constexpr bool IsPictureFormat(OutputFormat f)

@@ -81,7 +81,7 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--gender", {"male", "female"}},
         {"chart", "--plate", {"heaven", "earth"}},
         {"chart", "--type", ChartTypeWords()},
-        {"chart", "--format", {"text", "json", "html", "png", "svg", "pdf"}},
+        {"chart", "--format", {"text", "json", "html", "sheet", "png", "svg", "pdf"}},
         {"chart", "--fields", {"all", "texts", "chart"}},
         {"chart", "--encoding", {"utf-8", "big5"}},
         {"chart", "--script", ScriptWords()},

@@ -12,20 +12,6 @@ namespace {
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-// "1988年7月10日"
-std::string GregorianCaption(const TGCDate& d)
-{
-    return std::to_string(d.Yr) + "年" + std::to_string(d.Mth) + "月" + std::to_string(d.Day) + "日";
-}
-
-// "1984年正月初一", "2020年閏四月初八"
-std::string LunarCaption(const TGJRec& yr, const TGJRec& mth, const TGJRec& day, bool leap)
-{
-    const std::string month = mth.Num == 1 ? std::string("正") : std::string(MthName[mth.Num <= 12 ? mth.Num : 0]);
-    return std::to_string(yr.Num) + "年" + (leap ? "閏" : "") + month + "月" +
-           std::string(DayName[day.Num <= 30 ? day.Num : 0]);
-}
-
 // "11:38:20"
 std::string SecondsCaption(int seconds)
 {
@@ -43,9 +29,9 @@ int EnteredHourItem(const TChartRequest& req)
 // The date and time as entered.
 std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
 {
-    if (c.Clock) return "陽曆 " + GregorianCaption(c.Clock->Entry.Date) + " " + ClockTimeText(c.Clock->Entry.Clock);
-    const std::string date = c.EnteredLunar ? "農曆 " + LunarCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap)
-                                            : "陽曆 " + GregorianCaption(req.B_GC);
+    if (c.Clock) return "陽曆 " + GregorianDateCaption(c.Clock->Entry.Date) + " " + ClockTimeText(c.Clock->Entry.Clock);
+    const std::string date = c.EnteredLunar ? "農曆 " + LunarDateCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap)
+                                            : "陽曆 " + GregorianDateCaption(req.B_GC);
     return date + " " + PeriodCaption(EnteredHourItem(req));
 }
 
@@ -75,7 +61,7 @@ void AppendReading(const TBirthTime& t, std::vector<std::string>& lines)
     std::string local = t.Entry.Solar == SolarTime::True   ? "真太陽時 "
                         : t.Entry.Solar == SolarTime::Mean ? "平太陽時 "
                                                            : "標準時間 ";
-    if (t.Solar.Date != t.Entry.Date) local += GregorianCaption(t.Solar.Date) + " ";
+    if (t.Solar.Date != t.Entry.Date) local += GregorianDateCaption(t.Solar.Date) + " ";
     local += SecondsCaption(t.Solar.Seconds) + " → " + PeriodCaption(t.Item);
     if (t.NearItem != 0)
         local += "  ⚠ 距" + PeriodCaption(t.NearItem) + " " + std::to_string((t.NearSeconds + 59) / 60) + " 分內";
@@ -83,6 +69,22 @@ void AppendReading(const TBirthTime& t, std::vector<std::string>& lines)
 }
 
 }  // namespace
+
+std::string GregorianDateCaption(const TGCDate& d)
+{
+    return std::to_string(d.Yr) + "年" + std::to_string(d.Mth) + "月" + std::to_string(d.Day) + "日";
+}
+
+std::string LunarDateCaption(const TGJRec& yr, const TGJRec& mth, const TGJRec& day, bool leap)
+{
+    std::string s = std::to_string(yr.Num) + "年";
+    if (mth.Num == 0) return s;
+    s += leap ? "閏" : "";
+    s += mth.Num == 1 ? std::string_view("正") : MthName[mth.Num <= 12 ? mth.Num : 0];
+    s += "月";
+    if (day.Num != 0) s += DayName[day.Num <= 30 ? day.Num : 0];
+    return s;
+}
 
 std::string PeriodCaption(int item)
 {

@@ -32,6 +32,13 @@ struct TBirthCaption {
 // these.
 std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirthCaption& caption);
 
+// "1988年7月10日".
+std::string GregorianDateCaption(const TGCDate& d);
+// "1984年正月初一", "2020年閏四月初八"; a lunar month without its day
+// ("2023年二月") or a lunar year alone ("2013年") when the moment holds no
+// more (a month of 0, a day of 0).
+std::string LunarDateCaption(const TGJRec& yr, const TGJRec& mth, const TGJRec& day, bool leap);
+
 // "早子時", "丑時" .. "亥時", "夜子時" for the hour items 1..13; empty otherwise.
 std::string PeriodCaption(int item);
 

@@ -47,6 +47,27 @@ constexpr int ListLayer(int list)
     return 0;
 }
 
+// The star lists of a palace as readers group them: the chart's twelve lists,
+// with the two auxiliary lists (the lucky stars, then 火星 鈴星 擎羊 陀羅 地空
+// 地劫) as one and the minor stars with their overflow list as one.
+struct TStarListGroup {
+    std::string_view Key;   // the group's name in JSON
+    std::string_view Word;  // the group's name in the chart's words
+    int First, Last;        // chart lists first..last, in this order
+};
+inline constexpr std::array<TStarListGroup, 10> StarListGroups{{
+    {"main", "主星", 1, 1},
+    {"auxiliary", "輔星", 2, 3},
+    {"minor", "雜曜", 4, 5},
+    {"cycles", "十二神", 6, 6},
+    {"decade", LayerWord[2], 7, 7},
+    {"minorLimit", LayerWord[3], 8, 8},
+    {"year", LayerWord[4], 9, 9},
+    {"month", LayerWord[5], 10, 10},
+    {"day", LayerWord[6], 11, 11},
+    {"hour", LayerWord[7], 12, 12},
+}};
+
 // The projected layer of a star slot that is one of a layer's seven
 // stem-driven stars; 0 for every other slot.
 constexpr int StarLayer(int slot)

@@ -148,7 +148,7 @@ const std::vector<std::string>& ListNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const cli::TListGroup& g : cli::ListGroups) v.emplace_back(g.Key);
+        for (const TStarListGroup& g : StarListGroups) v.emplace_back(g.Key);
         return v;
     }();
     return names;
@@ -364,7 +364,7 @@ public:
         std::size_t rows = 0;
         for (std::uint8_t branch = 1; branch <= 12; ++branch) {
             const TPalace& p = c.Palaces[branch];
-            for (const cli::TListGroup& group : cli::ListGroups)
+            for (const TStarListGroup& group : StarListGroups)
                 for (int l = group.First; l <= group.Last; ++l) {
                     const TStarList& list = p.Lists[static_cast<std::size_t>(l)];
                     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -380,7 +380,7 @@ public:
                         }
                         AddBranch(columns_[0], branch);
                         AddPalaceName(columns_[1], p.PIdx[1], script, names);
-                        columns_[2].AddDomainName(static_cast<std::size_t>(&group - cli::ListGroups.data()));
+                        columns_[2].AddDomainName(static_cast<std::size_t>(&group - StarListGroups.data()));
                         columns_[3].AddName(names.Star(c, list[i], script));
                         columns_[4].AddName(star.Bright == ' ' ? std::string_view()
                                                                : std::string_view(&star.Bright, 1));

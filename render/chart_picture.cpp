@@ -101,6 +101,8 @@ constexpr QRgb CycleInk = 0xff5f5f5f;
 constexpr QRgb LifeTint = 0xfffcefe8;
 constexpr QRgb BodyTint = 0xffedf3fb;
 constexpr QRgb BodyTagFill = 0xff37474f;
+// The pale box of an inward 自化 tag, whose text takes the kind's colour.
+constexpr QRgb InwardTagFill = 0xfff4f1ea;
 
 // The measures of the chart's fonts, kept per thread: a chart is laid out
 // at several scales on every step through time, and its fonts are few.
@@ -399,7 +401,8 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 // column, or, for a full palace, in two with its paragraphs closer; false
 // when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
-                  bool selfTransformTags, bool englishGloss, bool twoColumns, std::vector<TPictureItem>& out)
+                  TSelfTransformTags selfTransformTags, bool englishGloss, bool twoColumns,
+                  std::vector<TPictureItem>& out)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const double left = rect.left() + Pad, right = rect.right() - Pad;
@@ -509,13 +512,23 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
             else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
             if (body)
                 line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
-            if (selfTransformTags)
-                for (const TFlight& flight : PalaceFlights(chart, req, static_cast<std::uint8_t>(branch)))
-                    if (flight.SelfTransform())
-                        line.Run({Tag(TItemRole::SelfTransform, branch,
-                                      QStringLiteral("自") + Q(TransKind[static_cast<std::size_t>(flight.Kind)]),
-                                      f.BodyTag, FlightColour(flight.Kind).rgba())},
-                                 2 * U);
+            if (selfTransformTags.Outward || selfTransformTags.Inward)
+                for (const TSelfTransform& self :
+                     SelfTransformsOf(ChartFlights(chart, req), static_cast<std::uint8_t>(branch))) {
+                    const QString kind = Q(TransKind[static_cast<std::size_t>(self.Kind)]);
+                    const QColor colour = FlightColour(self.Kind);
+                    if (self.Direction == TransformDirection::Outward) {
+                        if (selfTransformTags.Outward)
+                            line.Run({Tag(TItemRole::SelfTransform, branch, QStringLiteral("自") + kind, f.BodyTag,
+                                          colour.rgba())},
+                                     2 * U);
+                    } else if (selfTransformTags.Inward) {
+                        TPiece inward =
+                            Tag(TItemRole::SelfInward, branch, QStringLiteral("向") + kind, f.BodyTag, InwardTagFill);
+                        inward.Item.Ink = colour;
+                        line.Run({inward}, 2 * U);
+                    }
+                }
             // On the name's baseline, whatever the badges' face stands.
             Shift(line.Items(), nameBaseline - line.Items().front().Baseline);
             return line;
@@ -746,8 +759,8 @@ QRectF GridCellRect(int row, int col)
 }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines, bool selfTransformTags, TScript script,
-                          bool englishGloss)
+                          const std::vector<std::string>& centreLines, TSelfTransformTags selfTransformTags,
+                          TScript script, bool englishGloss)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);

@@ -41,7 +41,8 @@ enum class TItemRole {
     LayerStar,      // lists 7 to 12
     Mark,           // a star's brightness mark
     TransTag,       // a four-transformation tag behind its star, such as "祿" or "大權"
-    SelfTransform,  // a 自化 tag on the palace's name line, such as "自祿"
+    SelfTransform,  // an outward 自化 tag on the palace's name line, such as "自祿"
+    SelfInward,     // an inward 自化 tag beside them, such as "向祿"
     PalaceGloss,    // the natal palace name in English under the name, for a reader of English
 };
 
@@ -99,19 +100,28 @@ std::vector<QFont> ChartFaces(TScript script = TScript::Traditional);
 // The grid rectangle (row, column 0..3) of the chart, in chart units.
 QRectF GridCellRect(int row, int col);
 
+// The 自化 tags on each palace's name line: outward ones, where the
+// palace's stem transforms a star of its own ("自祿", in a box of the kind's
+// colour), and inward ones, where the stem of the palace opposite transforms
+// a star in it ("向祿", in the kind's colour on a pale box).
+struct TSelfTransformTags {
+    bool Outward = true;
+    bool Inward = false;
+};
+
 // Lays the chart out: every palace with its stem and branch, names, decade,
 // stars, marks and tags, and in the centre the heading, the lines of
 // `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
 // caller adds after them) and the summaries. The chart must be computed for
 // `req`, and `texts` composed from both (in Traditional, as ComposeChartTexts
-// gives them). `selfTransformTags`: each palace whose stem transforms a star
-// of its own carries a 自化 tag. Every text but the centre lines, which the
-// caller gives in the script it wants, is shown in `script`, and the chart's
+// gives them). `selfTransformTags`: the 自化 tags the palaces carry. Every
+// text but the centre lines, which the caller gives in the script it wants,
+// is shown in `script`, and the chart's
 // older spellings in their standard forms (廉貞, 紅鸞, 冠帶, 閏) in both
 // scripts. `englishGloss`: for a reader of English, each natal palace name
 // has its English name under it and the key to the tags is in English.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true,
+                          const std::vector<std::string>& centreLines = {}, TSelfTransformTags selfTransformTags = {},
                           TScript script = TScript::Traditional, bool englishGloss = false);
 
 // The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).

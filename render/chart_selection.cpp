@@ -70,16 +70,22 @@ QRectF LabelBox(const QPointF& at, const QString& text, const QFont& font)
 }
 
 // A small filled box with white text.
-void DrawLabel(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& fill)
+// A label filled with `colour`, or for a flight in white with a frame and
+// text in `colour`.
+enum class LabelStyle { Filled, Outlined };
+void DrawLabel(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& colour,
+               LabelStyle style = LabelStyle::Filled)
 {
     const QFontMetricsF m(font);
     const double pad = font.pixelSize() * 0.25;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
+    const bool filled = style == LabelStyle::Filled;
+    if (filled) painter.setPen(Qt::NoPen);
+    else painter.setPen(QPen(colour, 1.2 * U));
+    painter.setBrush(filled ? colour : QColor(Qt::white));
     painter.drawRoundedRect(box, pad, pad);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(filled ? QColor(Qt::white) : colour);
     painter.drawText(QPointF(box.left() + pad, box.top() + pad * 0.4 + m.ascent()), text);
 }
 
@@ -121,7 +127,11 @@ TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int 
     if (branch < 1 || branch > 12) return s;
     s.Branch = static_cast<std::uint8_t>(branch);
     s.Related = SanFangSiZheng(s.Branch);
-    s.Flights = PalaceFlights(chart, req, s.Branch);
+    const TChartFlights flights = ChartFlights(chart, req);
+    s.Flights = flights[s.Branch];
+    s.FlightsIn = FlightsIn(flights, s.Branch);
+    const TFlight& ji = s.Flights[3];
+    s.Clashed = ji.To != 0 ? OppositeBranch(ji.To) : std::uint8_t{0};
     for (const TFlight& f : s.Flights)
         if (f.To == 0 && f.Star != 0) s.Unplaced << Q(FlightStarName(f.Star));
     return s;
@@ -137,24 +147,24 @@ std::vector<TFlightDrawing> LayOutFlights(const TChartPicture& picture)
     const QFont label = LabelFont(FlightLabelPoints);
     const QPointF middle = centre->Rect.center();
     // The flights: curves bowed toward the centre, spread by kind so that
-    // flights to one palace stay apart.
-    for (const TFlight& f : selection.Flights) {
-        if (f.To == 0 || f.SelfTransform()) continue;
-        const double spread = (f.Kind - 1.5) * 9 * U;
-        const QPointF from = Anchor(picture, f.From), to = Anchor(picture, f.To);
+    // flights between two palaces stay apart.
+    const auto layOut = [&](std::uint8_t fromBranch, std::uint8_t toBranch, int kind, bool inward) {
+        const double spread = (kind - 1.5) * 9 * U;
+        const QPointF from = Anchor(picture, fromBranch), to = Anchor(picture, toBranch);
         const QLineF chord(from, to);
         const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
         const QPointF mid = (from + to) / 2;
         const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
         const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
         TFlightDrawing d;
-        d.Kind = f.Kind;
+        d.Kind = kind;
+        d.Inward = inward;
         d.Curve = QPainterPath(start);
         d.Curve.quadTo(control, end);
         // The label halfway; else the nearest point of the curve, or beside
         // it, that is clear of the centre's texts and of the labels before
         // it, and inside the centre; else the free spot nearest to it.
-        const QString text = Q(TransKind[f.Kind]);
+        const QString text = Q(TransKind[static_cast<std::size_t>(kind)]);
         d.LabelBox = LabelBox(d.Curve.pointAtPercent(0.5), text, label);
         const auto clear = [&](const QRectF& box) {
             if (!centre->Rect.contains(box) || centreTexts.intersects(box)) return false;
@@ -189,7 +199,11 @@ std::vector<TFlightDrawing> LayOutFlights(const TChartPicture& picture)
         };
         if (const std::optional<QRectF> box = firstClear()) d.LabelBox = *box;
         out.push_back(std::move(d));
-    }
+    };
+    for (const TFlight& f : selection.Flights)
+        if (f.To != 0 && !f.SelfTransform()) layOut(f.From, f.To, f.Kind, false);
+    for (const TFlight& f : selection.FlightsIn)
+        if (!f.SelfTransform()) layOut(f.From, f.To, f.Kind, true);
     return out;
 }
 
@@ -235,14 +249,30 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
     const std::vector<TFlightDrawing> flights = LayOutFlights(picture);
     for (const TFlightDrawing& f : flights) {
         const QColor colour = FlightColour(f.Kind);
-        painter.setPen(QPen(colour, 1.8 * U, Qt::SolidLine, Qt::RoundCap));
+        QPen pen(colour, (f.Inward ? 1.4 : 1.8) * U, Qt::SolidLine, Qt::RoundCap);
+        if (f.Inward) pen.setDashPattern({3, 2});
+        painter.setPen(pen);
         painter.drawPath(f.Curve);
         DrawArrowHead(painter, f.Curve.currentPosition(), f.Curve.pointAtPercent(0.9), colour);
     }
     painter.setClipping(false);
+
+    // The palace the selected palace's 忌 clashes: a dashed frame in the 忌
+    // colour, and 沖 in its corner.
     const QFont label = LabelFont(FlightLabelPoints);
+    if (const TPictureCell* clashed = selection.Clashed != 0 ? CellOf(picture, selection.Clashed) : nullptr) {
+        QPen frame(FlightColour(3), 1.8 * U);
+        frame.setDashPattern({4, 2});
+        painter.setPen(frame);
+        painter.drawRect(clashed->Rect.adjusted(4.5 * U, 4.5 * U, -4.5 * U, -4.5 * U));
+        const QString clash = QStringLiteral("沖");
+        const QRectF box = LabelBox(QPointF(), clash, label);
+        DrawLabel(painter, box.translated(clashed->Rect.topRight() - box.topRight() + QPointF(-6 * U, 6 * U)), clash,
+                  label, FlightColour(3));
+    }
     for (const TFlightDrawing& f : flights)
-        DrawLabel(painter, f.LabelBox, Q(TransKind[static_cast<std::size_t>(f.Kind)]), label, FlightColour(f.Kind));
+        DrawLabel(painter, f.LabelBox, Q(TransKind[static_cast<std::size_t>(f.Kind)]), label, FlightColour(f.Kind),
+                  f.Inward ? LabelStyle::Outlined : LabelStyle::Filled);
 
     const TPictureCell* centre = CellOf(picture, GridInfo1);
     if (!selection.Unplaced.isEmpty() && centre) {

@@ -33,7 +33,7 @@ extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v5(cons
         int argc = 3;
         const QGuiApplication app(argc, argv);
         TChartPicture picture =
-            LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines, true, call->Script);
+            LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines, {}, call->Script);
         picture.Selection = SelectPalace(*call->Chart, *call->Req, call->Selected);
         if (const QString uncovered = UncoveredCharacters(picture); !uncovered.isEmpty())
             *call->Warning = MissingGlyphsWarning(uncovered, "the picture");

@@ -1,10 +1,12 @@
 #include "ui/StarChartUnit.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
@@ -27,6 +29,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/palace_relations.h"
+#include "core/reading_sheet.h"
 #include "core/safe_write.h"
 #include "ui/failure_messages.h"
 #include "ui/translations.h"
@@ -276,14 +279,21 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     QObject::connect(SelfTransformBox, &QCheckBox::toggled, this,
                      [this](bool shown) { PictureView->SetSelfTransformTags(shown); });
     buttons->insertWidget(0, SelfTransformBox);
+    InwardTransformBox = MakeChild<QCheckBox>(*this, "InwardTransformBox");
+    InwardTransformBox->setText(Tr("向心自化(&I)"));
+    InwardTransformBox->setToolTip(Tr("在圖盤各宮標出對宮宮干化入本宮的向心自化"));
+    InwardTransformBox->setAccessibleDescription(Tr("在自化標記旁標出向心自化：對宮宮干所化之星在本宮，如「向祿」"));
+    QObject::connect(InwardTransformBox, &QCheckBox::toggled, this,
+                     [this](bool shown) { PictureView->SetInwardTransformTags(shown); });
+    buttons->insertWidget(1, InwardTransformBox);
     // The reading desk's target, or why a step or switch was refused, beside
     // the 自化 box; its text never widens the window.
     StepMessageLabel = MakeChild<QLabel>(*this, "StepMessageLabel");
     StepMessageLabel->setAccessibleName(Tr("推算時間"));
     StepMessageLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     StepMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    buttons->insertSpacing(1, 16);
-    buttons->insertWidget(2, StepMessageLabel, 10);
+    buttons->insertSpacing(2, 16);
+    buttons->insertWidget(3, StepMessageLabel, 10);
     ReadingDeskButton = MakeChild<TButton>(*this, "ReadingDeskButton", "在閱盤窗開啟");
     ReadingDeskButton->OnClick = [this] { OpenReadingDesk(); };
     ReadingDeskButton->SetEnabled(false);
@@ -315,6 +325,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     shortcut(QKeySequence::Save, [this] {
         if (chart_) SaveChart();
     });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { CopyReadingSheet(); });
     // A reading desk steps its chart's own unit with Alt+Left and Alt+Right,
     // and the unit above it with Alt+PgUp and Alt+PgDn.
     const auto stepKey = [this](bool own, bool later) {
@@ -429,6 +440,21 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
     caption_ = caption;
     caption_->Script = WindowScript();
     ShowChart(req, chart, texts, BirthCaptionLines(req, *caption_));
+}
+
+std::string TStarChartForm::ReadingSheetText() const
+{
+    if (!chart_) return {};
+    TSheetOptions options;
+    if (caption_) options.Birth = *caption_;
+    options.Birth.Script = WindowScript();
+    return ReadingSheet(*chart_, request_, options);
+}
+
+void TStarChartForm::CopyReadingSheet()
+{
+    if (!chart_) return;
+    QGuiApplication::clipboard()->setText(ToQString(ReadingSheetText()));
 }
 
 void TStarChartForm::FitToScreen()

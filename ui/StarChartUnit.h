@@ -110,8 +110,10 @@ public:
     TChartPictureView* PictureView{};
     TButton* PrintButton{};
     TButton* ExportButton{};
-    // Shows the 自化 tags on the drawn chart.
+    // Shows the 自化 tags on the drawn chart, and the inward (向心) ones
+    // beside them.
     QCheckBox* SelfTransformBox{};
+    QCheckBox* InwardTransformBox{};
     // Opens the chart in a reading-desk window of its own.
     TButton* ReadingDeskButton{};
 
@@ -158,6 +160,11 @@ public:
 
     // The bytes of the drawn chart in a picture format.
     QByteArray PictureBytes(TImageFormat format) const;
+    // The reading sheet of the chart shown (Markdown, in the window's
+    // script); empty before a chart is shown.
+    std::string ReadingSheetText() const;
+    // Puts the reading sheet on the clipboard (Ctrl+Shift+C).
+    void CopyReadingSheet();
 
     // Whose chart this is, for the reading-desk window's title; empty when
     // the birth was entered for no stored person.

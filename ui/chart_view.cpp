@@ -210,8 +210,15 @@ void TChartPictureView::NotifySelection()
 
 void TChartPictureView::SetSelfTransformTags(bool shown)
 {
-    if (shown == selfTags_) return;
-    selfTags_ = shown;
+    if (shown == selfTags_.Outward) return;
+    selfTags_.Outward = shown;
+    Relayout();
+}
+
+void TChartPictureView::SetInwardTransformTags(bool shown)
+{
+    if (shown == selfTags_.Inward) return;
+    selfTags_.Inward = shown;
     Relayout();
 }
 
@@ -286,6 +293,13 @@ QString TChartPictureView::PalaceDescription(int branch) const
     d += Tr("；宮干%1：%2")
              .arg(ToQString(GonName[chart_->Palaces[static_cast<std::size_t>(branch)].Gon]), flown.join(separator));
     if (!self.isEmpty()) d += Tr("；%1").arg(self.join(separator));
+    // What the selected palace shows besides: the flights into it and the
+    // palace its 忌 clashes.
+    QStringList in;
+    for (const TFlight& f : FlightsIn(ChartFlights(*chart_, request_), static_cast<std::uint8_t>(branch)))
+        if (!f.SelfTransform()) in << ToQString(FlightWords(*chart_, f, FlightSource::PalaceAndStem));
+    if (!in.isEmpty()) d += Tr("；飛入：%1").arg(in.join(separator));
+    if (flights[3].To != 0) d += Tr("；忌沖%1").arg(BranchText(OppositeBranch(flights[3].To)));
     return d;
 }
 

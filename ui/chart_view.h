@@ -39,9 +39,11 @@ public:
     // The palace the arrow keys have reached, which Enter or Space selects.
     int CursorPalace() const { return cursor_; }
 
-    // The 自化 tags on the palaces.
-    bool SelfTransformTags() const { return selfTags_; }
+    // The outward 自化 tags on the palaces, and the inward ones beside them.
+    bool SelfTransformTags() const { return selfTags_.Outward; }
     void SetSelfTransformTags(bool shown);
+    bool InwardTransformTags() const { return selfTags_.Inward; }
+    void SetInwardTransformTags(bool shown);
 
     // Zoom: 1 fits the chart to the window; larger values scroll.
     double Zoom() const { return zoom_; }
@@ -79,7 +81,7 @@ private:
     std::vector<std::string> centreLines_;
     TChartPicture picture_;
     int cursor_ = 0;
-    bool selfTags_ = true;
+    TSelfTransformTags selfTags_;
     double zoom_ = 1.0;
 };
 

@@ -170,7 +170,7 @@ TEST(BatchJobs, LinesOfManyWordsOrBytesAreRefusedInLittleMemoryForAnyJobs)
             EXPECT_NE(lines[i].find(c.phrase), std::string::npos) << lines[i];
             EXPECT_LT(lines[i].size(), 200u) << "a short error object, not the line echoed";
         }
-        EXPECT_EQ(lines.back().rfind("{\"schemaVersion\":3,", 0), 0u);
+        EXPECT_EQ(lines.back().rfind("{\"schemaVersion\":4,", 0), 0u);
     }
 }
 
@@ -362,7 +362,7 @@ std::map<std::string, std::string> AnswersById(const std::string& output)
         const std::string id = doc.at("id");
         // The id comes first, after the version of a chart document.
         const std::string idMember = R"("id":)" + nlohmann::json(id).dump() + ",";
-        EXPECT_TRUE(answer.starts_with("{" + idMember) || answer.starts_with(R"({"schemaVersion":3,)" + idMember))
+        EXPECT_TRUE(answer.starts_with("{" + idMember) || answer.starts_with(R"({"schemaVersion":4,)" + idMember))
             << answer.substr(0, 80);
         doc.erase("id");
         doc.erase("line");

@@ -134,7 +134,7 @@ void ExpectStarsMatchTexts(const json& doc)
 TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
 {
     const json doc = ChartJson({});
-    EXPECT_EQ(doc.at("schemaVersion"), 3);
+    EXPECT_EQ(doc.at("schemaVersion"), 4);
     EXPECT_EQ(doc.at("request"),
               json::parse(R"({"birth":{"gregorian":"1984-02-02","lunar":{"year":1984,"month":1,"day":1},
                 "yearPillar":"甲子","monthPillar":"丙寅","dayPillar":"丙寅","hour":1,"hourPillar":"戊子"},
@@ -160,7 +160,9 @@ TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
                          "cycles":[{"name":"養"},{"name":"官符"},{"name":"攀鞍"},{"name":"晦氣"}]},
                 "flying":[{"kind":"祿","star":"太陰","to":"申"},{"kind":"權","star":"天同","to":"辰"},
                           {"kind":"科","star":"天機","to":"申"},{"kind":"忌","star":"巨門","to":"戌"}],
-                "selfTransforms":[]})"));
+                "flightsIn":[{"from":"子","kind":"忌","star":"簾貞"},{"from":"寅","kind":"忌","star":"簾貞"},
+                             {"from":"戌","kind":"祿","star":"簾貞"}],
+                "clashedBy":[],"selfTransforms":[]})"));
     // The 長生 stages lose their padding; 冠戴 is given as 冠帶 as well.
     std::size_t guanDai = 0;
     for (const auto& [branch, palace] : doc.at("palaces").items())
@@ -189,7 +191,8 @@ TEST(ChartCommand, JsonDocumentDescribesRequestChartAndPalaces)
 // the chart's main-star placement and the hour's 文昌 and 文曲, and each stem
 // transforms its four stars by the year table. A row is the palace's stem,
 // then each of 祿 權 科 忌 as the star and the branch it stands in ("-" when
-// the chart does not place it), then the kinds that land in the palace itself.
+// the chart does not place it), then the kinds that land in the palace itself
+// (自化), those of the palace opposite marked 向.
 TEST(ChartCommand, JsonPalaceFlightsMatchWorkedCharts)
 {
     struct Worked {
@@ -207,7 +210,7 @@ TEST(ChartCommand, JsonPalaceFlightsMatchWorkedCharts)
           {"巳", "己 武曲巳 貪狼酉 天梁子 文曲辰 | 祿"},
           {"午", "庚 太陽午 武曲巳 天府未 天同辰 | 祿"},
           {"未", "辛 巨門戌 太陽午 文曲辰 文昌戌 |"},
-          {"申", "壬 天梁子 紫微酉 天府未 武曲巳 |"},
+          {"申", "壬 天梁子 紫微酉 天府未 武曲巳 | 向權"},
           {"酉", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 忌"},
           {"戌", "甲 簾貞丑 破軍巳 武曲巳 太陽午 |"},
           {"亥", "乙 天機申 天梁子 紫微酉 太陰申 |"}}},
@@ -222,8 +225,8 @@ TEST(ChartCommand, JsonPalaceFlightsMatchWorkedCharts)
          {{"子", "庚 太陽午 武曲巳 天府未 天同辰 |"},
           {"丑", "辛 巨門戌 太陽午 文曲申 文昌午 |"},
           {"辰", "壬 天梁子 紫微酉 天府未 武曲巳 |"},
-          {"巳", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 祿"},
-          {"午", "甲 簾貞丑 破軍巳 武曲巳 太陽午 | 忌"},
+          {"巳", "癸 破軍巳 巨門戌 太陰申 貪狼酉 | 祿 向祿"},
+          {"午", "甲 簾貞丑 破軍巳 武曲巳 太陽午 | 忌 向祿"},
           {"未", "乙 天機申 天梁子 紫微酉 太陰申 |"},
           {"申", "丙 天同辰 天機申 文昌午 簾貞丑 | 權"},
           {"酉", "丁 太陰申 天同辰 天機申 巨門戌 |"},
@@ -248,7 +251,8 @@ TEST(ChartCommand, JsonPalaceFlightsMatchWorkedCharts)
                        (f.at("to").is_null() ? std::string("-") : f.at("to").get<std::string>());
             }
             row += " |";
-            for (const json& kind : p.at("selfTransforms")) row += " " + kind.get<std::string>();
+            for (const json& self : p.at("selfTransforms"))
+                row += std::string(self.at("direction") == "inward" ? " 向" : " ") + self.at("kind").get<std::string>();
             EXPECT_EQ(row, expected) << chart.Request[1] << " " << branch;
         }
     }
@@ -533,7 +537,7 @@ TEST(ChartCommand, RefusesWrongRequests)
           "--target-lunar"},
          "before the birth month"},
         {with({"--format", "json", "--encoding", "big5"}), "always UTF-8"},
-        {with({"--format", "gif"}), "give text, json, html, png, svg or pdf"},
+        {with({"--format", "gif"}), "give text, json, html, sheet, png, svg or pdf"},
         {with({"--fields", "texts"}), "use it with --format json"},
         {with({"--format", "json", "--fields", "some"}), "give texts, chart or all"},
         {with({"--encoding", "latin1"}), "give utf-8 or big5"},

@@ -107,7 +107,7 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
     const std::string old = natal;
     natal.replace(natal.find(R"("main":[)") + 8, 0, R"({"name":"=>(化)祿","mark":"#","marker":true},)");
     std::string unversioned = old;
-    unversioned.erase(unversioned.find(R"("schemaVersion":3,)"), 18);
+    unversioned.erase(unversioned.find(R"("schemaVersion":4,)"), 18);
     std::string nullClock = old;
     nullClock.replace(nullClock.find(R"("chart":)"), 0, R"("birthTime":null,)");
     // A flight to something other than a branch or null.
@@ -126,13 +126,19 @@ TEST(Schemas, BatchOutputOfChartsAndErrorsWithAndWithoutIds)
                           "--birth 1984-2-2 --hour 8 --gender male --id 紫微-2\n"
                           "--birth 1990-8-8 --lunar --hour 亥 --gender female --plate earth\n"
                           "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1\n"
-                          "--birth 1984-2-2 --hour-item 5 --gender male --type day --target 2020-1-1 --fields texts\n");
+                          "--birth 1984-2-2 --hour-item 5 --gender male --type day --target 2020-1-1 --fields texts\n"
+                          "--birth 1984-2-2 --hour 子 --gender male --format sheet --id s\n"
+                          "--birth 1984-2-2 --hour 子 --gender male --type hour --target 2013-5-1 --target-hour 午 "
+                          "--format sheet --select 遷移\n");
     ASSERT_EQ(r.Status, 2);
-    std::string charts, errors;
+    std::string charts, errors, sheets;
     for (const std::string& line : Lines(r.Out))
-        (line.starts_with(R"({"schemaVersion":)") ? charts : errors) += line + "\n";
+        (line.starts_with(R"({"schemaVersion":)")        ? charts
+         : line.find(R"("sheet":)") != std::string::npos ? sheets
+                                                         : errors) += line + "\n";
     EXPECT_TRUE(AllValid("chart.schema.json", charts, 3));
     EXPECT_TRUE(AllValid("batch-error.schema.json", errors, 2));
+    EXPECT_TRUE(AllValid("batch-sheet.schema.json", sheets, 2));
 }
 
 TEST(Schemas, DateDocuments)

@@ -60,6 +60,40 @@ inline void SetTarget(TChartRequest& r, int ptype, int year, int month = 1, int 
     StoreHour(r.C_Day.Gon, static_cast<std::uint8_t>(hour), r.C_Hr);
 }
 
+// Every lunar date of the years first..last, in calendar order.
+inline std::vector<TDateAnswer> LunarDates(int first, int last)
+{
+    std::vector<TDateAnswer> out;
+    for (int y = first; y <= last; ++y)
+        for (std::uint8_t m = 1; m <= 12; ++m)
+            for (bool leap : {false, true})
+                for (std::uint8_t d = 1; d <= 30; ++d)
+                    if (auto a = CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(y), m, leap, d}))
+                        out.push_back(*a);
+    return out;
+}
+
+inline TChartRequest BirthRequest(const TDateAnswer& a, std::uint8_t hourItem, bool female, bool earth)
+{
+    TChartRequest r;
+    StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
+    StoreHour(r.B_Day.Gon, hourItem, r.B_Hr);
+    r.IsFemale = female;
+    r.IsDiPan = earth;
+    r.PType = earth ? PTypeEarth : PTypeNatal;
+    return r;
+}
+
+// A small deterministic generator for sampled sweeps.
+struct Lcg {
+    std::uint32_t state;
+    int Next(int n)
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+    }
+};
+
 // The chart is some twenty kilobytes; tests keep it on the heap.
 inline std::unique_ptr<TChart> Compute(const TChartRequest& r)
 {

@@ -6,44 +6,6 @@
 using namespace ziwei;
 using namespace ziwei::enginetest;
 
-namespace {
-
-// Every lunar date of the years first..last, in calendar order.
-std::vector<TDateAnswer> LunarDates(int first, int last)
-{
-    std::vector<TDateAnswer> out;
-    for (int y = first; y <= last; ++y)
-        for (std::uint8_t m = 1; m <= 12; ++m)
-            for (bool leap : {false, true})
-                for (std::uint8_t d = 1; d <= 30; ++d)
-                    if (auto a = CompleteLunarDate(TLCDate{static_cast<std::uint16_t>(y), m, leap, d}))
-                        out.push_back(*a);
-    return out;
-}
-
-TChartRequest BirthRequest(const TDateAnswer& a, std::uint8_t hourItem, bool female, bool earth)
-{
-    TChartRequest r;
-    StoreDate(a, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-    StoreHour(r.B_Day.Gon, hourItem, r.B_Hr);
-    r.IsFemale = female;
-    r.IsDiPan = earth;
-    r.PType = earth ? PTypeEarth : PTypeNatal;
-    return r;
-}
-
-// A small deterministic generator for the sampled sweep.
-struct Lcg {
-    std::uint32_t state;
-    int Next(int n)
-    {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
-    }
-};
-
-}  // namespace
-
 TEST(EngineSweep, EveryBirthMomentOfASixtyYearCycle)
 {
     const std::vector<TDateAnswer> dates = LunarDates(1984, 2043);

@@ -35,7 +35,7 @@ ch|chart
 chart --ta|--target --target-clock --target-dst --target-hour --target-hour-item --target-leap --target-longitude --target-lunar --target-place --target-solar-time --target-tz
 chart --plate |earth heaven
 chart --type d|day decade
-chart --format |html json pdf png svg text
+chart --format |html json pdf png sheet svg text
 chart --encoding |big5 utf-8
 chart --script |simplified traditional
 chart --solar-time |mean none true

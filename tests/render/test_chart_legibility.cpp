@@ -104,7 +104,7 @@ TEST_P(Legibility, EnglishGlossesStandUnderThePalaceNames)
 {
     for (const TChartRequest& req : Spread(GetParam(), 6)) {
         const ziwei::testing::TSampleChart s(req);
-        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, true, TScript::Traditional, true);
+        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, {}, TScript::Traditional, true);
         ExpectLegible(picture);
         for (int branch = 1; branch <= 12; ++branch) {
             const TPictureItem* name = nullptr;

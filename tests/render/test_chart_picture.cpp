@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -197,7 +198,7 @@ TEST_P(EveryChartType, SimplifiedConvertsEveryTextInPlace)
     const TSampleChart s(GetParam());
     const std::vector<std::string> lines = BirthCaptionLines(s.Req, {"王小明", false, {}, TScript::Simplified});
     const TChartPicture traditional = LayOutChart(*s.Chart, s.Req, s.Texts, lines);
-    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines, true, TScript::Simplified);
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines, {}, TScript::Simplified);
     ASSERT_EQ(picture.Items.size(), traditional.Items.size());
     bool converted = false;
     for (std::size_t k = 0; k < picture.Items.size(); ++k) {
@@ -294,6 +295,37 @@ TEST(ChartPicture, TransformationTagsDifferByText)
         EXPECT_TRUE(item.Fill.isValid());
     }
     EXPECT_EQ(markerOfTag.size(), 28u);
+}
+
+// The natal sample with 申 (壬) selected: its four flights go out as before;
+// eleven flights of other stems land in it (天機 and 太陰 stand there) and
+// are drawn as arrows into it, in the order of their palaces; its 忌 (武曲 in
+// 巳) clashes 亥. Inward 自化 tags mark 申 alone: 寅's 丙 turns its 天機 to 權.
+TEST(ChartPicture, SelectionDrawsFlightsInAndMarksTheClash)
+{
+    const TSampleChart s(PTypeNatal);
+    TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, {.Outward = false, .Inward = true});
+    picture.Selection = SelectPalace(*s.Chart, s.Req, 9);
+    EXPECT_EQ(picture.Selection.Clashed, 12);
+    std::vector<int> outKinds, inKinds;
+    QRectF selected;
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Content == 9) selected = cell.Rect;
+    for (const TFlightDrawing& f : LayOutFlights(picture)) {
+        (f.Inward ? inKinds : outKinds).push_back(f.Kind);
+        if (!f.Inward) continue;
+        const auto distance = [&](QPointF p) { return QLineF(p, selected.center()).length(); };
+        EXPECT_LT(distance(f.Curve.currentPosition()), distance(f.Curve.pointAtPercent(0))) << "points into 申";
+    }
+    EXPECT_EQ(outKinds, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(inKinds, (std::vector<int>{1, 0, 2, 1, 0, 2, 1, 3, 2, 0, 3}));
+
+    std::vector<std::pair<int, QString>> tags;
+    for (const TPictureItem& item : picture.Items) {
+        EXPECT_NE(item.Role, TItemRole::SelfTransform);
+        if (item.Role == TItemRole::SelfInward) tags.emplace_back(item.Cell, item.Text);
+    }
+    EXPECT_EQ(tags, (std::vector<std::pair<int, QString>>{{9, QStringLiteral("向權")}}));
 }
 
 // SVG: well-formed XML whose text elements hold every star name and tag.

@@ -5,8 +5,10 @@
 // toggle, and a reading-desk window that blocks nothing.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -189,6 +191,7 @@ private slots:
     void selectPalaceWithKeysAndReadItsFour();
     void fitsTheWindowAndZooms();
     void selfTransformTagsToggle();
+    void copiesTheReadingSheet();
     void readingDeskWindowBlocksNothing();
     void stepsAFlowYearChartAndSwitchesItsType();
     void stepsStopAtTheBirth();
@@ -305,6 +308,53 @@ void ReadingDeskTest::selfTransformTagsToggle()
     QVERIFY(tags().isEmpty());
     Act(Accessible(form.SelfTransformBox), QAccessibleActionInterface::toggleAction());
     QCOMPARE(tags().size(), 3);
+
+    // Inward 自化 beside them, on their own toggle: only 申, whose opposite
+    // 寅 (丙) turns 申's 天機 to 權.
+    const auto inward = [&] {
+        QStringList found;
+        for (const TPictureItem& item : form.PictureView->Picture().Items)
+            if (item.Role == TItemRole::SelfInward)
+                found << QString::fromUtf8(JiName[static_cast<std::size_t>(item.Cell)].data()) + item.Text;
+        return found;
+    };
+    QVERIFY(!form.InwardTransformBox->isChecked());
+    QVERIFY(inward().isEmpty());
+    QVERIFY(!Accessible(form.InwardTransformBox)->text(QAccessible::Description).isEmpty());
+    Act(Accessible(form.InwardTransformBox), QAccessibleActionInterface::toggleAction());
+    QCOMPARE(inward(), QStringList{QStringLiteral("申向權")});
+    QCOMPARE(tags().size(), 3);
+    Act(Accessible(form.InwardTransformBox), QAccessibleActionInterface::toggleAction());
+    QVERIFY(inward().isEmpty());
+}
+
+void ReadingDeskTest::copiesTheReadingSheet()
+{
+    // Ctrl+Shift+C puts the sheet of the chart shown on the clipboard, with
+    // the birth as the centre tells it.
+    const TSampleChart s(PTypeYear);
+    TStarChartForm form(nullptr);
+    form.ShowChart(s.Req, *s.Chart, s.Texts, TBirthCaption{"王小明", false, std::nullopt});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(form.ReadingSheetText()));
+    QVERIFY2(copied.startsWith(QStringLiteral("# 紫微斗數 年盤\n\n## 出生\n- 姓名：王小明\n")), qPrintable(copied));
+    for (int branch = 1; branch <= 12; ++branch)
+        QVERIFY(copied.contains(QStringLiteral("\n## ") + QString::fromUtf8(JiName[branch].data()) +
+                                QStringLiteral("宮\n")));
+
+    // The selected palace shows its flights in and the palace its 忌
+    // clashes, and its description names them.
+    form.PictureView->SelectPalace(9);
+    const TChartSelection& drawn = form.PictureView->Picture().Selection;
+    QCOMPARE(drawn.FlightsIn.size(), FlightsIn(ChartFlights(*s.Chart, s.Req), 9).size());
+    QCOMPARE(drawn.Clashed, std::uint8_t{12});
+    const QString description = form.PictureView->PalaceDescription(9);
+    QVERIFY2(description.contains(QStringLiteral("飛入：子宮丙干 天機化權 入申")), qPrintable(description));
+    QVERIFY2(description.endsWith(QStringLiteral("；忌沖亥")), qPrintable(description));
 }
 
 void ReadingDeskTest::readingDeskWindowBlocksNothing()

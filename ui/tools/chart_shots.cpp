@@ -1,6 +1,8 @@
 // Renders the chart window of a natal, a flow-year and a flow-hour chart,
 // each with its memo grid and its drawn chart, into PNG files for a look at
-// their layout (the drawn chart with the Life palace selected):
+// their layout (the drawn chart with the Life palace selected), and the drawn
+// chart once more with the palace opposite selected, its flights in drawn,
+// and the inward 自化 tags shown:
 //   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized]
 // (--maximized: the window filling the screen, as on a display of that size)
 #include <QApplication>
@@ -12,6 +14,7 @@
 
 #include "core/date_entry.h"
 #include "core/engine.h"
+#include "core/palace_relations.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
@@ -59,6 +62,12 @@ int main(int argc, char** argv)
             if (!form.grab().save(file)) return 1;
             std::printf("%s\n", qPrintable(file));
         }
+        form.PictureView->SelectPalace(OppositeBranch(chart->PalacePos[1][1]));
+        form.InwardTransformBox->setChecked(true);
+        QApplication::processEvents();
+        const QString file = out.filePath(QStringLiteral("chart_%1_flights_in.png").arg(pType));
+        if (!form.grab().save(file)) return 1;
+        std::printf("%s\n", qPrintable(file));
     }
     return 0;
 }

@@ -1215,6 +1215,21 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>向心自化(&amp;I)</source>
+      <translation>&amp;Inward self-transformations</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>在圖盤各宮標出對宮宮干化入本宮的向心自化</source>
+      <translation>Mark on the drawn chart each palace's inward self-transformations: stars in it that the stem of the palace opposite transforms</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>在自化標記旁標出向心自化：對宮宮干所化之星在本宮，如「向祿」</source>
+      <translation>Marks inward self-transformations beside the outward ones: a star in the palace that the stem of the palace opposite transforms, such as "向祿"</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>推算時間</source>
       <translation>Target time</translation>
     </message>
@@ -1387,6 +1402,16 @@
       <location filename="../chart_view.cpp" />
       <source>；%1</source>
       <translation>; %1</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；飛入：%1</source>
+      <translation>; flights in: %1</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；忌沖%1</source>
+      <translation>; its 忌 clashes %1</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />

@@ -1215,6 +1215,21 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>向心自化(&amp;I)</source>
+      <translation>向心自化(&amp;I)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>在圖盤各宮標出對宮宮干化入本宮的向心自化</source>
+      <translation>在图盘各宫标出对宫宫干化入本宫的向心自化</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>在自化標記旁標出向心自化：對宮宮干所化之星在本宮，如「向祿」</source>
+      <translation>在自化标记旁标出向心自化：对宫宫干所化之星在本宫，如「向禄」</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>推算時間</source>
       <translation>推算时间</translation>
     </message>
@@ -1387,6 +1402,16 @@
       <location filename="../chart_view.cpp" />
       <source>；%1</source>
       <translation>；%1</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；飛入：%1</source>
+      <translation>；飞入：%1</translation>
+    </message>
+    <message>
+      <location filename="../chart_view.cpp" />
+      <source>；忌沖%1</source>
+      <translation>；忌冲%1</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />

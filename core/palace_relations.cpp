@@ -10,25 +10,25 @@ std::array<std::uint8_t, 4> SanFangSiZheng(std::uint8_t branch)
     return {branch, WrapBranch(branch + 6), WrapBranch(branch + 4), WrapBranch(branch + 8)};
 }
 
-namespace {
-
-// The stars a palace stem transforms: the table the chart's years use, by
-// the school's choice the request names.
-TSiHua PalaceStemTransforms(const TChartRequest& req, std::uint8_t stem) { return GetSiHua(stem, req.Rules); }
-
-}  // namespace
+TPalaceFlights StemTransforms(const TChart& chart, std::uint8_t stem, const TChartRules& rules)
+{
+    TPalaceFlights flights{};
+    if (stem < 1 || stem > 10) return flights;
+    // The same table the chart's years use, by the school's choice.
+    const TSiHua stars = GetSiHua(stem, rules);
+    for (std::uint8_t k = 0; k < 4; ++k) {
+        const TStar& star = chart.Stars[stars[k]];
+        flights[k] = TFlight{0, k, stars[k], star.Name.empty() ? std::uint8_t{0} : star.Pos};
+    }
+    return flights;
+}
 
 TPalaceFlights PalaceFlights(const TChart& chart, const TChartRequest& req, std::uint8_t branch)
 {
-    TPalaceFlights flights{};
-    if (branch < 1 || branch > 12) return flights;
-    const std::uint8_t stem = chart.Palaces[branch].Gon;
-    if (stem < 1 || stem > 10) return flights;
-    const TSiHua stars = PalaceStemTransforms(req, stem);
-    for (std::uint8_t k = 0; k < 4; ++k) {
-        const TStar& star = chart.Stars[stars[k]];
-        flights[k] = TFlight{branch, k, stars[k], star.Name.empty() ? std::uint8_t{0} : star.Pos};
-    }
+    if (branch < 1 || branch > 12) return {};
+    TPalaceFlights flights = StemTransforms(chart, chart.Palaces[branch].Gon, req.Rules);
+    for (TFlight& f : flights)
+        if (f.Star != 0) f.From = branch;
     return flights;
 }
 

@@ -37,6 +37,12 @@ using TPalaceFlights = std::array<TFlight, 4>;
 // to 文昌 or 文曲 have no palace there.
 TPalaceFlights PalaceFlights(const TChart& chart, const TChartRequest& req, std::uint8_t branch);
 
+// The four transformations, 祿 權 科 忌, of stem 1..10 (a decade's, a year's
+// or another person's year stem) under `rules`, each located in the palace of
+// `chart` that holds its star; From is 0, since no palace of the chart makes
+// them. All four are empty for a stem outside 1..10.
+TPalaceFlights StemTransforms(const TChart& chart, std::uint8_t stem, const TChartRules& rules);
+
 // The name of a transformed star, without padding, as the chart's star lists
 // give it; also for a star the chart does not place.
 std::string_view FlightStarName(std::uint8_t slot);

@@ -21,6 +21,7 @@
 #include "cli/batch_line.h"
 #include "cli/chart_command.h"
 #include "cli/json_writer.h"
+#include "cli/life_commands.h"
 #include "cli/stop_signals.h"
 #include "core/big5.h"
 #include "core/engine.h"
@@ -221,6 +222,11 @@ public:
         try {
             const std::optional<ChartJob> job = parser_.Parse(line);
             if (!job) return LineOutcome::Skipped;
+            if (job->AllHoursDate) {
+                const auto rows = CompareJobHours(*job);
+                AppendJsonLine(out, [&](JsonWriter& w) { WriteHoursJson(w, rows, job->Id); });
+                return LineOutcome::Answered;
+            }
             ComputeChartJob(*job, *chart_, texts_);
             AppendChartOutput(*job, *chart_, texts_, out);
             return LineOutcome::Answered;

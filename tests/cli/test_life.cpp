@@ -116,9 +116,7 @@ TEST(TimelineCommand, FromAndToChooseTheYearsAndTheFormatsShowThem)
     EXPECT_EQ(t["decades"][0]["ages"], json::array({34, 43}));
     EXPECT_EQ(t["decades"][1]["ages"], json::array({44, 53}));
 
-    Args sheet{"timeline"};
-    sheet.insert(sheet.end(), span.begin(), span.end());
-    sheet.insert(sheet.end(), {"--format", "sheet"});
+    const Args sheet = With(With({"timeline"}, span), {"--format", "sheet"});
     const auto s = RunCli(sheet);
     ASSERT_EQ(s.Status, 0) << s.Err;
     const auto lines = Lines(s.Out);
@@ -164,9 +162,9 @@ TEST(TimelineCommand, RefusesYearsAndPlatesItCannotLayOut)
         args.insert(args.end(), c.Extra.begin(), c.Extra.end());
         EXPECT_TRUE(IsUsageError(RunCli(args), c.Says)) << c.Says;
     }
-    EXPECT_TRUE(IsUsageError(
-        RunCli({"timeline", "--birth", "1987-11-30", "--hour", "酉", "--gender", "f", "--plate", "earth"}),
-        "--plate earth has no decades or years to lay out"));
+    EXPECT_TRUE(
+        IsUsageError(RunCli({"timeline", "--birth", "1987-11-30", "--hour", "酉", "--gender", "f", "--plate", "earth"}),
+                     "--plate earth has no decades or years to lay out"));
 }
 
 const Args HoursBirth{"--birth", "1987-11-30", "--gender", "f", "--transformations", "zhongzhou"};
@@ -218,10 +216,7 @@ TEST(HoursCommand, TheEarthPlateHasNoLordsOrDecadesAndTheSheetIsATable)
         EXPECT_FALSE(row.contains("lifeLord") || row.contains("bodyLord") || row.contains("firstDecade"));
         EXPECT_TRUE(row.contains("lifePalace") && row.contains("bureau"));
     }
-    Args sheet{"hours"};
-    sheet.insert(sheet.end(), HoursBirth.begin(), HoursBirth.end());
-    sheet.insert(sheet.end(), {"--format", "sheet"});
-    const auto s = RunCli(sheet);
+    const auto s = RunCli(With(With({"hours"}, HoursBirth), {"--format", "sheet"}));
     ASSERT_EQ(s.Status, 0) << s.Err;
     const auto lines = Lines(s.Out);
     ASSERT_EQ(lines.size(), 1u + 3 + 2 + 13);

@@ -29,7 +29,7 @@ while IFS='|' read -r typed expected; do
   got=$(offered ziwei-cli "${words[@]}")
   [ "$got" = "$expected" ] || fail "'ziwei-cli $typed' offered '$got', expected '$expected'"
 done <<'CASES'
-|--help --version chart date people place
+|--help --version chart date hours people place timeline
 ch|chart
 -|--help --version
 chart --ta|--target --target-clock --target-dst --target-hour --target-hour-item --target-leap --target-longitude --target-lunar --target-place --target-solar-time --target-tz
@@ -49,6 +49,10 @@ chart --hour 夜|夜子
 chart --target-hour 辰|辰
 chart --birth |
 chart --birth 1984-2-2 --ge|--gender
+chart --with-gender f|female
+chart --with-late-zi |next-day same-day
+timeline --format |json sheet text
+hours --plate |earth heaven
 date --|--from --help --leap --lunar --to
 date --from |
 people l|list

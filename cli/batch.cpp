@@ -21,6 +21,7 @@
 #include "cli/batch_line.h"
 #include "cli/chart_command.h"
 #include "cli/json_writer.h"
+#include "cli/life_commands.h"
 #include "cli/stop_signals.h"
 #include "core/big5.h"
 #include "core/engine.h"
@@ -225,6 +226,11 @@ public:
             const std::optional<ChartJob> job = parser_.Parse(line);
             if (!job) {
                 outcome = LineOutcome::Skipped;
+                return;
+            }
+            if (job->AllHoursDate) {
+                const auto rows = CompareJobHours(*job);
+                AppendJsonLine(out, [&](JsonWriter& w) { WriteHoursJson(w, rows, job->Id); });
                 return;
             }
             ComputeChartJob(*job, *chart_, texts_);

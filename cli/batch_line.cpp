@@ -93,6 +93,24 @@ public:
     void ForgetParseOrder() { parse_order_.clear(); }
 };
 
+// A line with --hour all: its birth date, gender, plate and rules, whose
+// thirteen periods are compared in place of one chart. The job is built as
+// the chart of the date's early 子, which checks every other option.
+ChartJob BuildAllHoursJob(const ChartOptions& o, std::string_view id)
+{
+    for (std::string_view option : {"--type", "--target", "--fields", "--with-birth", "--with-person", "--script"})
+        if (o.Given(option))
+            throw UsageError("--hour all compares the natal charts of the thirteen periods: it takes no " +
+                             std::string(option));
+    ChartOptions early = o;
+    early.Hour = "早子";
+    ChartJob job = BuildChartJob(early, OutputFormat::Json);
+    const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
+    job.AllHoursDate = TEnteredDate{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap};
+    job.Id = id;
+    return job;
+}
+
 // What a batch line may not hold, whichever way it was read; then the job,
 // built by the same checks as a chart call's, with its request id (empty:
 // none given).
@@ -110,6 +128,7 @@ ChartJob BuildBatchJob(const ChartOptions& o, std::string_view id, bool idGiven)
                              " is not available in a batch line: a batch gives JSON (--format json), or the "
                              "reading sheet as a JSON string (--format sheet)");
     }
+    if (o.Given("--hour") && o.Hour == AllHoursWord) return BuildAllHoursJob(o, id);
     ChartJob job = BuildChartJob(o, OutputFormat::Json);
     job.Id = id;
     job.BatchLine = true;

@@ -24,4 +24,8 @@ struct BirthOptionValues {
 // Declares --birth, --lunar, --leap, --hour, --hour-item and --gender on `app`.
 void AddBirthOptions(CLI::App& app, const BirthOptionValues& v);
 
+// Declares the same options for a partner's birth (合盤): --with-birth,
+// --with-lunar, --with-leap, --with-hour, --with-hour-item and --with-gender.
+void AddPartnerBirthOptions(CLI::App& app, const BirthOptionValues& v);
+
 }  // namespace ziwei::cli

@@ -28,6 +28,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/moment.h"
+#include "core/partner_overlay.h"
 #include "core/reading_sheet.h"
 #include "core/safe_write.h"
 #include "render/render_plugin.h"
@@ -94,39 +95,159 @@ void TakeFilled(TFillResult result, std::string_view dateOption, std::string_vie
     time = std::move(filled.Time);
 }
 
-void StoreBirth(const ChartOptions& o, ChartJob& job)
+// The typed values of one set of birth options.
+struct BirthOptionText {
+    const std::string &Birth, &Hour, &HourItem, &Gender, &Person;
+    bool Lunar, Leap;
+    const ClockOptions& Clock;
+    std::array<const std::string*, ChartRuleCount> Rules;
+};
+
+BirthOptionText OwnBirthText(const ChartOptions& o)
 {
-    const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    TMoment birth{{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap}, 0, std::nullopt};
-    if (o.Given("--clock")) birth.Clock = ClockEntryOf(o.BirthClock, BirthClockNames);
-    else birth.HourItem = HourOption(o, "--hour", o.Hour, "--hour-item", o.HourItem);
-    job.BirthLunar = o.Lunar;
-    TakeFilled(FillBirth(birth, job.Req), "--birth", "--hour", BirthClockNames, job.BirthHourItem, job.BirthTime);
+    return {o.Birth,  o.Hour,       o.HourItem,
+            o.Gender, o.Person,     o.Lunar,
+            o.Leap,   o.BirthClock, {&o.Transformations, &o.LeapMonth, &o.LateZi}};
 }
 
-// The birth options that a stored person replaces.
-constexpr std::array<std::string_view, 6> BirthOptions{"--birth", "--lunar",     "--leap",
-                                                       "--hour",  "--hour-item", "--gender"};
-
-// The birth and gender of the person named by --person, filled into the
-// request as the birth wizard fills an entered birth.
-void StorePersonBirth(const ChartOptions& o, ChartJob& job)
+BirthOptionText PartnerBirthText(const ChartOptions& o)
 {
-    const std::int64_t id = ParsePersonId(o.Person, "--person");
+    const PartnerOptions& w = o.With;
+    return {w.Birth,  w.Hour,   w.HourItem,
+            w.Gender, w.Person, w.Lunar,
+            w.Leap,   w.Clock,  {&w.Transformations, &w.LeapMonth, &w.LateZi}};
+}
+
+// A filled birth: the request's birth fields and what filling recorded.
+struct FilledBirth {
+    std::uint8_t HourItem = 0;
+    std::optional<TBirthTime> Time;
+    std::string PersonName;
+    bool Lunar = false;
+};
+
+FilledBirth StoreBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t, TChartRequest& req)
+{
+    const DateParts d = ParseDateParts(t.Birth, n.Birth, FullDateForm);
+    TMoment birth{{d.Yr, d.Mth, d.Day, t.Lunar, t.Leap}, 0, std::nullopt};
+    if (o.Given(n.Hour) && t.Hour == AllHoursWord)
+        throw UsageError(std::string(n.Hour) +
+                         " all compares the thirteen periods of a birth date: use ziwei-cli "
+                         "hours, or --hour all in a --batch line");
+    if (o.Given(n.Clock.Clock)) birth.Clock = ClockEntryOf(t.Clock, n.Clock);
+    else birth.HourItem = HourOption(o, n.Hour, t.Hour, n.HourItem, t.HourItem);
+    FilledBirth f;
+    f.Lunar = t.Lunar;
+    TakeFilled(FillBirth(birth, req), n.Birth, n.Hour, n.Clock, f.HourItem, f.Time);
+    return f;
+}
+
+// The birth options that a stored person replaces, by their place in a
+// BirthOptionSet.
+constexpr std::array<std::string_view BirthOptionSet::*, 6> PersonReplaces{
+    &BirthOptionSet::Birth, &BirthOptionSet::Lunar,    &BirthOptionSet::Leap,
+    &BirthOptionSet::Hour,  &BirthOptionSet::HourItem, &BirthOptionSet::Gender};
+
+// The birth and gender of the person named by the set's person option,
+// filled into the request as the birth wizard fills an entered birth, with
+// the person's own rule choices over `rules`.
+FilledBirth StorePersonBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t,
+                             const TChartRules& rules, TChartRequest& req)
+{
+    const std::int64_t id = ParsePersonId(t.Person, n.Person);
     store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook(), store::IfMissing::Refuse);
     const store::TPerson person = FindPerson(book, id);
-    auto filled = FillBirth(store::MomentOf(person.Birth), job.Req);
+    auto filled = FillBirth(store::MomentOf(person.Birth), req);
     if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
         // A damaged time-zone database is the system's fault, not the person's: status 1.
         if (IsSystemFault(*no)) throw std::runtime_error(no->Message);
-        throw UsageError("--person " + std::to_string(id) + ": " + no->Message);
+        throw UsageError(std::string(n.Person) + " " + std::to_string(id) + ": " + no->Message);
     }
-    job.BirthHourItem = std::get<TFilledMoment>(filled).HourItem;
-    job.BirthTime = std::move(std::get<TFilledMoment>(filled).Time);
-    job.Req.IsFemale = person.IsFemale;
-    job.PersonName = person.Name;
-    job.BirthLunar = person.Birth.Lunar;
-    job.Req.Rules = WithOverrides({}, person.Rules);
+    FilledBirth f;
+    f.HourItem = std::get<TFilledMoment>(filled).HourItem;
+    f.Time = std::move(std::get<TFilledMoment>(filled).Time);
+    f.PersonName = person.Name;
+    f.Lunar = person.Birth.Lunar;
+    req.IsFemale = person.IsFemale;
+    req.Rules = WithOverrides(rules, person.Rules);
+    return f;
+}
+
+// The options of one birth set agree with one another: a stored person and
+// no birth options, or a date, an hour or clock time and a gender.
+void CheckBirthOptions(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t)
+{
+    const ClockOptionNames& c = n.Clock;
+    if (o.Given(n.Person)) {
+        for (auto field : PersonReplaces)
+            if (o.Given(n.*field))
+                throw UsageError(std::string(n.*field) + " does not go with " + std::string(n.Person) +
+                                 ": the stored person gives the birth and the gender");
+        for (std::string_view option : {c.Clock, c.Place, c.Zone, c.Longitude, c.Solar, c.Dst})
+            if (o.Given(option))
+                throw UsageError(std::string(option) + " does not go with " + std::string(n.Person) +
+                                 ": the stored person gives the birth time");
+        return;
+    }
+    if (!o.Given(n.Birth))
+        throw UsageError("missing " + std::string(n.Birth) +
+                         ": give the birth date as Y-M-D (Gregorian, or lunar with " + std::string(n.Lunar) +
+                         "), or a stored person with " + std::string(n.Person) + " ID");
+    const bool hour = o.Given(n.Hour) || o.Given(n.HourItem);
+    if (hour && o.Given(c.Clock))
+        throw UsageError(std::string(o.Given(n.Hour) ? n.Hour : n.HourItem) + " and " + std::string(c.Clock) +
+                         " both give the birth hour: give one of them");
+    if (!hour && !o.Given(c.Clock))
+        throw UsageError("missing " + std::string(n.Hour) +
+                         ": give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock time HH:MM or " +
+                         std::string(n.HourItem) + " 1-13, or the clock time with " + std::string(c.Clock) + " and " +
+                         std::string(c.Place));
+    CheckClockOptions(o, c);
+    if (!o.Given(n.Gender)) throw UsageError("missing " + std::string(n.Gender) + ": give male or female");
+    if (t.Leap && !t.Lunar)
+        throw UsageError(std::string(n.Leap) + " marks a lunar leap month and needs " + std::string(n.Lunar));
+}
+
+// Sets the rules whose options of set `n` were given.
+void ApplyBirthRuleOptions(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t, TChartRules& rules)
+{
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        if (o.Given(n.Rules[k]))
+            SetChoice(rules, static_cast<ChartRule>(k),
+                      ParseRuleValue(static_cast<ChartRule>(k), *t.Rules[k], n.Rules[k]));
+}
+
+// Any option of the partner's set was given.
+bool PartnerGiven(const ChartOptions& o)
+{
+    const BirthOptionSet& n = PartnerBirthOptions;
+    for (std::string_view option :
+         {n.Birth, n.Lunar, n.Leap, n.Hour, n.HourItem, n.Gender, n.Person, n.Clock.Clock, n.Clock.Place, n.Clock.Zone,
+          n.Clock.Longitude, n.Clock.Solar, n.Clock.Dst, n.Rules[0], n.Rules[1], n.Rules[2]})
+        if (o.Given(option)) return true;
+    return false;
+}
+
+// The partner of a 合盤: a natal chart under the chart's own rules, save those
+// the partner's person or --with- rule options choose.
+PartnerBirth StorePartner(const ChartOptions& o, const TChartRules& ownRules)
+{
+    const BirthOptionSet& n = PartnerBirthOptions;
+    const BirthOptionText t = PartnerBirthText(o);
+    CheckBirthOptions(o, n, t);
+    PartnerBirth p;
+    p.Req.PType = PTypeNatal;
+    p.Req.Rules = ownRules;
+    if (o.Given(n.Person)) {
+        p.Name = StorePersonBirth(o, n, t, ownRules, p.Req).PersonName;
+    } else {
+        p.Req.IsFemale = ParseIsFemale(t.Gender, n.Gender);
+        StoreBirth(o, n, t, p.Req);
+    }
+    ApplyBirthRuleOptions(o, n, t, p.Req.Rules);
+    if (const std::string problem = RequestProblem(p.Req); !problem.empty())
+        throw UsageError(std::string(o.Given(n.Person) ? n.Person : n.Birth) + ": " + problem);
+    return p;
 }
 
 // Fills the target of a projected chart from --target and, for an hour
@@ -243,7 +364,7 @@ namespace {
 // names, and where each length begins in that order: the checks of a chart
 // call ask for options by name some fifty times, so a name is compared only
 // with the few names of its length.
-constexpr std::size_t LongestOptionName = 20;
+constexpr std::size_t LongestOptionName = 22;
 static_assert(std::all_of(ChartOptionNames.begin(), ChartOptionNames.end(),
                           [](std::string_view n) { return n.size() <= LongestOptionName; }));
 constexpr auto OptionsByLength = [] {
@@ -345,6 +466,13 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
     app.add_option("--jobs", o.Jobs, "with --batch: charts computed side by side (default: one per processor)")
         ->type_name("N");
     AddRuleOptions(app, {&o.Transformations, &o.LeapMonth, &o.LateZi});
+    AddPartnerBirthOptions(app, {o.With.Birth, o.With.Lunar, o.With.Leap, o.With.Hour, o.With.HourItem, o.With.Gender});
+    app.add_option("--with-person", o.With.Person,
+                   "lay the stored person with this id over the chart as its partner, instead of --with-birth, "
+                   "--with-hour and --with-gender")
+        ->type_name("ID");
+    AddClockOptions(app, o.With.Clock, PartnerClockNames);
+    AddPartnerRuleOptions(app, {&o.With.Transformations, &o.With.LeapMonth, &o.With.LateZi});
     app.add_option("--script", o.Script,
                    "traditional (default) or simplified: the characters of the chart's names, summaries and dates")
         ->type_name("SCRIPT");
@@ -362,36 +490,9 @@ void AddChartOptions(CLI::App& app, ChartOptions& o)
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
 {
     const bool person = o.Given("--person");
-    if (person) {
-        for (std::string_view option : BirthOptions)
-            if (o.Given(option))
-                throw UsageError(std::string(option) +
-                                 " does not go with --person: the stored person gives the "
-                                 "birth and the gender");
-        for (std::string_view option : {BirthClockNames.Clock, BirthClockNames.Place, BirthClockNames.Zone,
-                                        BirthClockNames.Longitude, BirthClockNames.Solar, BirthClockNames.Dst})
-            if (o.Given(option))
-                throw UsageError(std::string(option) +
-                                 " does not go with --person: the stored person gives the "
-                                 "birth time");
-    } else {
-        if (o.Given("--db")) throw UsageError("--db names the people book of --person: give --person ID too");
-        if (!o.Given("--birth"))
-            throw UsageError(
-                "missing --birth: give the birth date as Y-M-D (Gregorian, or lunar with --lunar), "
-                "or a stored person with --person ID");
-        const bool hour = o.Given("--hour") || o.Given("--hour-item");
-        if (hour && o.Given("--clock"))
-            throw UsageError(std::string(o.Given("--hour") ? "--hour" : "--hour-item") +
-                             " and --clock both give the birth hour: give one of them");
-        if (!hour && !o.Given("--clock"))
-            throw UsageError(
-                "missing --hour: give the birth hour as a period name (子 .. 亥, 早子, 夜子), a clock "
-                "time HH:MM or --hour-item 1-13, or the clock time with --clock and --place");
-        CheckClockOptions(o, BirthClockNames);
-        if (!o.Given("--gender")) throw UsageError("missing --gender: give male or female");
-        if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
-    }
+    if (!person && o.Given("--db") && !o.Given("--with-person"))
+        throw UsageError("--db names the people book of --person: give --person ID too");
+    CheckBirthOptions(o, OwnBirthOptions, OwnBirthText(o));
 
     ChartJob job;
     TChartRequest& r = job.Req;
@@ -444,12 +545,27 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     CheckTargetOptions(o, r.PType, r.IsDiPan);
     if (r.IsDiPan && o.Given("--transformations"))
         throw UsageError("--transformations does not apply to an earth-plate chart, which shows no transformations");
-    if (person) StorePersonBirth(o, job);
-    else StoreBirth(o, job);
+    const BirthOptionText own = OwnBirthText(o);
+    const FilledBirth birth =
+        person ? StorePersonBirth(o, OwnBirthOptions, own, {}, r) : StoreBirth(o, OwnBirthOptions, own, r);
+    job.BirthHourItem = birth.HourItem;
+    job.BirthTime = birth.Time;
+    job.PersonName = birth.PersonName;
+    job.BirthLunar = birth.Lunar;
     // Rule options given with the call win over the person's own choices.
-    ApplyRuleOptions(
-        {&o.Transformations, &o.LeapMonth, &o.LateZi}, [&](std::string_view n) { return o.Given(n); }, r.Rules);
+    ApplyBirthRuleOptions(o, OwnBirthOptions, own, r.Rules);
     if (ChartTypeOf(r.PType).TargetPillars > 0) StoreTarget(o, job);
+    if (PartnerGiven(o)) {
+        if (r.IsDiPan)
+            throw UsageError(
+                "--with-birth and --with-person lay a partner's transformations over a chart: the earth "
+                "plate shows none, give the heaven plate");
+        if (IsPictureFormat(job.Format))
+            throw UsageError(
+                "--with-birth and --with-person lay a partner over the text, HTML and JSON of a chart; "
+                "--format png, svg and pdf draw the chart alone: give text, html or json");
+        job.Partner = StorePartner(o, r.Rules);
+    }
     return job;
 }
 
@@ -463,6 +579,17 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
     // pictures text by text as they are drawn.
     if (job.Format != OutputFormat::Json) {
         ComposeChartTexts(chart, job.Req, texts);
+        // Text and HTML say in the chart's summary whose chart is read and
+        // whose transformations are laid over it.
+        if (job.Partner) {
+            const auto name = [](const std::string& n, std::string_view unnamed) {
+                return n.empty() ? unnamed : std::string_view(n);
+            };
+            for (const std::string& line :
+                 PartnerOverlayLines(OverlayPartner(chart, job.Partner->Req), name(job.PersonName, UnnamedSelf),
+                                     name(job.Partner->Name, UnnamedPartner)))
+                texts.Info1Text += "\r\n" + line;
+        }
         return;
     }
     // A JSON document holds the texts with their line breaks escaped, and a

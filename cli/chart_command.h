@@ -14,9 +14,11 @@
 
 #include "cli/cli_args.h"
 #include "cli/clock_options.h"
+#include "cli/rule_options.h"
 #include "cli/stdout_sink.h"
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/moment.h"
 #include "core/palace_relations.h"
 #include "core/request.h"
 #include "core/script.h"
@@ -30,7 +32,7 @@ namespace ziwei::cli {
 
 // Every option of a chart call, by name: the index of a name here is its
 // place in ChartOptions' record of the options given.
-inline constexpr std::array<std::string_view, 39> ChartOptionNames{"--birth",
+inline constexpr std::array<std::string_view, 55> ChartOptionNames{"--birth",
                                                                    "--lunar",
                                                                    "--leap",
                                                                    "--hour",
@@ -68,7 +70,32 @@ inline constexpr std::array<std::string_view, 39> ChartOptionNames{"--birth",
                                                                    "--transformations",
                                                                    "--leap-month",
                                                                    "--late-zi",
-                                                                   "--script"};
+                                                                   "--script",
+                                                                   "--with-birth",
+                                                                   "--with-lunar",
+                                                                   "--with-leap",
+                                                                   "--with-hour",
+                                                                   "--with-hour-item",
+                                                                   "--with-gender",
+                                                                   "--with-person",
+                                                                   PartnerClockNames.Clock,
+                                                                   PartnerClockNames.Place,
+                                                                   PartnerClockNames.Zone,
+                                                                   PartnerClockNames.Longitude,
+                                                                   PartnerClockNames.Solar,
+                                                                   PartnerClockNames.Dst,
+                                                                   PartnerRuleOptions[0],
+                                                                   PartnerRuleOptions[1],
+                                                                   PartnerRuleOptions[2]};
+
+// The values of the options that give a partner's birth (--with-birth ..),
+// whose chart's year-stem transformations are laid over the chart (合盤).
+struct PartnerOptions {
+    std::string Birth, Hour, HourItem, Gender, Person;
+    std::string Transformations, LeapMonth, LateZi;  // in the order of ChartRuleTable
+    bool Lunar = false, Leap = false;
+    ClockOptions Clock;
+};
 
 // The option values of one chart call, as typed.
 struct ChartOptions {
@@ -78,6 +105,7 @@ struct ChartOptions {
     std::string Transformations, LeapMonth, LateZi;  // the rule options, in the order of ChartRuleTable
     bool Lunar = false, Leap = false, TargetLunar = false, TargetLeap = false;
     ClockOptions BirthClock, TargetClock;  // --clock .. and --target-clock ..
+    PartnerOptions With;                   // --with-birth ..
 
     // The CLI11 options bound to these values, by their place in
     // ChartOptionNames (none when the values are filled without CLI11), so
@@ -104,6 +132,13 @@ struct ChartOptions {
 // Declares the chart options on `app`, bound to `o`.
 void AddChartOptions(CLI::App& app, ChartOptions& o);
 
+// A partner's birth laid over the chart (合盤): the partner's natal request,
+// under the partner's rules, and the name to call the partner by.
+struct PartnerBirth {
+    TChartRequest Req;
+    std::string Name;  // the stored person's name with --with-person; empty otherwise
+};
+
 // One chart to compute and write: the filled request and the output choices.
 struct ChartJob {
     TChartRequest Req;
@@ -123,7 +158,29 @@ struct ChartJob {
     // The palace a picture shows selected, or that a sheet holds with its
     // 三方四正; empty for none.
     TPalaceRef Select;
+    std::optional<PartnerBirth> Partner;  // a partner laid over the chart; none for a chart alone
+    // A batch line's --hour all: the birth date whose thirteen periods are
+    // compared in place of one chart.
+    std::optional<TEnteredDate> AllHoursDate;
 };
+
+// The hour option's value that asks for all thirteen periods.
+inline constexpr std::string_view AllHoursWord = "all";
+
+// The options that give a birth, by name: a chart's own (--birth ..) or its
+// partner's (--with-birth ..).
+struct BirthOptionSet {
+    std::string_view Birth, Lunar, Leap, Hour, HourItem, Gender, Person;
+    ClockOptionNames Clock;
+    std::array<std::string_view, ChartRuleCount> Rules;
+};
+inline constexpr BirthOptionSet OwnBirthOptions{
+    "--birth",  "--lunar",       "--leap",
+    "--hour",   "--hour-item",   "--gender",
+    "--person", BirthClockNames, {"--transformations", "--leap-month", "--late-zi"}};
+inline constexpr BirthOptionSet PartnerBirthOptions{"--with-birth",  "--with-lunar",     "--with-leap",
+                                                    "--with-hour",   "--with-hour-item", "--with-gender",
+                                                    "--with-person", PartnerClockNames,  PartnerRuleOptions};
 
 // Checks the options of one parsed call and fills the chart request from
 // them (with --person, the birth and gender from the people book); throws

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
+#include "core/partner_overlay.h"
 #include "core/script.h"
 #include "core/star_names.h"
 
@@ -272,8 +274,6 @@ private:
     std::string members_;
 };
 
-std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
-
 // The opening of each palace, by branch and stem: "子":{"stem":"甲","names":{
 const auto& PalaceOpenJson(TScript script)
 {
@@ -443,6 +443,16 @@ void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TP
     w.EndObject();
 }
 
+// "star":"天同","to":"子" of a transformation: the star and the palace
+// holding it, null for a star the chart does not place.
+void StarAndPalaceMembers(JsonWriter& w, const TFlight& f, TScript script, std::string& buffer)
+{
+    w.NameMember("star", Shown(FlightStarName(f.Star), script, buffer));
+    w.Key("to");
+    if (f.To != 0) w.Name(BranchName(f.To));
+    else w.Null();
+}
+
 // The palace stem's four flights; the flights of all the palaces that land
 // in it; the palace-stem 忌 that clash it; its outward and inward 自化; and
 // on a projected chart the layers' 化忌 that clash it.
@@ -457,10 +467,7 @@ void WriteFlights(JsonWriter& w, const TChart& c, const TChartRequest& r, const 
     for (const TFlight& f : flights[branch]) {
         w.BeginObject();
         kindMember(f.Kind);
-        starMember(f.Star);
-        w.Key("to");
-        if (f.To != 0) w.Name(BranchName(f.To));
-        else w.Null();
+        StarAndPalaceMembers(w, f, script, star);
         w.EndObject();
     }
     w.EndArray();
@@ -508,7 +515,29 @@ void WriteFlights(JsonWriter& w, const TChart& c, const TChartRequest& r, const 
     w.EndArray();
 }
 
-void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c, TScript script)
+// The partner's transformation kinds that land in a palace: "partnerTags":["祿"].
+void WritePartnerTags(JsonWriter& w, const TPartnerOverlay& overlay, std::uint8_t branch, TScript script)
+{
+    std::string kind;
+    const std::uint8_t kinds = PartnerKindsAt(overlay, branch);
+    w.Key("partnerTags");
+    w.BeginArray();
+    for (std::size_t k = 0; k < TransKind.size(); ++k)
+        if (kinds >> k & 1) w.Name(Shown(TransKind[k], script, kind));
+    w.EndArray();
+}
+
+void WritePartner(JsonWriter& w, const TPartnerOverlay& overlay, TScript script)
+{
+    w.Key("partner");
+    w.BeginObject();
+    w.NameMember("lifePalace", BranchName(overlay.LifePalace));
+    WriteTransformsMember(w, "transformations", overlay.Transforms, script);
+    w.EndObject();
+}
+
+void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c, TScript script,
+                  const std::optional<TPartnerOverlay>& partner)
 {
     const TChartFlights flights = ChartFlights(c, r);
     w.Key("palaces");
@@ -524,6 +553,7 @@ void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, con
         if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
         WriteStarLists(w, pieces, c, p);
         WriteFlights(w, c, r, flights, static_cast<std::uint8_t>(k), script);
+        if (partner) WritePartnerTags(w, *partner, p.Ji, script);
         w.EndObject();
     }
     w.EndObject();
@@ -553,6 +583,22 @@ void WriteTexts(JsonWriter& w, const TChartTexts& t)
 
 }  // namespace
 
+std::string_view BranchName(std::uint8_t ji) { return JiName[ji <= 12 ? ji : 0]; }
+
+void WriteTransformsMember(JsonWriter& w, std::string_view key, const TPalaceFlights& transforms, TScript script)
+{
+    std::string kind, star;
+    w.Key(key);
+    w.BeginObject();
+    for (const TFlight& f : transforms) {
+        w.Key(Shown(TransKind[f.Kind], script, kind));
+        w.BeginObject();
+        StarAndPalaceMembers(w, f, script, star);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
 void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, const TChartTexts& texts)
 {
     w.BeginObject();
@@ -568,13 +614,18 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
         w.Key("targetTime");
         WriteBirthTimeJson(w, *job.TargetTime);
     }
+    std::optional<TPartnerOverlay> partner;
+    if (job.Partner) {
+        partner = OverlayPartner(chart, job.Partner->Req);
+        WritePartner(w, *partner, job.Script);
+    }
     if (job.Fields != JsonFields::Texts) {
         // The pieces of this thread, kept from chart to chart, one set per
         // script.
         thread_local StarPieces traditional(TScript::Traditional), simplified(TScript::Simplified);
         StarPieces& pieces = job.Script == TScript::Simplified ? simplified : traditional;
         WriteChartValues(w, pieces, job.Req, chart);
-        WritePalaces(w, pieces, job.Req, chart, job.Script);
+        WritePalaces(w, pieces, job.Req, chart, job.Script, partner);
     }
     if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();

@@ -10,6 +10,8 @@
 #include "cli/json_writer.h"
 #include "core/chart_model.h"
 #include "core/layer_names.h"
+#include "core/palace_relations.h"
+#include "core/script.h"
 
 namespace ziwei::cli {
 
@@ -19,5 +21,13 @@ inline constexpr std::array<std::string_view, LayerCount + 1> LayerKeys{"",     
                                                                         "year", "month", "day",    "hour"};
 
 void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, const TChartTexts& texts);
+
+// The four transformations of a stem as a member `key`:
+// {"祿":{"star":"天同","to":"子"},"權":..,"科":..,"忌":..}, "to" null for a star
+// the chart does not place.
+void WriteTransformsMember(JsonWriter& w, std::string_view key, const TPalaceFlights& transforms, TScript script);
+
+// A branch's name; empty for one outside 1..12.
+std::string_view BranchName(std::uint8_t ji);
 
 }  // namespace ziwei::cli

@@ -164,11 +164,12 @@ std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option)
                      " is not a period number: give 1-13 (1 early 子, 2 丑 .. 12 亥, 13 late 子)");
 }
 
-bool ParseIsFemale(std::string_view text)
+bool ParseIsFemale(std::string_view text, std::string_view option)
 {
     if (EqualsIgnoringCase(text, "female") || EqualsIgnoringCase(text, "f") || text == "女") return true;
     if (EqualsIgnoringCase(text, "male") || EqualsIgnoringCase(text, "m") || text == "男") return false;
-    throw UsageError("--gender " + Quoted(text) + " is not valid: give male or female (also m, f, 男, 女)");
+    throw UsageError(std::string(option) + " " + Quoted(text) +
+                     " is not valid: give male or female (also m, f, 男, 女)");
 }
 
 bool ParseIsEarthPlate(std::string_view text)

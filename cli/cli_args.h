@@ -60,8 +60,9 @@ TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::st
 std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption);
 // An hour item given as its number 1..13.
 std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option);
-// true for a woman (female, f, 女), false for a man (male, m, 男).
-bool ParseIsFemale(std::string_view text);
+// true for a woman (female, f, 女), false for a man (male, m, 男); `option`
+// names the option in the message.
+bool ParseIsFemale(std::string_view text, std::string_view option = "--gender");
 // true for the earth plate (earth), false for the heaven plate (heaven).
 bool ParseIsEarthPlate(std::string_view text);
 // PType 1..6 of a heaven-plate chart type name (natal .. hour).

@@ -32,11 +32,14 @@ double ParseLongitude(const std::string& text, std::string_view option)
 
 void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& n)
 {
-    const bool target = n.Clock != BirthClockNames.Clock;
-    const std::string whose = target ? "target" : "birth";
+    const bool target = n.Clock == TargetClockNames.Clock;
+    const bool partner = n.Clock == PartnerClockNames.Clock;
+    const std::string whose = target ? "target" : partner ? "partner's birth" : "birth";
     app.add_option(std::string(n.Clock), o.Clock,
                    whose + " time HH:MM (or H:MM) on the clock (instead of " +
-                       (target ? "--target-hour or --target-hour-item" : "--hour or --hour-item") +
+                       (target    ? "--target-hour or --target-hour-item"
+                        : partner ? "--with-hour or --with-hour-item"
+                                  : "--hour or --hour-item") +
                        "), with a place or a zone and longitude")
         ->type_name("HH:MM");
     app.add_option(std::string(n.Place), o.Place, "town of the " + whose + " (English or Chinese name)")

@@ -29,6 +29,8 @@ struct ClockOptionNames {
 inline constexpr ClockOptionNames BirthClockNames{"--clock", "--place", "--tz", "--longitude", "--solar-time", "--dst"};
 inline constexpr ClockOptionNames TargetClockNames{"--target-clock",     "--target-place",      "--target-tz",
                                                    "--target-longitude", "--target-solar-time", "--target-dst"};
+inline constexpr ClockOptionNames PartnerClockNames{"--with-clock",     "--with-place",      "--with-tz",
+                                                    "--with-longitude", "--with-solar-time", "--with-dst"};
 
 // Declares one set of clock options on `app`, bound to `o`.
 void AddClockOptions(CLI::App& app, ClockOptions& o, const ClockOptionNames& names);

@@ -1,10 +1,13 @@
 #include "cli/completion.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+
+#include "cli/rule_options.h"
 
 #include "core/chart_types.h"
 #include "core/entry_words.h"
@@ -18,7 +21,7 @@ namespace {
 // main spelling of each (the parsers also take others, such as m and f).
 struct TOptionWords {
     std::string_view Command;
-    std::string_view Option;
+    std::string Option;
     std::vector<std::string> Words;
 };
 
@@ -68,12 +71,14 @@ std::vector<TOptionWords> OptionWords()
     const std::vector<std::string> solarTime{"none", "mean", "true"};
     const std::vector<std::string> dst{"on", "off"};
     std::vector<TOptionWords> clockWords;
-    for (const std::string_view command : {"chart", "people/add", "people/edit"}) {
+    for (const std::string_view command : {"chart", "timeline", "people/add", "people/edit"}) {
         clockWords.push_back({command, "--solar-time", solarTime});
         clockWords.push_back({command, "--dst", dst});
     }
-    clockWords.push_back({"chart", "--target-solar-time", solarTime});
-    clockWords.push_back({"chart", "--target-dst", dst});
+    for (const std::string_view prefix : {"--target-", "--with-"}) {
+        clockWords.push_back({"chart", std::string(prefix) + "solar-time", solarTime});
+        clockWords.push_back({"chart", std::string(prefix) + "dst", dst});
+    }
     // clang-format off
     std::vector<TOptionWords> words{
         {"chart", "--hour", HourWords()},
@@ -86,6 +91,15 @@ std::vector<TOptionWords> OptionWords()
         {"chart", "--encoding", {"utf-8", "big5"}},
         {"chart", "--script", ScriptWords()},
         {"chart", "--select", PalaceWords()},
+        {"chart", "--with-hour", HourWords()},
+        {"chart", "--with-gender", {"male", "female"}},
+        {"timeline", "--hour", HourWords()},
+        {"timeline", "--gender", {"male", "female"}},
+        {"timeline", "--plate", {"heaven", "earth"}},
+        {"timeline", "--format", {"text", "json", "sheet"}},
+        {"hours", "--gender", {"male", "female"}},
+        {"hours", "--plate", {"heaven", "earth"}},
+        {"hours", "--format", {"text", "json", "sheet"}},
         {"people/add", "--hour", HourWords()},
         {"people/add", "--gender", {"male", "female"}},
         {"people/list", "--sort", {"name", "changed"}},
@@ -96,8 +110,11 @@ std::vector<TOptionWords> OptionWords()
     };
     // clang-format on
     words.insert(words.end(), clockWords.begin(), clockWords.end());
-    for (std::string_view command : {"chart", "people/add", "people/edit"})
-        for (const TRuleInfo& info : ChartRuleTable) words.push_back({command, info.Option, RuleWords(info)});
+    for (std::string_view command : {"chart", "timeline", "hours", "people/add", "people/edit"})
+        for (const TRuleInfo& info : ChartRuleTable)
+            words.push_back({command, std::string(info.Option), RuleWords(info)});
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        words.push_back({"chart", std::string(PartnerRuleOptions[k]), RuleWords(ChartRuleTable[k])});
     return words;
 }
 

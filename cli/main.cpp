@@ -20,6 +20,7 @@
 #include "cli/chart_command.h"
 #include "cli/completion.h"
 #include "cli/date_command.h"
+#include "cli/life_commands.h"
 #include "cli/parse_error.h"
 #include "cli/people_command.h"
 #include "cli/place_command.h"
@@ -55,11 +56,27 @@ void CheckBatchAlone(const CLI::App& chart, const ChartOptions& o)
     }
 }
 
+// The two commands that lay a birth's charts side by side.
+struct LifeCommands {
+    const CLI::App& Timeline;
+    const TimelineOptions& TimelineValues;
+    const CLI::App& Hours;
+    const HoursOptions& HoursValues;
+};
+
 int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& chart, const ChartOptions& chartOptions,
         const CLI::App& people, const PeopleOptions& peopleOptions, const CLI::App& place,
-        const PlaceOptions& placeOptions)
+        const PlaceOptions& placeOptions, const LifeCommands& life)
 {
     StdoutSink out;
+    if (life.Timeline.parsed()) {
+        RunTimelineCommand(life.TimelineValues, out);
+        return 0;
+    }
+    if (life.Hours.parsed()) {
+        RunHoursCommand(life.Hours, life.HoursValues, out);
+        return 0;
+    }
     if (place.parsed()) {
         RunPlaceCommand(placeOptions, out);
         return 0;
@@ -86,7 +103,7 @@ int Run(const CLI::App& date, const DateOptions& dateOptions, const CLI::App& ch
                                " batch requests failed: see the error objects in the output");
 }
 
-constexpr std::string_view Commands[] = {"date", "chart", "people", "place"};
+constexpr std::string_view Commands[] = {"date", "chart", "timeline", "hours", "people", "place"};
 
 // The command the words name, or empty when they name none of the commands
 // (such as --help alone, or a mistyped name). The first word that is not an
@@ -137,6 +154,16 @@ int main(int argc, char** argv)
         app.add_subcommand("chart", "compute a chart and write it as text, JSON, HTML, or a PNG, SVG or PDF picture");
     if (declared("chart")) AddChartOptions(*chart, chartOptions);
 
+    TimelineOptions timelineOptions;
+    CLI::App* timeline = app.add_subcommand(
+        "timeline", "a life at a glance: every decade and year with its palaces and four transformations");
+    if (declared("timeline")) AddTimelineOptions(*timeline, timelineOptions);
+
+    HoursOptions hoursOptions;
+    CLI::App* hours = app.add_subcommand(
+        "hours", "the natal charts of all thirteen periods of a birth date side by side, for an uncertain hour");
+    if (declared("hours")) AddHoursOptions(*hours, hoursOptions);
+
     PeopleOptions peopleOptions;
     CLI::App* people = declared("people") ? AddPeopleCommands(app, peopleOptions) : app.add_subcommand("people");
 
@@ -167,16 +194,19 @@ int main(int argc, char** argv)
         return Fail(ExitUsage, e.what());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
-        const std::string command = date->parsed()     ? "ziwei-cli date"
-                                    : chart->parsed()  ? "ziwei-cli chart"
-                                    : place->parsed()  ? "ziwei-cli place"
-                                    : people->parsed() ? ParsedPeopleCommand(*people)
-                                                       : "ziwei-cli";
+        const std::string command = date->parsed()       ? "ziwei-cli date"
+                                    : chart->parsed()    ? "ziwei-cli chart"
+                                    : timeline->parsed() ? "ziwei-cli timeline"
+                                    : hours->parsed()    ? "ziwei-cli hours"
+                                    : place->parsed()    ? "ziwei-cli place"
+                                    : people->parsed()   ? ParsedPeopleCommand(*people)
+                                                         : "ziwei-cli";
         return Fail(ExitUsage, DescribeParseError(e, app, command));
     }
 
     try {
-        return Run(*date, dateOptions, *chart, chartOptions, *people, peopleOptions, *place, placeOptions);
+        return Run(*date, dateOptions, *chart, chartOptions, *people, peopleOptions, *place, placeOptions,
+                   {*timeline, timelineOptions, *hours, hoursOptions});
     } catch (const UsageError& e) {
         return Fail(ExitUsage, e.what());
     } catch (const ziwei::ChartRequestError& e) {

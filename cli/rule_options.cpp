@@ -6,6 +6,12 @@
 
 namespace ziwei::cli {
 
+static_assert([] {
+    for (std::size_t k = 0; k < ChartRuleCount; ++k)
+        if (PartnerRuleOptions[k].substr(7) != ChartRuleTable[k].Option.substr(2)) return false;
+    return true;
+}());
+
 void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson)
 {
     for (std::size_t k = 0; k < ChartRuleCount; ++k) {
@@ -19,13 +25,25 @@ void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson)
     }
 }
 
-std::uint8_t ParseRuleValue(ChartRule r, std::string_view text)
+void AddPartnerRuleOptions(CLI::App& app, const RuleOptionValues& v)
+{
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const TRuleInfo& info = ChartRuleTable[k];
+        app.add_option(std::string(PartnerRuleOptions[k]), *v[k],
+                       "the partner's " + std::string(info.Option.substr(2)) +
+                           " rule: " + RuleValueNames(static_cast<ChartRule>(k)) + " (default: the chart's own)")
+            ->type_name("RULE");
+    }
+}
+
+std::uint8_t ParseRuleValue(ChartRule r, std::string_view text, std::string_view option)
 {
     if (const auto index = RuleValueIndex(r, text)) return *index;
     // "a, b or c", as the other options' messages list their values.
     std::string values = RuleValueNames(r);
     if (const auto last = values.rfind(", "); last != std::string::npos) values.replace(last, 2, " or ");
-    throw UsageError(std::string(RuleInfo(r).Option) + " \"" + Printable(text) + "\" is not valid: give " + values);
+    throw UsageError(std::string(option.empty() ? RuleInfo(r).Option : option) + " \"" + Printable(text) +
+                     "\" is not valid: give " + values);
 }
 
 std::optional<ChartRule> RuleOptionOfWord(std::string_view word)

@@ -24,9 +24,19 @@ using RuleOptionValues = std::array<std::string*, ChartRuleCount>;
 // `forPerson`, an empty value leaves the rule to the choices in use.
 void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson = false);
 
+// The rule options of a partner's birth: each rule's option with --with- in
+// place of its leading --, such as --with-late-zi, by the order of
+// ChartRuleTable.
+inline constexpr std::array<std::string_view, ChartRuleCount> PartnerRuleOptions{"--with-transformations",
+                                                                                 "--with-leap-month", "--with-late-zi"};
+// Declares the partner's rule options on `app`; left out, a rule follows the
+// chart's own choice.
+void AddPartnerRuleOptions(CLI::App& app, const RuleOptionValues& v);
+
 // The index of value `text` of rule `r`; UsageError listing the rule's values
-// when it has no value of that name.
-std::uint8_t ParseRuleValue(ChartRule r, std::string_view text);
+// when it has no value of that name, naming `option` (by default the rule's
+// own option).
+std::uint8_t ParseRuleValue(ChartRule r, std::string_view text, std::string_view option = {});
 
 // Sets the rules whose options were given (given(option name) says which)
 // from their typed values, leaving the others as they are.

@@ -116,7 +116,7 @@ const char* MoveToNextEarlyZi(const TChartRequest& req, TChartRequest& moved)
 // late-子 rule is applied here and nowhere else: under "next day" a late-子
 // birth is charted as the next day's early 子 (held in `moved`); the target
 // keeps its own hour.
-const TChartRequest* ChartedRequest(const TChartRequest& req, TChartRequest& moved, const char*& problem)
+const TChartRequest* ChartedOrMoved(const TChartRequest& req, TChartRequest& moved, const char*& problem)
 {
     problem = Problem(req);
     if (problem) return nullptr;
@@ -132,15 +132,24 @@ std::string RequestProblem(const TChartRequest& req)
 {
     TChartRequest moved;
     const char* p = nullptr;
-    ChartedRequest(req, moved, p);
+    ChartedOrMoved(req, moved, p);
     return p ? std::string(p) : std::string();
+}
+
+TChartRequest ChartedRequest(const TChartRequest& req)
+{
+    TChartRequest moved;
+    const char* p = nullptr;
+    const TChartRequest* charted = ChartedOrMoved(req, moved, p);
+    if (!charted) throw ChartRequestError(p);
+    return *charted;
 }
 
 void ComputeChart(const TChartRequest& entered, TChart& chart)
 {
     TChartRequest moved;
     const char* p = nullptr;
-    const TChartRequest* charted = ChartedRequest(entered, moved, p);
+    const TChartRequest* charted = ChartedOrMoved(entered, moved, p);
     if (!charted) throw ChartRequestError(p);
     const TChartRequest& req = *charted;
 

@@ -20,6 +20,12 @@ public:
 // choices; empty when it can.
 std::string RequestProblem(const TChartRequest& req);
 
+// The request as the engine charts it: `req` itself, or under the "next
+// day" reading of late 子 a late-子 birth moved to the next day's early 子
+// (which may begin the next lunar year). Throws ChartRequestError when
+// RequestProblem(req) is not empty.
+TChartRequest ChartedRequest(const TChartRequest& req);
+
 // Resets `chart` and computes the whole chart of `req` into it, under the rule
 // choices `req.Rules`.
 // Throws ChartRequestError (leaving `chart` untouched) when RequestProblem(req)

@@ -16,10 +16,6 @@ std::array<std::uint8_t, 4> SanFangSiZheng(std::uint8_t branch)
 
 namespace {
 
-// The stars a palace stem transforms: the table the chart's years use, by
-// the school's choice the request names.
-TSiHua PalaceStemTransforms(const TChartRequest& req, std::uint8_t stem) { return GetSiHua(stem, req.Rules); }
-
 // The branch of the palace holding the star in `slot`; 0 when the chart does
 // not place it.
 std::uint8_t StarBranch(const TChart& chart, std::uint8_t slot)
@@ -66,14 +62,22 @@ std::string LandingWords(std::uint8_t kind, std::uint8_t to)
 
 }  // namespace
 
-TPalaceFlights PalaceFlights(const TChart& chart, const TChartRequest& req, std::uint8_t branch)
+TPalaceFlights StemTransforms(const TChart& chart, std::uint8_t stem, const TChartRules& rules)
 {
     TPalaceFlights flights{};
-    if (!ValidBranch(branch)) return flights;
-    const std::uint8_t stem = chart.Palaces[branch].Gon;
     if (stem < 1 || stem > 10) return flights;
-    const TSiHua stars = PalaceStemTransforms(req, stem);
-    for (std::uint8_t k = 0; k < 4; ++k) flights[k] = TFlight{branch, k, stars[k], StarBranch(chart, stars[k])};
+    // The same table the chart's years use, by the school's choice.
+    const TSiHua stars = GetSiHua(stem, rules);
+    for (std::uint8_t k = 0; k < 4; ++k) flights[k] = TFlight{0, k, stars[k], StarBranch(chart, stars[k])};
+    return flights;
+}
+
+TPalaceFlights PalaceFlights(const TChart& chart, const TChartRequest& req, std::uint8_t branch)
+{
+    if (!ValidBranch(branch)) return {};
+    TPalaceFlights flights = StemTransforms(chart, chart.Palaces[branch].Gon, req.Rules);
+    for (TFlight& f : flights)
+        if (f.Star != 0) f.From = branch;
     return flights;
 }
 

@@ -134,6 +134,12 @@ std::string SelfTransformWords(const TChart& chart, const TSelfTransform& self);
 // 「流年 太陽化忌 入午 沖子」.
 std::string LayerClashWords(const TLayerClash& clash);
 
+// The four transformations, 祿 權 科 忌, of stem 1..10 (a decade's, a year's
+// or another person's year stem) under `rules`, each located in the palace of
+// `chart` that holds its star; From is 0, since no palace of the chart makes
+// them. All four are empty for a stem outside 1..10.
+TPalaceFlights StemTransforms(const TChart& chart, std::uint8_t stem, const TChartRules& rules);
+
 // The name of a transformed star, without padding, as the chart's star lists
 // give it; also for a star the chart does not place.
 std::string_view FlightStarName(std::uint8_t slot);

@@ -103,6 +103,8 @@ constexpr QRgb BodyTint = 0xffedf3fb;
 constexpr QRgb BodyTagFill = 0xff37474f;
 // The pale box of an inward 自化 tag, whose text takes the kind's colour.
 constexpr QRgb InwardTagFill = 0xfff4f1ea;
+// A partner's tags (合盤): a teal that none of the layers uses.
+constexpr QRgb PartnerFill = 0xff00796b;
 
 // The measures of the chart's fonts, kept per thread: a chart is laid out
 // at several scales on every step through time, and its fonts are few.
@@ -402,7 +404,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 // when its texts do not fit the cell.
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
                   TSelfTransformTags selfTransformTags, bool englishGloss, bool twoColumns,
-                  std::vector<TPictureItem>& out)
+                  std::vector<TPictureItem>& out, const TPartnerOverlay* partner)
 {
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
     const double left = rect.left() + Pad, right = rect.right() - Pad;
@@ -529,6 +531,17 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                         line.Run({inward}, 2 * U);
                     }
                 }
+            if (partner != nullptr) {
+                const auto b = static_cast<std::uint8_t>(branch);
+                if (partner->LifePalace == b)
+                    line.Run({Tag(TItemRole::PartnerTag, branch, Q(PartnerLifeTag), f.BodyTag, PartnerFill)}, 2 * U);
+                const std::uint8_t kinds = PartnerKindsAt(*partner, b);
+                for (std::size_t k = 0; k < TransKind.size(); ++k)
+                    if (kinds >> k & 1)
+                        line.Run({Tag(TItemRole::PartnerTag, branch, Q(PartnerTagPrefix) + Q(TransKind[k]), f.BodyTag,
+                                      PartnerFill)},
+                                 2 * U);
+            }
             // On the name's baseline, whatever the badges' face stands.
             Shift(line.Items(), nameBaseline - line.Items().front().Baseline);
             return line;
@@ -630,7 +643,7 @@ QString RulesLine(const TChartRules& rules)
 }
 
 void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std::vector<std::string>& centreLines,
-                  const QRectF& rect, bool englishGloss, std::vector<TPictureItem>& out)
+                  const QRectF& rect, bool englishGloss, bool partner, std::vector<TPictureItem>& out)
 {
     const QFont birth = ChartFont(8.0, Face::Sans, false);
     const QFont title = ChartFont(20.0, Face::Serif, true);
@@ -736,6 +749,14 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
                    englishGloss ? QStringLiteral("natal Life palace") : QStringLiteral("本命命宮"), legend, MinorInk)},
             5 * U);
     }
+    // A partner laid over the chart: its tags' colour and what they mark.
+    if (partner)
+        key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PartnerTagPrefix), tag, PartnerFill),
+                 Piece(TItemRole::Legend, GridEmpty,
+                       englishGloss ? QStringLiteral("partner's year-stem transformations and Life palace")
+                                    : QStringLiteral("合盤伴侶的年干四化與命宮"),
+                       legend, MinorInk)},
+                10 * U);
     const double height = key.Bottom();
     Shift(key.Items(), rect.bottom() - 10 * U - height);
     Append(out, key.Items());
@@ -760,7 +781,7 @@ QRectF GridCellRect(int row, int col)
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines, TSelfTransformTags selfTransformTags,
-                          TScript script, bool englishGloss)
+                          TScript script, bool englishGloss, const TPartnerOverlay* partner)
 {
     TChartPicture picture;
     picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
@@ -787,10 +808,12 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
             // A palace too full for one column of its layers' stars tries two.
             const QRectF rect = GridCellRect(pos.Row, pos.Col);
             std::vector<TPictureItem> items;
-            bool placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, false, items);
+            bool placed =
+                LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, false, items, partner);
             if (!placed) {
                 items.clear();
-                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, true, items);
+                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, true, items,
+                                      partner);
             }
             Append(palaces, items);
             if (!placed) {
@@ -823,10 +846,12 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     picture.Cells.push_back({GridInfo1, centre, QColor(), false, false});
 
     picture.Items = std::move(palaces);
-    LayOutCentre(req, texts, centreLines, centre, englishGloss, picture.Items);
+    LayOutCentre(req, texts, centreLines, centre, englishGloss, partner != nullptr, picture.Items);
     ShowInScript(picture, script);
     return picture;
 }
+
+QColor PartnerColour() { return QColor::fromRgba(PartnerFill); }
 
 QColor LayerColour(int layer)
 {

@@ -16,6 +16,7 @@
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/partner_overlay.h"
 #include "core/request.h"
 #include "core/script.h"
 #include "render/chart_selection.h"
@@ -44,6 +45,7 @@ enum class TItemRole {
     SelfTransform,  // an outward 自化 tag on the palace's name line, such as "自祿"
     SelfInward,     // an inward 自化 tag beside them, such as "向祿"
     PalaceGloss,    // the natal palace name in English under the name, for a reader of English
+    PartnerTag,     // a partner's tag on the palace's name line (合盤): 伴命, or 伴祿 .. 伴忌
 };
 
 // One text on the chart. Rectangles are in chart units (ChartUnitsPerPoint to
@@ -120,9 +122,17 @@ struct TSelfTransformTags {
 // older spellings in their standard forms (廉貞, 紅鸞, 冠帶, 閏) in both
 // scripts. `englishGloss`: for a reader of English, each natal palace name
 // has its English name under it and the key to the tags is in English.
+// `partner`: a partner laid over the chart (合盤), whose tags (伴命 on the
+// palace of the partner's Life palace, 伴祿 .. 伴忌 where the partner's year
+// stem's transformations land) stand on the palaces' name lines in a colour
+// of their own, with an entry in the key.
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {}, TSelfTransformTags selfTransformTags = {},
-                          TScript script = TScript::Traditional, bool englishGloss = false);
+                          TScript script = TScript::Traditional, bool englishGloss = false,
+                          const TPartnerOverlay* partner = nullptr);
+
+// The colour of a partner's tags.
+QColor PartnerColour();
 
 // The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
 QColor LayerColour(int layer);

@@ -22,6 +22,7 @@
 #include "store/birth_entry.h"
 #include "ui/entry_messages.h"
 #include "ui/failure_messages.h"
+#include "ui/life_views.h"
 #include "ui/translations.h"
 
 namespace ziwei {
@@ -97,7 +98,9 @@ TPeriodBox::TPeriodBox(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void TPeriodBox::SetItem(int item) { setCurrentIndex(item >= 1 && item <= PeriodCount ? item - 1 : -1); }
+void TPeriodBox::SetItem(int item) { setCurrentIndex(item >= 1 && item <= count() ? item - 1 : -1); }
+
+void TPeriodBox::AddUncertainChoice() { addItem(Tr("不確定（比較十三時辰）")); }
 
 void TPeriodBox::keyPressEvent(QKeyEvent* event)
 {
@@ -144,6 +147,7 @@ TBirthForm::TBirthForm(QWidget* owner) : TForm(owner), towns_(this)
     addRow(MakeBuddyLabel(*this, "DateLabel", "日期(&D)：", DateEdit), dateLine, DateFault);
 
     PeriodBox = MakeChild<TPeriodBox>(*this, "PeriodBox");
+    PeriodBox->AddUncertainChoice();
     PeriodBox->setAccessibleName(Tr("出生時辰"));
     PeriodBox->setAccessibleDescription(Tr("可直接輸入鐘點，如 8 為辰時"));
     PeriodFault = MakeFault(*this, "PeriodFault");
@@ -447,9 +451,36 @@ void TBirthForm::MarkRefusal(const TMomentRefusal& refusal, const TMoment& momen
     }
 }
 
+bool TBirthForm::CompareHours()
+{
+    const std::optional<TMoment> birth = ReadBirth();
+    if (!birth) {
+        FocusFirstMark();
+        return false;
+    }
+    if (const std::string problem = EnteredDateProblem(birth->Date); !problem.empty()) {
+        TMomentRefusal refusal{MomentPart::Date, {}, problem};
+        MarkRefusal(refusal, *birth, false);
+        FocusFirstMark();
+        return false;
+    }
+    TChartRequest choices;
+    choices.Rules = WithOverrides(RuleSettings, PersonRules);
+    choices.IsFemale = GenderRGroup->ItemIndex() == 1;
+    choices.IsDiPan = ChosenType() == PTypeEarth;
+    if (OpenHourComparison(parentWidget(), birth->Date, choices, PersonName) == nullptr) {
+        Mark(DateFault, DateEdit, "無法以這些資料排盤");
+        FocusFirstMark();
+        return false;
+    }
+    Close();
+    return true;
+}
+
 bool TBirthForm::MakeChart()
 {
     ClearMarks();
+    if (PeriodBox->Item() == TPeriodBox::UncertainItem && ClockEdit->text().trimmed().isEmpty()) return CompareHours();
     const int pType = ChosenType();
     const std::optional<TMoment> birth = ReadBirth();
     const std::optional<TMoment> target = ReadTarget(pType);

@@ -37,6 +37,12 @@ class TPeriodBox : public QComboBox {
 public:
     explicit TPeriodBox(QWidget* parent);
 
+    // The item of the 不確定 choice, after the thirteen periods: the hour is
+    // not known, and the periods are to be compared.
+    static constexpr int UncertainItem = 14;
+    // Adds the 不確定 choice.
+    void AddUncertainChoice();
+
     // The hour item 1..13 picked; 0 for none.
     int Item() const { return currentIndex() + 1; }
     // Picks an hour item, or none with 0; runs no handler.
@@ -137,6 +143,10 @@ private:
     // The birth and gender as the fields hold them, or nothing when a field
     // cannot be read (then marked).
     std::optional<TMoment> ReadBirth();
+    // With the 不確定 period: opens the thirteen periods of the date in a
+    // window of their own and closes the form; false, with the fields
+    // marked, when the date or gender cannot be read.
+    bool CompareHours();
     std::optional<TMoment> ReadTarget(int pType);
     // Marks the field a refusal is about.
     void MarkRefusal(const TMomentRefusal& refusal, const TMoment& moment, bool target);

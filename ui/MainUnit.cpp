@@ -535,6 +535,7 @@ void TMainForm::ComputeButtonClick()
 void TMainForm::DisplayPButtonClick()
 {
     auto form = MakeForm<TStarChartForm>(this);
+    form->OpenBook = [this] { return OpenBook(); };
     // A stored person's name titles the reading-desk windows opened from here.
     if (PersonId != 0) form->Whose = PersonName;
     form->ShowChart(Request, Chart, Texts, TBirthCaption{PersonName, !BirthEnteredGregorian, BirthClock});
@@ -711,6 +712,7 @@ void TMainForm::OpenBirthFormDesk()
     // button opens it: shown there from a chart window that is never shown.
     auto carrier = MakeForm<TStarChartForm>(this);
     carrier->Whose = form.PersonName;
+    carrier->OpenBook = [this] { return OpenBook(); };
     carrier->ShowChart(form.Request, form.Chart, form.Texts, form.CentreLines());
     TStarChartForm* desk = carrier->OpenReadingDesk();
     LastChartWindow = desk;

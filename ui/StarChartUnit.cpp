@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -29,8 +30,10 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "core/palace_relations.h"
+#include "core/partner_overlay.h"
 #include "core/reading_sheet.h"
 #include "core/safe_write.h"
+#include "core/script.h"
 #include "ui/failure_messages.h"
 #include "ui/translations.h"
 
@@ -553,6 +556,7 @@ TStarChartForm* TStarChartForm::OpenReadingDesk()
         QObject::connect(keeper, &QObject::destroyed, desk, [desk] { delete desk; });
     }
     desk->Whose = Whose;
+    desk->OpenBook = OpenBook;
     if (caption_) desk->ShowChart(request_, *chart_, texts_, *caption_);
     else desk->ShowChart(request_, *chart_, texts_, centreLines_);
     desk->MakeReadingDesk();
@@ -573,6 +577,148 @@ void TStarChartForm::MakeReadingDesk()
     setWindowTitle(InWindowScript(ReadingDeskTitle()));
     StepBar->show();
     UpdateStepControls();
+    AddLifeTab();
+    AddPartnerControls();
+}
+
+void TStarChartForm::AddLifeTab()
+{
+    if (request_.IsDiPan) return;
+    LifeView = new TLifeTimelineView(ChartTabs);  // owned by the tabs
+    ChartTabs->addTab(LifeView, Tr("一生"));
+    LifeView->OnOpenYear = [this](int year) { OpenYear(year); };
+    LifeView->ShowTimeline(request_, TodayTarget(request_).Date.Yr);
+}
+
+// ---------------------------------------------------------------- 合盤
+
+namespace {
+
+// The birth fields, gender and rules of `from` into `to`.
+void CopyBirth(const TChartRequest& from, TChartRequest& to)
+{
+    to.B_Yr = from.B_Yr;
+    to.B_Mth = from.B_Mth;
+    to.B_Day = from.B_Day;
+    to.B_Hr = from.B_Hr;
+    to.B_Leap = from.B_Leap;
+    to.B_GC = from.B_GC;
+    to.B_WkDay = from.B_WkDay;
+    to.IsFemale = from.IsFemale;
+    to.Rules = from.Rules;
+}
+
+}  // namespace
+
+void TStarChartForm::AddPartnerControls()
+{
+    // The earth plate shows no transformations to lay a partner's over.
+    if (request_.IsDiPan) return;
+    auto* bar = qobject_cast<QBoxLayout*>(StepBar->layout());
+    PartnerButton = MakeChild<TButton>(*StepBar, "PartnerButton", "合盤…");
+    SetTr(*PartnerButton, "toolTip", "選另一人，把其年干四化疊在此盤");
+    PartnerButton->OnClick = [this] { PartnerButtonClick(); };
+    SwapPartnerBox = MakeChild<QCheckBox>(*StepBar, "SwapPartnerBox");
+    SetTr(*SwapPartnerBox, "text", "對調");
+    SetTr(*SwapPartnerBox, "toolTip", "改讀合盤對象之盤，疊上本人的四化");
+    SwapPartnerBox->setEnabled(false);
+    QObject::connect(SwapPartnerBox, &QCheckBox::toggled, this, [this] {
+        if (SwapPartner()) return;
+        const QSignalBlocker still(SwapPartnerBox);
+        SwapPartnerBox->setChecked(!SwapPartnerBox->isChecked());
+    });
+    if (bar != nullptr) {
+        bar->addWidget(PartnerButton);
+        bar->addWidget(SwapPartnerBox);
+    }
+}
+
+void TStarChartForm::PartnerButtonClick()
+{
+    TPartnerForm form(this, request_.Rules, OpenBook);
+    form.ShowModal();
+    if (form.Cleared) ClearPartner();
+    else if (form.Chosen) SetPartner(*form.Chosen);
+}
+
+void TStarChartForm::SetPartner(const TPartnerChoice& partner)
+{
+    partner_ = partner;
+    if (SwapPartnerBox != nullptr) {
+        const QSignalBlocker still(SwapPartnerBox);
+        SwapPartnerBox->setChecked(false);
+        SwapPartnerBox->setEnabled(true);
+    }
+    ShowPartnerLayer();
+}
+
+void TStarChartForm::ClearPartner()
+{
+    partner_.reset();
+    if (SwapPartnerBox != nullptr) SwapPartnerBox->setEnabled(false);
+    if (chart_) PictureView->SetChart(request_, *chart_, texts_, centreLines_);
+    ShowPartnerLayer();
+}
+
+void TStarChartForm::ShowPartnerLayer()
+{
+    if (!chart_) return;
+    if (!partner_) {
+        PictureView->SetPartner(std::nullopt);
+        return;
+    }
+    const TPartnerOverlay overlay = OverlayPartner(*chart_, partner_->Birth);
+    std::vector<std::string> lines = centreLines_;
+    // Each is called by the name the chart gives them, else 本人 and 伴侶.
+    const std::string& readName = caption_ && !caption_->Person.empty() ? caption_->Person : Whose;
+    const std::string& partnerName = partner_->Caption.Person;
+    for (const std::string& line :
+         PartnerOverlayLines(overlay, readName.empty() ? UnnamedSelf : std::string_view(readName),
+                             partnerName.empty() ? UnnamedPartner : std::string_view(partnerName)))
+        lines.push_back(InScript(line, WindowScript()));
+    PictureView->SetPartner(overlay);
+    PictureView->SetChart(request_, *chart_, texts_, lines);
+}
+
+bool TStarChartForm::SwapPartner()
+{
+    if (!partner_ || !chart_) return false;
+    const TChartRequest before = request_;
+    const std::optional<TBirthCaption> beforeCaption = caption_;
+    const std::string beforeWhose = Whose;
+    const TPartnerChoice previous = *partner_;
+    TPartnerChoice mine;
+    mine.Birth.PType = PTypeNatal;
+    CopyBirth(request_, mine.Birth);
+    mine.Caption = caption_.value_or(TBirthCaption{Whose, false, std::nullopt, WindowScript()});
+    if (mine.Caption.Person.empty()) mine.Caption.Person = Whose;
+    CopyBirth(previous.Birth, request_);
+    caption_ = previous.Caption;
+    Whose = previous.Caption.Person;
+    partner_ = mine;
+    const QString why = Recast(held_, request_.PType);
+    if (why.isEmpty()) {
+        if (LifeView != nullptr) LifeView->ShowTimeline(request_, TodayTarget(request_).Date.Yr);
+        return true;
+    }
+    request_ = before;
+    caption_ = beforeCaption;
+    Whose = beforeWhose;
+    partner_ = previous;
+    StepMessageLabel->setText(why);
+    return false;
+}
+
+bool TStarChartForm::OpenYear(int year)
+{
+    if (!chart_) return false;
+    const QString why = Recast(TMoment{TEnteredDate{year, 0, 0, true, false}, 0, std::nullopt}, PTypeYear);
+    if (!why.isEmpty()) {
+        StepMessageLabel->setText(why);
+        return false;
+    }
+    ChartTabs->setCurrentWidget(PictureScrollBox);
+    return true;
 }
 
 QString TStarChartForm::Recast(const TMoment& target, int pType)
@@ -594,6 +740,7 @@ QString TStarChartForm::Recast(const TMoment& target, int pType)
     PlaceMemos(cells.Width, cells.Height);
     // The drawn chart keeps the selected palace.
     PictureView->SetChart(r, *chart_, texts_, centreLines_);
+    ShowPartnerLayer();
     setWindowTitle(InWindowScript(ReadingDeskTitle()));
     UpdateStepControls();
     return {};

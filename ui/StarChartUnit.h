@@ -29,6 +29,8 @@
 #include "render/chart_picture.h"
 #include "ui/chart_save.h"
 #include "ui/chart_view.h"
+#include "ui/life_views.h"
+#include "ui/partner_form.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -190,6 +192,32 @@ public:
     bool StepTime(TimeUnit unit, bool later);
     // Why that step is not allowed, in the window's words; empty when it is.
     QString StepProblem(TimeUnit unit, bool later) const;
+    // Reading desk: the 一生 tab, the decades and years of the birth (none
+    // for the earth plate).
+    TLifeTimelineView* LifeView{};
+    // Reading desk: recasts the chart as the flow-year chart of lunar year
+    // `year` and shows the drawn chart; false, with the reason shown, when it
+    // cannot be cast.
+    bool OpenYear(int year);
+
+    // Reading desk: 合盤… picks a partner whose year-stem transformations are
+    // laid over the chart; 對調 reads the partner's chart with this birth's
+    // transformations laid over it instead.
+    TButton* PartnerButton{};
+    QCheckBox* SwapPartnerBox{};
+    // How 合盤… lists the people book; a desk takes it from the window it is
+    // opened from.
+    TOpenPeopleBook OpenBook;
+    // Lays `partner` over the chart, recast as it stands; the drawn chart
+    // shows its tags and its centre says whose chart is read.
+    void SetPartner(const TPartnerChoice& partner);
+    void ClearPartner();
+    // Reads the partner's chart (the same type and target) with this birth
+    // laid over it; false, with the reason shown and nothing changed, when
+    // the partner's chart cannot be cast for the target.
+    bool SwapPartner();
+    const std::optional<TPartnerChoice>& Partner() const { return partner_; }
+
     // Reading desk: recasts the chart as chart type `pType` (natal .. hour)
     // for the same birth and the target held; false, with the chart
     // unchanged and the reason shown, when it cannot be cast.
@@ -209,6 +237,8 @@ private:
 
     // Turns this window into a reading desk: the time bar and its keys.
     void MakeReadingDesk();
+    // The reading desk's 一生 tab.
+    void AddLifeTab();
     // Recasts the chart for `target` as chart type `pType`; the reason in
     // the window's words when it cannot be, and the chart left as it was.
     QString Recast(const TMoment& target, int pType);
@@ -222,6 +252,12 @@ private:
     TMoment held_;
     // The window whose end ends this reading desk.
     QPointer<QWidget> deskKeeper_;
+
+    std::optional<TPartnerChoice> partner_;
+    // The partner's tags and the centre's words on the drawn chart.
+    void ShowPartnerLayer();
+    void PartnerButtonClick();
+    void AddPartnerControls();
 };
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().

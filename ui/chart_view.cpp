@@ -182,9 +182,15 @@ void TChartPictureView::Relayout()
     if (!chart_) return;
     const int selected = picture_.Selection.Branch;
     picture_ = LayOutChart(*chart_, request_, texts_, centreLines_, selfTags_, WindowScript(),
-                           WindowLanguage() == TLanguage::English);
+                           WindowLanguage() == TLanguage::English, partner_ ? &*partner_ : nullptr);
     picture_.Selection = ziwei::SelectPalace(*chart_, request_, selected);
     update();
+}
+
+void TChartPictureView::SetPartner(const std::optional<TPartnerOverlay>& partner)
+{
+    partner_ = partner;
+    Relayout();
 }
 
 void TChartPictureView::SelectPalace(int branch)

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/partner_overlay.h"
 #include "core/request.h"
 #include "render/chart_picture.h"
 
@@ -38,6 +40,11 @@ public:
     void SelectPalace(int branch);
     // The palace the arrow keys have reached, which Enter or Space selects.
     int CursorPalace() const { return cursor_; }
+
+    // A partner laid over the chart (合盤), drawn as tags of its own; none
+    // clears it.
+    void SetPartner(const std::optional<TPartnerOverlay>& partner);
+    const std::optional<TPartnerOverlay>& Partner() const { return partner_; }
 
     // The outward 自化 tags on the palaces, and the inward ones beside them.
     bool SelfTransformTags() const { return selfTags_.Outward; }
@@ -80,6 +87,7 @@ private:
     TChartTexts texts_;
     std::vector<std::string> centreLines_;
     TChartPicture picture_;
+    std::optional<TPartnerOverlay> partner_;
     int cursor_ = 0;
     TSelfTransformTags selfTags_;
     double zoom_ = 1.0;

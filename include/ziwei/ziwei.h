@@ -22,11 +22,15 @@
 #include "core/chart_types.h"
 #include "core/entry_words.h"
 #include "core/error.h"
+#include "core/hour_comparison.h"
 #include "core/layer_names.h"
 #include "core/moment.h"
+#include "core/palace_relations.h"
+#include "core/partner_overlay.h"
 #include "core/request.h"
 #include "core/script.h"
 #include "core/star_names.h"
+#include "core/timeline.h"
 #include "core/version.h"
 
 namespace ziwei {

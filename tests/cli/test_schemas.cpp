@@ -65,6 +65,9 @@ TEST(Schemas, ChartDocumentsOfEveryTypeAndPlate)
         {"--type", "hour", "--target", "2100-12-31", "--target-hour-item", "13", "--fields", "chart"},
         {"--type", "day", "--target", "2050-6-1", "--fields", "texts"},
         {"--plate", "earth", "--script", "simplified"},
+        {"--with-birth", "1986-5-1", "--with-lunar", "--with-hour", "13:00", "--with-gender", "f"},
+        {"--with-birth", "1998-5-1", "--with-hour", "寅", "--with-gender", "m", "--type", "year", "--target", "2030",
+         "--script", "simplified", "--fields", "chart"},
         {"--type", "hour", "--target", "2013-05-01", "--target-hour", "11:30", "--script", "simplified"},
     };
     // clang-format on
@@ -139,6 +142,21 @@ TEST(Schemas, BatchOutputOfChartsAndErrorsWithAndWithoutIds)
     EXPECT_TRUE(AllValid("chart.schema.json", charts, 3));
     EXPECT_TRUE(AllValid("batch-error.schema.json", errors, 2));
     EXPECT_TRUE(AllValid("batch-sheet.schema.json", sheets, 2));
+}
+
+TEST(Schemas, TimelineAndHoursDocuments)
+{
+    const Args birth{"--birth", "1990-5-20", "--lunar", "--leap",   "--hour",
+                     "夜子",    "--gender",  "女",      "--format", "json"};
+    Args timeline{"timeline"},
+        hours{"hours", "--birth", "1990-5-20", "--lunar", "--leap", "--gender", "女", "--format", "json"};
+    timeline.insert(timeline.end(), birth.begin(), birth.end());
+    EXPECT_TRUE(AllValid("timeline.schema.json", Output(timeline), 1));
+    Args earth = hours;
+    earth.insert(earth.end(), {"--plate", "earth"});
+    const std::string batch =
+        Output({"chart", "--batch", "-"}, "--id h1 --hour all --birth 1984-2-2 --gender m --late-zi next-day\n");
+    EXPECT_TRUE(AllValid("hours.schema.json", Output(hours) + Output(earth) + batch, 3));
 }
 
 TEST(Schemas, DateDocuments)

@@ -29,7 +29,7 @@ while IFS='|' read -r typed expected; do
   got=$(offered ziwei-cli "${words[@]}")
   [ "$got" = "$expected" ] || fail "'ziwei-cli $typed' offered '$got', expected '$expected'"
 done <<'CASES'
-|--help --version chart date people place
+|--help --version chart date hours people place timeline
 ch|chart
 -|--help --version
 chart --ta|--target --target-clock --target-dst --target-hour --target-hour-item --target-leap --target-longitude --target-lunar --target-place --target-solar-time --target-tz
@@ -49,6 +49,10 @@ chart --hour 夜|夜子
 chart --target-hour 辰|辰
 chart --birth |
 chart --birth 1984-2-2 --ge|--gender
+chart --with-gender f|female
+chart --with-late-zi |next-day same-day
+timeline --format |json sheet text
+hours --plate |earth heaven
 date --|--from --help --leap --lunar --to
 date --from |
 people l|list
@@ -96,13 +100,15 @@ while read -r key sub option words; do
   # The rest of a command line that the option's value alone can spoil.
   case $sub in
     chart) args=(chart --birth 1984-2-2) ;;
+    timeline) args=(timeline --birth 1984-2-2) ;;
+    hours) args=(hours --birth 1984-2-2) ;;
     people/add) args=(people add --db "$book" --name 甲 --birth 1984-2-2) ;;
     people/edit | people/show) args=(people "${sub#people/}" 1 --db "$book") ;;
     people/*) args=(people "${sub#people/}" --db "$book") ;;
     *) fail "no command line to try the values of $sub with"; continue ;;
   esac
   clock=(--clock 12:00 --tz Asia/Shanghai --longitude 116.4)
-  if [[ $sub == chart || $sub == people/add ]]; then
+  if [[ $sub == chart || $sub == timeline || $sub == people/add ]]; then
     case $option in
       --hour) ;;
       --solar-time | --dst) args+=("${clock[@]}") ;;
@@ -111,6 +117,14 @@ while read -r key sub option words; do
     [ "$option" = --gender ] || args+=(--gender female)
   fi
   [[ $sub == people/edit && ($option == --solar-time || $option == --dst) ]] && args+=("${clock[@]}")
+  [[ $sub == hours && $option != --gender ]] && args+=(--gender female)
+  # A partner's birth whole but for the option tried.
+  case $option in
+    --with-hour) args+=(--with-birth 1986-1-1 --with-gender female) ;;
+    --with-gender) args+=(--with-birth 1986-1-1 --with-hour 辰) ;;
+    --with-solar-time | --with-dst) args+=(--with-birth 1986-1-1 --with-gender female "${clock[@]/#--/--with-}") ;;
+    --with-*) args+=(--with-birth 1986-1-1 --with-hour 辰 --with-gender female) ;;
+  esac
   [[ $option == --target-* ]] && args+=(--type hour --target 2020-3-3)
   [[ $option == --target-solar-time || $option == --target-dst ]] && args+=("${clock[@]/#--/--target-}")
   for word in $words; do

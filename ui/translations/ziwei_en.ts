@@ -55,6 +55,11 @@
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
+      <source>不確定（比較十三時辰）</source>
+      <translation>Uncertain (compare the thirteen periods)</translation>
+    </message>
+    <message>
+      <location filename="../BirthFormUnit.cpp" />
       <source>出生日期</source>
       <translation>Birth date</translation>
     </message>
@@ -1270,6 +1275,31 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>一生</source>
+      <translation>Life</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>合盤…</source>
+      <translation>Partner…</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>選另一人，把其年干四化疊在此盤</source>
+      <translation>Pick another person and lay their year-stem transformations over this chart</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>對調</source>
+      <translation>Swap</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>改讀合盤對象之盤，疊上本人的四化</source>
+      <translation>Read the partner's chart with this person's transformations laid over it</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>推算：農曆%1</source>
       <translation>Target: lunar %1</translation>
     </message>
@@ -1666,6 +1696,186 @@
       <translation>Chinese fonts are missing, so the text cannot be shown.
 
 </translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>歲數</source>
+      <translation>Ages</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>宮干</source>
+      <translation>Stem</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>本命宮</source>
+      <translation>Natal palace</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化祿</source>
+      <translation>祿 (prosperity)</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化權</source>
+      <translation>權 (power)</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化科</source>
+      <translation>科 (fame)</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化忌</source>
+      <translation>忌 (obstacle)</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>干支</source>
+      <translation>Pillar</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>虛歲</source>
+      <translation>Age</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>流年命宮</source>
+      <translation>Year's Life palace</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>時辰</source>
+      <translation>Period</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>時間</source>
+      <translation>Clock time</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命宮</source>
+      <translation>Life palace</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命宮主星</source>
+      <translation>Main stars in Life palace</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>身宮</source>
+      <translation>Body palace</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>五行局</source>
+      <translation>Bureau</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命主</source>
+      <translation>Life lord</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>身主</source>
+      <translation>Body lord</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>初限</source>
+      <translation>First decade</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>各大限的宮位與四化；Enter 在閱盤窗開啟其第一年</source>
+      <translation>Each decade's palace and transformations; Enter opens its first year in the reading desk</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>各流年的宮位與四化；Enter 在閱盤窗開啟該年</source>
+      <translation>Each year's palaces and transformations; Enter opens the year in the reading desk</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>%1（今年）</source>
+      <translation>%1 (this year)</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>十三時辰</source>
+      <translation>Thirteen periods</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>十三時辰比較</source>
+      <translation>Comparison of the thirteen periods</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>每列一個時辰的命盤；Enter 在閱盤窗開啟該時辰的命盤</source>
+      <translation>One row per period's natal chart; Enter opens that period's chart in a reading desk</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>農曆 %1　%2　時辰不確定：各時辰的命盤</source>
+      <translation>Lunar %1  %2  hour uncertain: the natal chart of each period</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>%1　%2　時辰不確定：各時辰的命盤</source>
+      <translation>%1  %2  hour uncertain: the natal chart of each period</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤</source>
+      <translation>Partner chart</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤對象</source>
+      <translation>Partner</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>（輸入出生資料）</source>
+      <translation>(enter a birth)</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>命例(&amp;P)：</source>
+      <translation>&amp;Person:</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤對象的出生日期</source>
+      <translation>Partner's birth date</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>年-月-日，如 1986-05-01</source>
+      <translation>year-month-day, such as 1986-05-01</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>不合盤</source>
+      <translation>No partner</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>日期請寫成 年-月-日，如 1986-05-01</source>
+      <translation>Write the date as year-month-day, such as 1986-05-01</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>請選擇時辰</source>
+      <translation>Choose the period</translation>
     </message>
     <message>
       <location filename="../MainUnit.h" />

@@ -55,6 +55,11 @@
     </message>
     <message>
       <location filename="../BirthFormUnit.cpp" />
+      <source>不確定（比較十三時辰）</source>
+      <translation>不确定（比较十三时辰）</translation>
+    </message>
+    <message>
+      <location filename="../BirthFormUnit.cpp" />
       <source>出生日期</source>
       <translation>出生日期</translation>
     </message>
@@ -1270,6 +1275,31 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>一生</source>
+      <translation>一生</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>合盤…</source>
+      <translation>合盘…</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>選另一人，把其年干四化疊在此盤</source>
+      <translation>选另一人，把其年干四化叠在此盘</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>對調</source>
+      <translation>对调</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>改讀合盤對象之盤，疊上本人的四化</source>
+      <translation>改读合盘对象之盘，叠上本人的四化</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>推算：農曆%1</source>
       <translation>推算：农历%1</translation>
     </message>
@@ -1666,6 +1696,186 @@
       <translation>缺少中文本型，文本无法显示。
 
 </translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>歲數</source>
+      <translation>岁数</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>宮干</source>
+      <translation>宫干</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>本命宮</source>
+      <translation>本命宫</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化祿</source>
+      <translation>化禄</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化權</source>
+      <translation>化权</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化科</source>
+      <translation>化科</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>化忌</source>
+      <translation>化忌</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>干支</source>
+      <translation>干支</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>虛歲</source>
+      <translation>虚岁</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>流年命宮</source>
+      <translation>流年命宫</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>時辰</source>
+      <translation>时辰</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>時間</source>
+      <translation>时间</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命宮</source>
+      <translation>命宫</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命宮主星</source>
+      <translation>命宫主星</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>身宮</source>
+      <translation>身宫</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>五行局</source>
+      <translation>五行局</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>命主</source>
+      <translation>命主</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>身主</source>
+      <translation>身主</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>初限</source>
+      <translation>初限</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>各大限的宮位與四化；Enter 在閱盤窗開啟其第一年</source>
+      <translation>各大限的宫位与四化；Enter 在阅盘窗打开其第一年</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>各流年的宮位與四化；Enter 在閱盤窗開啟該年</source>
+      <translation>各流年的宫位与四化；Enter 在阅盘窗打开该年</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>%1（今年）</source>
+      <translation>%1（今年）</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>十三時辰</source>
+      <translation>十三时辰</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>十三時辰比較</source>
+      <translation>十三时辰比较</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>每列一個時辰的命盤；Enter 在閱盤窗開啟該時辰的命盤</source>
+      <translation>每列一个时辰的命盘；Enter 在阅盘窗打开该时辰的命盘</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>農曆 %1　%2　時辰不確定：各時辰的命盤</source>
+      <translation>农历 %1　%2　时辰不确定：各时辰的命盘</translation>
+    </message>
+    <message>
+      <location filename="../life_views.cpp" />
+      <source>%1　%2　時辰不確定：各時辰的命盤</source>
+      <translation>%1　%2　时辰不确定：各时辰的命盘</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤</source>
+      <translation>合盘</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤對象</source>
+      <translation>合盘对象</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>（輸入出生資料）</source>
+      <translation>（输入出生数据）</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>命例(&amp;P)：</source>
+      <translation>命例(&amp;P)：</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>合盤對象的出生日期</source>
+      <translation>合盘对象的出生日期</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>年-月-日，如 1986-05-01</source>
+      <translation>年-月-日，如 1986-05-01</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>不合盤</source>
+      <translation>不合盘</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>日期請寫成 年-月-日，如 1986-05-01</source>
+      <translation>日期请写成 年-月-日，如 1986-05-01</translation>
+    </message>
+    <message>
+      <location filename="../partner_form.cpp" />
+      <source>請選擇時辰</source>
+      <translation>请选择时辰</translation>
     </message>
     <message>
       <location filename="../MainUnit.h" />

@@ -1,0 +1,61 @@
+#include "core/hour_comparison.h"
+
+#include <memory>
+#include <variant>
+
+#include "core/engine.h"
+#include "core/entry_words.h"
+
+namespace ziwei {
+
+namespace {
+
+// Slots 1..14 hold the fourteen main stars.
+constexpr int LastMainStarSlot = 14;
+
+THourRow HourRowOf(int item, const TChart& chart, bool earth)
+{
+    THourRow row;
+    row.HourItem = item;
+    row.LifePalace = chart.PalacePos[1][1];
+    for (std::uint8_t slot : chart.Palaces[row.LifePalace].Lists[1])
+        if (slot >= 1 && slot <= LastMainStarSlot) row.LifeStars.push_back(slot);
+    row.BodyPalace = chart.BodyPos;
+    row.Bureau = chart.Bureau;
+    if (!earth) {
+        row.LifeLord = chart.LifeLord;
+        row.BodyLord = chart.BodyLord;
+        row.FirstDecade = TAgeSpan{chart.Bureau, chart.Bureau + 9};
+    }
+    return row;
+}
+
+}  // namespace
+
+std::string BureauName(std::uint8_t bureau)
+{
+    if (BureauElement(bureau).empty()) return {};
+    return std::string(BureauElement(bureau)) + std::string(MthName[bureau]) + "局";
+}
+
+std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChartRequest& choices)
+{
+    std::array<THourRow, 13> rows;
+    const auto chart = std::make_unique<TChart>();
+    for (int item = 1; item <= PeriodCount; ++item) {
+        TChartRequest req;
+        req.IsFemale = choices.IsFemale;
+        req.IsDiPan = choices.IsDiPan;
+        req.PType = choices.IsDiPan ? PTypeEarth : PTypeNatal;
+        req.Rules = choices.Rules;
+        const TFillResult filled = FillBirth(TMoment{date, item, std::nullopt}, req);
+        if (const auto* no = std::get_if<TMomentRefusal>(&filled)) throw ChartRequestError(no->Message);
+        if (const std::string p = RequestProblem(req); !p.empty())
+            throw ChartRequestError(std::string(PeriodName(item)) + ": " + p);
+        ComputeChart(req, *chart);
+        rows[static_cast<std::size_t>(item - 1)] = HourRowOf(item, *chart, req.IsDiPan);
+    }
+    return rows;
+}
+
+}  // namespace ziwei

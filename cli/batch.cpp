@@ -225,13 +225,13 @@ public:
             AppendChartOutput(*job, *chart_, texts_, out);
             return LineOutcome::Answered;
         } catch (const UsageError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
+            WriteLineError(out, lineNo, e.what(), parser_.RequestIdOf(line));
         } catch (const ChartRequestError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
+            WriteLineError(out, lineNo, e.what(), parser_.RequestIdOf(line));
         } catch (const Big5Error& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
+            WriteLineError(out, lineNo, e.what(), parser_.RequestIdOf(line));
         } catch (const store::StoreError& e) {
-            WriteLineError(out, lineNo, e.what(), RequestIdOf(line));
+            WriteLineError(out, lineNo, e.what(), parser_.RequestIdOf(line));
         }
         return LineOutcome::Failed;
     }

@@ -22,10 +22,8 @@ void AddRuleOptions(CLI::App& app, const RuleOptionValues& v, bool forPerson)
 std::uint8_t ParseRuleValue(ChartRule r, std::string_view text)
 {
     if (const auto index = RuleValueIndex(r, text)) return *index;
-    // "a, b or c", as the other options' messages list their values.
-    std::string values = RuleValueNames(r);
-    if (const auto last = values.rfind(", "); last != std::string::npos) values.replace(last, 2, " or ");
-    throw UsageError(std::string(RuleInfo(r).Option) + " \"" + Printable(text) + "\" is not valid: give " + values);
+    throw UsageError(std::string(RuleInfo(r).Option) + " \"" + Printable(text) + "\" is not valid: give " +
+                     RuleValueChoices(r));
 }
 
 std::optional<ChartRule> RuleOptionOfWord(std::string_view word)

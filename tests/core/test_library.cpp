@@ -115,6 +115,11 @@ TEST(Library, ValuesOutsideTheirNamesAreRefused)
         set(rules);
         return rules;
     };
+    // A natal chart of the birth under the rules `set` makes.
+    const auto castUnder = [&](auto set, Plate plate = Plate::Heaven) {
+        const RuleChoices rules = withRules(set);
+        return [=] { CastChart(WuYearBirth, Gender::Male, plate, PTypeNatal, {}, rules); };
+    };
     const auto clockBirth = [](SolarTime solar, DstChoice dst) {
         TClockEntry clock;
         clock.Clock = {8, 30};
@@ -134,29 +139,14 @@ TEST(Library, ValuesOutsideTheirNamesAreRefused)
          "gender 7 is not valid: give male or female"},
         {"plate 9", [] { CastChart(WuYearBirth, Gender::Male, static_cast<Plate>(9)); },
          "plate 9 is not valid: give heaven or earth"},
-        {"transformations 7",
-         [&] {
-             CastChart(WuYearBirth, Gender::Male, Plate::Heaven, PTypeNatal, {},
-                       withRules([](RuleChoices& r) { r.Transformations = static_cast<TransformationRule>(7); }));
-         },
+        {"transformations 7", castUnder([](RuleChoices& r) { r.Transformations = static_cast<TransformationRule>(7); }),
          "--transformations 7 is not valid: give default or zhongzhou"},
-        {"leap month 200",
-         [&] {
-             CastChart(WuYearBirth, Gender::Male, Plate::Heaven, PTypeNatal, {},
-                       withRules([](RuleChoices& r) { r.LeapMonth = static_cast<LeapMonthRule>(200); }));
-         },
+        {"leap month 200", castUnder([](RuleChoices& r) { r.LeapMonth = static_cast<LeapMonthRule>(200); }),
          "--leap-month 200 is not valid: give next, same or split"},
-        {"late zi 3",
-         [&] {
-             CastChart(WuYearBirth, Gender::Male, Plate::Heaven, PTypeNatal, {},
-                       withRules([](RuleChoices& r) { r.LateZi = static_cast<LateZiRule>(3); }));
-         },
+        {"late zi 3", castUnder([](RuleChoices& r) { r.LateZi = static_cast<LateZiRule>(3); }),
          "--late-zi 3 is not valid: give same-day or next-day"},
         {"the zhongzhou table on the earth plate",
-         [&] {
-             CastChart(WuYearBirth, Gender::Male, Plate::Earth, PTypeNatal, {},
-                       withRules([](RuleChoices& r) { r.Transformations = TransformationRule::Zhongzhou; }));
-         },
+         castUnder([](RuleChoices& r) { r.Transformations = TransformationRule::Zhongzhou; }, Plate::Earth),
          "--transformations does not apply to an earth-plate chart, which shows no transformations"},
         {"solar time 9", [&] { CastChart(clockBirth(static_cast<SolarTime>(9), DstChoice::Unset), Gender::Male); },
          "the birth's solar time 9 is not valid: give none, mean or true"},

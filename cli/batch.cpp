@@ -237,7 +237,7 @@ public:
             AppendChartOutput(*job, *chart_, texts_, out);
         });
         if (!refusal) return outcome;
-        WriteLineError(out, lineNo, *refusal, RequestIdOf(line));
+        WriteLineError(out, lineNo, *refusal, parser_.RequestIdOf(line));
         return LineOutcome::Failed;
     }
 

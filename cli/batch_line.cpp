@@ -60,7 +60,8 @@ constexpr std::array<PlainFlag, 4> PlainFlags{{
 
 constexpr std::string_view IdOption = "--id";
 
-// A word that an option takes as its value rather than as another option.
+// A word the plain reader takes as an option's value; one that begins with
+// '-' is left to CLI11, which takes it too (see RequestIdOf).
 bool IsOptionValue(std::string_view word) { return !word.empty() && word.front() != '-'; }
 
 // A request id: 1 to MaxRequestIdBytes bytes of well-formed UTF-8 without
@@ -259,31 +260,6 @@ bool ReadPlainBatchLine(std::string_view line, ChartOptions& o)
     return ReadPlainBatchLine(line, o, id, words);
 }
 
-std::optional<std::string> RequestIdOf(std::string_view line)
-{
-    std::optional<std::string> id;
-    int given = 0;
-    ShellWordReader words;
-    words.Start(line);
-    try {
-        std::size_t count = 0;
-        for (std::string_view word; words.Next(word) && ++count <= MaxBatchLineWords;) {
-            if (word == "--") break;  // only values follow
-            if (word.starts_with("--id=")) {
-                id = word.substr(IdOption.size() + 1);
-                ++given;
-            } else if (word == IdOption) {
-                ++given;
-                if (words.Next(word) && IsOptionValue(word)) id = word;
-            }
-        }
-    } catch (const UsageError&) {
-        // The words up to where the line cannot be split still tell.
-    }
-    if (given != 1 || !id || !IsValidRequestId(*id)) return std::nullopt;
-    return id;
-}
-
 // One CLI11 parser for every line: the chart options and the request id,
 // reset before each line.
 struct BatchLineParser::Cli11 {
@@ -340,6 +316,42 @@ std::optional<ChartJob> BatchLineParser::Parse(std::string_view line)
     plainId_.clear();
     if (ReadPlainBatchLine(line, plain_, plainId_, words_)) return BuildBatchJob(plain_, plainId_, !plainId_.empty());
     return Cli11Parser().Parse(line);
+}
+
+std::optional<std::string> BatchLineParser::RequestIdOf(std::string_view line)
+{
+    const CLI::App& options = Cli11Parser().App;
+    std::optional<std::string> id;
+    int given = 0;
+    ShellWordReader words;
+    words.Start(line);
+    try {
+        std::size_t count = 0;
+        const auto next = [&](std::string_view& word) { return words.Next(word) && ++count <= MaxBatchLineWords; };
+        for (std::string_view word; next(word);) {
+            if (word == "--") break;  // only values follow
+            if (!word.starts_with("--")) continue;
+            const std::size_t equals = word.find('=');
+            const std::string_view name = word.substr(0, equals);
+            // An option that takes a value takes the word after it, whatever
+            // that word is, as CLI11 reads it: "--id -x" is the id "-x", and
+            // "--place --id" names a town "--id".
+            if (name == IdOption) {
+                ++given;
+                if (equals != std::string_view::npos) id = word.substr(equals + 1);
+                else if (next(word)) id = word;
+                else id.reset();
+                continue;
+            }
+            if (equals != std::string_view::npos) continue;
+            const CLI::Option* option = options.get_option_no_throw(std::string(name));
+            if (option != nullptr && option->get_expected_max() != 0 && !next(word)) break;
+        }
+    } catch (const UsageError&) {
+        // The words up to where the line cannot be split still tell.
+    }
+    if (given != 1 || !id || !IsValidRequestId(*id)) return std::nullopt;
+    return id;
 }
 
 std::optional<ChartJob> BatchLineParser::ParseWithCli11(std::string_view line) { return Cli11Parser().Parse(line); }

@@ -68,11 +68,6 @@ std::vector<std::string> SplitShellWords(std::string_view line);
 bool ReadPlainBatchLine(std::string_view line, ChartOptions& o, std::string& id, ShellWordReader& words);
 bool ReadPlainBatchLine(std::string_view line, ChartOptions& o);
 
-// The request id of a line that could not be answered, so that its error
-// object can carry it: the value of its one --id, when the line has exactly
-// one and it is valid, whatever else is wrong with the line.
-std::optional<std::string> RequestIdOf(std::string_view line);
-
 // Reads the lines of one batch, line after line.
 class BatchLineParser {
 public:
@@ -87,6 +82,12 @@ public:
     std::optional<ChartJob> Parse(std::string_view line);
     // The same with every line read by CLI11: what Parse answers for any line.
     std::optional<ChartJob> ParseWithCli11(std::string_view line);
+    // The request id of a line that could not be answered, so that its error
+    // object can carry it: the value of its one --id, read as Parse reads it
+    // (the word after --id, even one that begins with '-'), when the line has
+    // exactly one --id and its value is valid, whatever else is wrong with the
+    // line.
+    std::optional<std::string> RequestIdOf(std::string_view line);
 
 private:
     struct Cli11;

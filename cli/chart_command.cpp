@@ -543,8 +543,11 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
                                "and a file from --output is Big5 unless told otherwise: give --encoding utf-8");
 
     CheckTargetOptions(o, r.PType, r.IsDiPan);
-    if (r.IsDiPan && o.Given("--transformations"))
-        throw UsageError("--transformations does not apply to an earth-plate chart, which shows no transformations");
+    if (r.IsDiPan)
+        for (std::size_t k = 0; k < ChartRuleCount; ++k)
+            if (o.Given(ChartRuleTable[k].Option))
+                if (std::string problem = EarthPlateRuleProblem(static_cast<ChartRule>(k)); !problem.empty())
+                    throw UsageError(problem);
     const BirthOptionText own = OwnBirthText(o);
     const FilledBirth birth =
         person ? StorePersonBirth(o, OwnBirthOptions, own, {}, r) : StoreBirth(o, OwnBirthOptions, own, r);

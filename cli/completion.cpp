@@ -1,5 +1,6 @@
 #include "cli/completion.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "core/chart_types.h"
 #include "core/entry_words.h"
+#include "core/palace_relations.h"
 #include "core/request.h"
 #include "core/script.h"
 
@@ -56,13 +58,14 @@ std::vector<std::string> ScriptWords()
     return words;
 }
 
-// The palaces --select takes: the branches, then the natal palace names.
+// The palaces --select takes: the branches, then the natal palace names, in
+// Traditional and then the Simplified names that differ.
 std::vector<std::string> PalaceWords()
 {
     std::vector<std::string> words;
-    for (int ji = 1; ji <= 12; ++ji) words.emplace_back(JiName[ji]);
-    words.emplace_back("命宮");
-    for (int idx = 1; idx <= 12; ++idx) words.emplace_back(PalaceName[idx]);
+    for (const TScriptName& script : ScriptNames)
+        for (TPalaceRefName& n : PalaceRefNames(script.Script))
+            if (std::find(words.begin(), words.end(), n.Name) == words.end()) words.push_back(std::move(n.Name));
     return words;
 }
 

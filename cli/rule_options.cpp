@@ -39,11 +39,8 @@ void AddPartnerRuleOptions(CLI::App& app, const RuleOptionValues& v)
 std::uint8_t ParseRuleValue(ChartRule r, std::string_view text, std::string_view option)
 {
     if (const auto index = RuleValueIndex(r, text)) return *index;
-    // "a, b or c", as the other options' messages list their values.
-    std::string values = RuleValueNames(r);
-    if (const auto last = values.rfind(", "); last != std::string::npos) values.replace(last, 2, " or ");
     throw UsageError(std::string(option.empty() ? RuleInfo(r).Option : option) + " \"" + Printable(text) +
-                     "\" is not valid: give " + values);
+                     "\" is not valid: give " + RuleValueChoices(r));
 }
 
 std::optional<ChartRule> RuleOptionOfWord(std::string_view word)

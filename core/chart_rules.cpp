@@ -53,6 +53,34 @@ std::string RuleValueNames(ChartRule r)
     return s;
 }
 
+std::string RuleValueChoices(ChartRule r)
+{
+    std::string values = RuleValueNames(r);
+    if (const auto last = values.rfind(", "); last != std::string::npos) values.replace(last, 2, " or ");
+    return values;
+}
+
+std::string EarthPlateRuleProblem(ChartRule r)
+{
+    if (r != ChartRule::Transformations) return {};
+    return std::string(RuleInfo(r).Option) + " does not apply to an earth-plate chart, which shows no transformations";
+}
+
+std::string ChosenRulesProblem(const TRuleOverrides& chosen, bool earthPlate)
+{
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        if (!chosen.Choice[k]) continue;
+        const auto r = static_cast<ChartRule>(k);
+        if (*chosen.Choice[k] >= RuleInfo(r).ValueCount) {
+            return std::string(RuleInfo(r).Option) + " " + std::to_string(*chosen.Choice[k]) + " is not valid: give " +
+                   RuleValueChoices(r);
+        }
+        if (earthPlate)
+            if (std::string problem = EarthPlateRuleProblem(r); !problem.empty()) return problem;
+    }
+    return {};
+}
+
 std::string NonDefaultRulesText(const TChartRules& rules, std::string (*say)(std::string_view))
 {
     const auto said = [say](std::string_view text) { return say != nullptr ? say(text) : std::string(text); };

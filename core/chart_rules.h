@@ -111,6 +111,21 @@ std::string_view ChoiceName(const TChartRules& rules, ChartRule r);
 std::optional<std::uint8_t> RuleValueIndex(ChartRule r, std::string_view name);
 // The value names of rule `r`, for messages: "next, same, split".
 std::string RuleValueNames(ChartRule r);
+// The same as a choice, for "give ..." in messages: "next, same or split".
+std::string RuleValueChoices(ChartRule r);
+
+// Why rule `r` cannot be chosen for a chart on the earth plate, which shows the
+// main stars only: the table of the four transformations does not apply to it
+// ("--transformations does not apply to an earth-plate chart, which shows no
+// transformations"); empty for a rule that bears on it.
+std::string EarthPlateRuleProblem(ChartRule r);
+
+// Why the rules chosen for one chart (those `chosen` holds, not those left to
+// the choices in use) cannot stand, in ziwei-cli's words: a value that is none
+// of its rule's ("--leap-month 200 is not valid: give next, same or split"),
+// or a rule chosen for an earth-plate chart that does not bear on it (see
+// EarthPlateRuleProblem); empty when they stand.
+std::string ChosenRulesProblem(const TRuleOverrides& chosen, bool earthPlate);
 
 // The short forms of the choices that differ from the defaults, after "流派："
 // and parted by "　", such as "流派：中州四化　夜子作次日"; empty when every

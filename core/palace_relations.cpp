@@ -5,6 +5,7 @@
 #include "core/chart_types.h"
 #include "core/engine_rules.h"
 #include "core/layer_names.h"
+#include "core/script.h"
 #include "core/star_names.h"
 
 namespace ziwei {
@@ -169,13 +170,23 @@ std::string LayerClashWords(const TLayerClash& clash)
 
 std::string_view FlightStarName(std::uint8_t slot) { return TrimmedStarName(CatalogueName(slot)); }
 
+std::vector<TPalaceRefName> PalaceRefNames(TScript script)
+{
+    std::vector<TPalaceRefName> names;
+    names.reserve(25);
+    for (std::uint8_t b = 1; b <= 12; ++b) names.push_back({InScript(JiName[b], script), TPalaceRef{b, 0}});
+    names.push_back({InScript("命宮", script), TPalaceRef{0, 1}});
+    for (std::uint8_t idx = 1; idx <= 12; ++idx)
+        names.push_back({InScript(PalaceName[idx], script), TPalaceRef{0, idx}});
+    return names;
+}
+
 std::optional<TPalaceRef> ParsePalaceRef(std::string_view name)
 {
-    for (std::uint8_t b = 1; b <= 12; ++b)
-        if (JiName[b] == name) return TPalaceRef{b, 0};
-    if (name == "命宮") return TPalaceRef{0, 1};
-    for (std::uint8_t idx = 1; idx <= 12; ++idx)
-        if (PalaceName[idx] == name) return TPalaceRef{0, idx};
+    // The Traditional names first: they need no conversion.
+    for (const TScript script : {TScript::Traditional, TScript::Simplified})
+        for (const TPalaceRefName& n : PalaceRefNames(script))
+            if (n.Name == name) return n.Ref;
     return std::nullopt;
 }
 

@@ -14,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chart_model.h"
 #include "core/request.h"
+#include "core/script.h"
 
 namespace ziwei {
 
@@ -154,8 +156,19 @@ struct TPalaceRef {
 };
 
 // A palace named by its branch (子 .. 亥) or by its natal palace name (命宮 or
-// 本命, 兄弟 .. 父母); nothing for any other text.
+// 本命, 兄弟 .. 父母), in Traditional or Simplified characters (命宫, 财帛,
+// 迁移, 事业 ..); nothing for any other text. Simplified names are converted
+// from the Traditional ones (see InScript) when no Traditional name matches.
 std::optional<TPalaceRef> ParsePalaceRef(std::string_view name);
+
+// A name a palace may be given by, and the palace it names.
+struct TPalaceRefName {
+    std::string Name;
+    TPalaceRef Ref;
+};
+// The names ParsePalaceRef takes in `script`: the branches, 命宮, then the
+// twelve natal palace names 本命 .. 父母, all in that script.
+std::vector<TPalaceRefName> PalaceRefNames(TScript script);
 
 // The branch of the palace `ref` names in `chart`; 0 for an empty reference.
 std::uint8_t PalaceBranch(const TChart& chart, TPalaceRef ref);

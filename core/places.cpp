@@ -1,18 +1,17 @@
 #include "core/places.h"
 
-#include <dlfcn.h>
 #include <locale.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
 #include <optional>
-#include <type_traits>
 #include <unordered_map>
 
 #include <geonames.h>
 
 #include "core/ascii.h"
+#include "core/run_time_library.h"
 
 namespace ziwei {
 
@@ -169,25 +168,17 @@ struct GeonamesCalls {
 // opened. The library stays open for the life of the process.
 std::optional<GeonamesCalls> OpenGeonames()
 {
-    void* lib = ::dlopen("libgeonames.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) return std::nullopt;
+    TRunTimeLibrary lib("libgeonames.so.0");
     GeonamesCalls g;
-    bool complete = true;
-    const auto bind = [&](auto& call, const char* name) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(lib, name));
-        complete = complete && call != nullptr;
-    };
-    bind(g.GetNCities, "geonames_get_n_cities");
-    bind(g.GetCity, "geonames_get_city");
-    bind(g.CityFree, "geonames_city_free");
-    bind(g.CityName, "geonames_city_get_name");
-    bind(g.CityState, "geonames_city_get_state");
-    bind(g.CityCountry, "geonames_city_get_country");
-    bind(g.CityCountryCode, "geonames_city_get_country_code");
-    bind(g.CityTimezone, "geonames_city_get_timezone");
-    bind(g.CityLatitude, "geonames_city_get_latitude");
-    bind(g.CityLongitude, "geonames_city_get_longitude");
-    bind(g.CityPopulation, "geonames_city_get_population");
+    const bool complete =
+        lib.Bind(g.GetNCities, "geonames_get_n_cities") && lib.Bind(g.GetCity, "geonames_get_city") &&
+        lib.Bind(g.CityFree, "geonames_city_free") && lib.Bind(g.CityName, "geonames_city_get_name") &&
+        lib.Bind(g.CityState, "geonames_city_get_state") && lib.Bind(g.CityCountry, "geonames_city_get_country") &&
+        lib.Bind(g.CityCountryCode, "geonames_city_get_country_code") &&
+        lib.Bind(g.CityTimezone, "geonames_city_get_timezone") &&
+        lib.Bind(g.CityLatitude, "geonames_city_get_latitude") &&
+        lib.Bind(g.CityLongitude, "geonames_city_get_longitude") &&
+        lib.Bind(g.CityPopulation, "geonames_city_get_population");
     if (!complete) return std::nullopt;
     return g;
 }

@@ -1,12 +1,12 @@
 #include "core/script.h"
 
-#include <opencc/SimpleConverter.hpp>
+#include <opencc/opencc.h>
 
 #include <exception>
-#include <memory>
 #include <unordered_map>
 
 #include "core/error.h"
+#include "core/run_time_library.h"
 #include "core/star_names.h"
 
 namespace ziwei {
@@ -23,20 +23,86 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
         text.replace(at, from.size(), to);
 }
 
+// OpenCC's calls. The library is opened on the first Simplified text, not
+// linked: it brings in its dictionaries' trie library as well, whose loading
+// every run of every program of ours would otherwise pay, and most runs
+// convert nothing.
+struct OpenccCalls {
+    decltype(&opencc_open) Open = nullptr;
+    decltype(&opencc_convert_utf8) Convert = nullptr;
+    decltype(&opencc_convert_utf8_free) Free = nullptr;
+    decltype(&opencc_error) LastError = nullptr;
+};
+
+constexpr const char* OpenccLibrary = "libopencc.so.1.1";
+
+// Why Simplified characters cannot be had, for every message that says so.
+Error OpenccMissing(const std::string& why)
+{
+    return Error("Simplified characters need OpenCC's t2s configuration, which could not be loaded: " + why);
+}
+
+// The calls of the installed OpenCC. The library stays open for the life of
+// the process.
+OpenccCalls OpenOpencc()
+{
+    TRunTimeLibrary lib(OpenccLibrary);
+    if (!lib.Opened()) throw OpenccMissing(lib.Problem());
+    OpenccCalls calls;
+    if (!lib.Bind(calls.Open, "opencc_open") || !lib.Bind(calls.Convert, "opencc_convert_utf8") ||
+        !lib.Bind(calls.Free, "opencc_convert_utf8_free") || !lib.Bind(calls.LastError, "opencc_error"))
+        throw OpenccMissing(std::string(OpenccLibrary) + " lacks the calls of OpenCC's C interface");
+    return calls;
+}
+
 // OpenCC's t2s converter, loaded on first use; its conversions only read it,
 // so every thread shares the one converter.
-const opencc::SimpleConverter& T2s()
-{
-    static const std::unique_ptr<const opencc::SimpleConverter> converter = [] {
+class T2sConverter {
+public:
+    T2sConverter() : calls_(OpenOpencc()), converter_(OpenT2s(calls_)) {}
+    T2sConverter(const T2sConverter&) = delete;
+    T2sConverter& operator=(const T2sConverter&) = delete;
+    // The converter lives as long as the process: closing it at exit would
+    // only race the threads still converting.
+
+    std::string Convert(std::string_view text) const
+    {
+        const auto refused = [](const char* why) {
+            return Error(std::string("cannot convert a text to Simplified characters: ") + why);
+        };
+        char* converted = nullptr;
         try {
-            return std::make_unique<const opencc::SimpleConverter>("t2s.json");
+            converted = calls_.Convert(converter_, text.data(), text.size());
         } catch (const std::exception& e) {
-            throw Error(std::string("Simplified characters need OpenCC's t2s configuration, which could not be "
-                                    "loaded: ") +
-                        e.what());
+            throw refused(e.what());
         }
-    }();
-    return *converter;
+        if (converted == nullptr) throw refused(calls_.LastError());
+        std::string result(converted);
+        calls_.Free(converted);
+        return result;
+    }
+
+private:
+    static opencc_t OpenT2s(const OpenccCalls& calls)
+    {
+        opencc_t converter = nullptr;
+        try {
+            converter = calls.Open("t2s.json");
+        } catch (const std::exception& e) {
+            throw OpenccMissing(e.what());
+        }
+        if (converter == reinterpret_cast<opencc_t>(-1)) throw OpenccMissing(calls.LastError());
+        return converter;
+    }
+
+    OpenccCalls calls_;
+    opencc_t converter_;
+};
+
+const T2sConverter& T2s()
+{
+    static const T2sConverter converter;
+    return converter;
 }
 
 bool IsAscii(std::string_view text)
@@ -97,12 +163,7 @@ std::string InScript(std::string_view text, TScript script)
         run.assign(standard, i, end - i);
         auto at = known.find(run);
         if (at == known.end()) {
-            std::string result;
-            try {
-                result = T2s().Convert(run.data(), run.size());
-            } catch (const std::exception& e) {
-                throw Error(std::string("cannot convert a text to Simplified characters: ") + e.what());
-            }
+            std::string result = T2s().Convert(run);
             if (known.size() >= MaxKnownRuns) known.clear();
             at = known.emplace(run, std::move(result)).first;
         }

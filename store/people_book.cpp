@@ -226,6 +226,14 @@ TClockBirth ReadClock(SQLite::Statement& q)
     return c;
 }
 
+// A value in a column that the column's check refuses: the book was written
+// with its checks off, or damaged. Read as it stands, it would be taken for
+// something it is not, and written back as that.
+class DamagedValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 TPerson ReadPerson(SQLite::Statement& q, bool withNotes)
 {
     TPerson p;
@@ -244,7 +252,12 @@ TPerson ReadPerson(SQLite::Statement& q, bool withNotes)
     if (withNotes) p.Notes = q.getColumn(11).getString();
     for (std::size_t k = 0; k < ChartRuleCount; ++k) {
         const SQLite::Column c = q.getColumn(FirstRuleColumn + static_cast<int>(k));
-        if (!c.isNull()) p.Rules.Choice[k] = RuleValueIndex(static_cast<ChartRule>(k), c.getString());
+        if (c.isNull()) continue;
+        const auto r = static_cast<ChartRule>(k);
+        p.Rules.Choice[k] = RuleValueIndex(r, c.getString());
+        if (!p.Rules.Choice[k])
+            throw DamagedValue("person " + std::to_string(p.Id) + " has a " + std::string(RuleColumns[k]) +
+                               " that is none of " + RuleValueNames(r));
     }
     return p;
 }
@@ -428,6 +441,10 @@ auto PeopleBook::Guarded(std::string_view doing, Work&& work)
 {
     try {
         return work();
+    } catch (const DamagedValue& e) {
+        throw StoreError(TBookProblem::Damaged, file_, e.what(),
+                         "people book " + Quoted(file_) + ": cannot " + std::string(doing) + ": the file is damaged (" +
+                             e.what() + "); it was left as it is");
     } catch (const SQLite::Exception& e) {
         std::string why;
         TBookProblem problem = TBookProblem::Failed;

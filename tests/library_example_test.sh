@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 awk '/^```cpp$/ {on = 1; next} /^```$/ && on {exit} on' "$src/docs/library.md" >"$tmp/example.cpp"
 [ -s "$tmp/example.cpp" ] || { echo "FAIL: no C++ example in docs/library.md" >&2; exit 1; }
 # shellcheck disable=SC2086
-"$cxx" -std=c++20 $flags -I"$src/include" -I"$src" "$tmp/example.cpp" -o "$tmp/example" "$lib" $(pkg-config --libs absl_time erfa opencc) -ldl
+"$cxx" -std=c++20 $flags -I"$src/include" -I"$src" "$tmp/example.cpp" -o "$tmp/example" "$lib" $(pkg-config --libs absl_time erfa) -ldl
 "$tmp/example" >"$tmp/example.txt"
 "$cli" chart --birth 1984-2-2 --hour 辰 --gender female >"$tmp/cli.txt"
 cmp "$tmp/cli.txt" "$tmp/example.txt" || { echo "FAIL: the example's chart differs from ziwei-cli's" >&2; exit 1; }

@@ -242,6 +242,57 @@ namespace {
 // the output kept from before the batch path was made faster: every byte of
 // the documents (request, clock time, chart values, palaces, texts), the
 // error object and the exit status stay as they were.
+// The id a line's chart echoes and the id its error object carries are the
+// one word read after --id, whatever it begins with.
+TEST(BatchLine, AnIdIsReadAlikeWhetherItsLineIsAnsweredOrRefused)
+{
+    struct Case {
+        std::string Words;              // the id's words, after a birth
+        std::optional<std::string> Id;  // the id both readings give
+        bool Answered = true;           // whether the line with a good birth is answered
+    };
+    const Case cases[] = {
+        {"--id client-7", "client-7"},
+        {"--id -x", "-x"},
+        {"--id -", "-"},
+        {"--id --", "--"},
+        {"--id -h", "-h"},
+        {"--id '-x y'", "-x y"},
+        {"--id=-x", "-x"},
+        {"--id --birth", "--birth"},
+        // --place takes the word after it, so only the second --id is one.
+        {"--place --id --id x", "x", false},
+        {"--id", std::nullopt, false},
+        {"--id a --id b", std::nullopt, false},
+        {"--id ''", std::nullopt, false},
+        {"--id 'a\x01"
+         "b'",
+         std::nullopt, false},
+        {"--place --id", std::nullopt, false},
+    };
+    BatchLineParser parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Words);
+        const std::string refused = "--birth 1984-2-2 --hour 子 --gender x " + c.Words;
+        EXPECT_THROW(parser.Parse(refused), UsageError);
+        EXPECT_EQ(parser.RequestIdOf(refused), c.Id);
+        const std::string good = "--birth 1984-2-2 --hour 子 --gender male " + c.Words;
+        if (!c.Answered) {
+            EXPECT_THROW(parser.Parse(good), UsageError);
+            continue;
+        }
+        const std::optional<ChartJob> job = parser.Parse(good);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->Id, c.Id);
+    }
+    // The batch puts the id in the error object.
+    const ziwei::testing::ProcessResult r =
+        ziwei::testing::RunCli({"chart", "--batch", "-"}, "--birth 1984-2-2 --hour 子 --gender x --id -x\n");
+    EXPECT_EQ(r.Out,
+              "{\"id\":\"-x\",\"line\":1,\"error\":\"--gender 'x' is not valid: give male or female (also m, f, "
+              "男, 女)\"}\n");
+}
+
 TEST(BatchLine, OutputIsByteForByteTheKeptOne)
 {
     const std::string input = std::string(ZIWEI_BATCH_GOLDEN) + ".txt";

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "cli_process.h"
 
 using namespace ziwei::testing;
@@ -206,4 +208,35 @@ TEST(PeopleHostile, ControlCharactersReachNoTerminal)
         EXPECT_EQ(r->Out.find("\xC2\x9B"), std::string::npos) << r->Out;
     }
     EXPECT_NE(show.Out.find("notes:\none\ttwo\nthree\\x1B]0;t\\x07\\u009B\n"), std::string::npos) << show.Out;
+}
+
+// A rule column holding a value outside its set (written with the book's
+// checks off) is damage: every command that reads the person refuses the
+// book with status 1 and leaves it byte for byte, and none takes the value
+// for "no choice" or writes the column back.
+TEST(PeopleHostile, ARuleValueOutsideItsSetIsRefusedAsDamage)
+{
+    const TempDir dir;
+    const std::string book = (dir / "people.sqlite").string();
+    ASSERT_EQ(OnBook(book, {"people", "add", "--name", "A", "--birth", "1984-2-2", "--hour", "子", "--gender", "m",
+                            "--leap-month", "same"})
+                  .Status,
+              0);
+    {
+        SQLite::Database db(book, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA ignore_check_constraints = ON");
+        ASSERT_EQ(db.exec("UPDATE person SET rule_leap_month = 'sideways' WHERE id = 1"), 1);
+    }
+    const std::string before = ReadFileBytes(book);
+    for (const Args& args : {Args{"people", "list"}, Args{"people", "show", "1"}, Args{"people", "export"},
+                             Args{"people", "edit", "1", "--notes", "x"}, Args{"chart", "--person", "1"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProcessResult r = OnBook(book, args);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_NE(r.Err.find("the file is damaged (person 1 has a rule_leap_month that is none of next, same, split)"),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+        EXPECT_TRUE(ReadFileBytes(book) == before) << "the book changed";
+    }
 }

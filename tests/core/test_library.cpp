@@ -105,3 +105,67 @@ TEST(Library, EveryDateTakenIsCheckedWithOneErrorType)
         EXPECT_NE(ThrownMessage(c.Call).find(c.Message), std::string::npos) << ThrownMessage(c.Call);
     }
 }
+
+// A value that is none of its enumeration's names, or a choice the plate does
+// not take, is refused in ziwei-cli's words rather than charted as a default.
+TEST(Library, ValuesOutsideTheirNamesAreRefused)
+{
+    const auto withRules = [](auto set) {
+        RuleChoices rules;
+        set(rules);
+        return rules;
+    };
+    // A natal chart of the birth under the rules `set` makes.
+    const auto castUnder = [&](auto set, Plate plate = Plate::Heaven) {
+        const RuleChoices rules = withRules(set);
+        return [=] { CastChart(WuYearBirth, Gender::Male, plate, PTypeNatal, {}, rules); };
+    };
+    const auto clockBirth = [](SolarTime solar, DstChoice dst) {
+        TClockEntry clock;
+        clock.Clock = {8, 30};
+        clock.Zone = "Asia/Taipei";
+        clock.Longitude = 121.5;
+        clock.Solar = solar;
+        clock.Dst = dst;
+        return TMoment{{1988, 6, 1}, 0, clock};
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Call;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"gender 7", [] { CastChart(WuYearBirth, static_cast<Gender>(7)); },
+         "gender 7 is not valid: give male or female"},
+        {"plate 9", [] { CastChart(WuYearBirth, Gender::Male, static_cast<Plate>(9)); },
+         "plate 9 is not valid: give heaven or earth"},
+        {"transformations 7", castUnder([](RuleChoices& r) { r.Transformations = static_cast<TransformationRule>(7); }),
+         "--transformations 7 is not valid: give default or zhongzhou"},
+        {"leap month 200", castUnder([](RuleChoices& r) { r.LeapMonth = static_cast<LeapMonthRule>(200); }),
+         "--leap-month 200 is not valid: give next, same or split"},
+        {"late zi 3", castUnder([](RuleChoices& r) { r.LateZi = static_cast<LateZiRule>(3); }),
+         "--late-zi 3 is not valid: give same-day or next-day"},
+        {"the zhongzhou table on the earth plate",
+         castUnder([](RuleChoices& r) { r.Transformations = TransformationRule::Zhongzhou; }, Plate::Earth),
+         "--transformations does not apply to an earth-plate chart, which shows no transformations"},
+        {"solar time 9", [&] { CastChart(clockBirth(static_cast<SolarTime>(9), DstChoice::Unset), Gender::Male); },
+         "the birth's solar time 9 is not valid: give none, mean or true"},
+        {"summer time 9", [&] { CastChart(clockBirth(SolarTime::None, static_cast<DstChoice>(9)), Gender::Male); },
+         "the birth's summer-time choice 9 is not valid: give on or off, or leave it unset"},
+        {"a target's summer time 9",
+         [&] {
+             CastChart(WuYearBirth, Gender::Male, Plate::Heaven, PTypeHour,
+                       clockBirth(SolarTime::None, static_cast<DstChoice>(9)));
+         },
+         "the target's summer-time choice 9 is not valid: give on or off, or leave it unset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(ThrownMessage(c.Call), c.Message);
+    }
+    // The values that are names still chart: the earth plate takes the
+    // other rules and the default table.
+    const RuleChoices lateZi = withRules([](RuleChoices& r) { r.LateZi = LateZiRule::NextDay; });
+    EXPECT_NO_THROW(CastChart(WuYearBirth, Gender::Female, Plate::Earth, PTypeNatal, {}, lateZi));
+    EXPECT_NO_THROW(CastChart(clockBirth(SolarTime::True, DstChoice::Off), Gender::Female));
+}

@@ -276,13 +276,26 @@ TEST(PalaceRelations, PalaceNamedByBranchOrNatalName)
         const char* name;
         const char* branch;
     };
-    for (const Case& c : {Case{"子", "子"}, Case{"亥", "亥"}, Case{"命宮", "寅"}, Case{"本命", "寅"},
-                          Case{"兄弟", "丑"}, Case{"父母", "卯"}, Case{"遷移", "申"}}) {
+    for (const Case& c :
+         {Case{"子", "子"}, Case{"亥", "亥"}, Case{"命宮", "寅"}, Case{"本命", "寅"}, Case{"兄弟", "丑"},
+          Case{"父母", "卯"}, Case{"遷移", "申"},
+          // Simplified, as --script simplified users write them.
+          Case{"命宫", "寅"}, Case{"财帛", "戌"}, Case{"迁移", "申"}, Case{"事业", "午"}, Case{"疾厄", "酉"}}) {
         const auto ref = ParsePalaceRef(c.name);
         ASSERT_TRUE(ref) << c.name;
         EXPECT_EQ(PalaceBranch(*chart, *ref), Br(c.branch)) << c.name;
     }
-    for (const char* bad : {"", "命", "甲", "子 ", "Life", "兄弟宮"}) EXPECT_FALSE(ParsePalaceRef(bad)) << bad;
+    for (const char* bad : {"", "命", "甲", "子 ", "Life", "兄弟宮", "兄弟宫", "财帛 "})
+        EXPECT_FALSE(ParsePalaceRef(bad)) << bad;
+    // Each Simplified name names the palace its Traditional name names.
+    const auto traditional = PalaceRefNames(TScript::Traditional);
+    const auto simplified = PalaceRefNames(TScript::Simplified);
+    ASSERT_EQ(simplified.size(), traditional.size());
+    for (std::size_t i = 0; i < simplified.size(); ++i) {
+        const auto ref = ParsePalaceRef(simplified[i].Name);
+        ASSERT_TRUE(ref) << simplified[i].Name;
+        EXPECT_EQ(PalaceBranch(*chart, *ref), PalaceBranch(*chart, traditional[i].Ref)) << simplified[i].Name;
+    }
     EXPECT_EQ(PalaceBranch(*chart, TPalaceRef{}), 0);
 }
 

@@ -70,10 +70,10 @@ grep -qE '^/usr/lib/([^/]+/)?ziwei/ziwei-render\.so$' "$tmp/deb.list" || fail "t
 # Whether the Depends field "$1" names package "$2" (alone or as the first of alternatives).
 depends_on() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }
 depends=$(dpkg-deb -f "$deb" Depends)
-# The libraries, the gazetteer opened at run time, the zone files the programs
-# read themselves, OpenCC's conversion data, and a CJK font without which
-# every text shows as boxes.
-for package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libgeonames0 tzdata libopencc-data fonts-noto-cjk; do
+# The libraries, the gazetteer and OpenCC opened at run time, the zone files
+# the programs read themselves, OpenCC's conversion data, and a CJK font
+# without which every text shows as boxes.
+for package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libgeonames0 libopencc1.1 tzdata libopencc-data fonts-noto-cjk; do
   depends_on "$depends" "$package" || fail "Depends lacks $package: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"

@@ -11,11 +11,15 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
+#include "core/layer_names.h"
 #include "core/request.h"
 #include "core/script.h"
 #include "render/chart_selection.h"
@@ -99,6 +103,42 @@ std::vector<QFont> ChartFaces(TScript script = TScript::Traditional);
 // The grid rectangle (row, column 0..3) of the chart, in chart units.
 QRectF GridCellRect(int row, int col);
 
+// The parts of a chart a reader shows: the natal minor stars (lists 4 to 6)
+// and each projected layer with its stars, tags, palace names, key and
+// Life-palace frame. The natal main stars and their tags are always shown.
+struct TShownLayers {
+    bool NatalMinorStars = true;
+    std::array<bool, LayerCount + 1> Projected{true, true, true, true, true, true, true, true};  // layers 2..7
+
+    // Whether layer 1..7 is shown (the natal layer always is).
+    bool Shows(int layer) const { return layer <= 1 || Projected[static_cast<std::size_t>(std::min(layer, LayerCount))]; }
+    // Whether a palace's star list 1..12 is shown.
+    bool ShowsList(int list) const;
+    // Whether everything a chart of `layers` layers holds is shown.
+    bool ShowsAll(int layers) const;
+    friend bool operator==(const TShownLayers&, const TShownLayers&) = default;
+};
+
+// How a chart is laid out: for the printed page (540 x 720 points, which
+// printing and the picture files use), or for a screen area, where the grid
+// fills the area and the texts take the sizes its room allows.
+struct TChartLayoutOptions {
+    std::vector<std::string> CentreLines;  // the birth, in the script the caller wants
+    bool SelfTransformTags = true;
+    TScript Script = TScript::Traditional;
+    bool EnglishGloss = false;
+    TShownLayers Shown;
+    // The screen area in pixels; the printed page when empty. A screen
+    // layout counts one pixel as a point: ChartUnitsPerPoint units each.
+    std::optional<QSizeF> ScreenPixels;
+};
+
+// The smallest text of a screen layout in pixels (which only the fullest
+// palaces of a chart with every layer shown come down to), and of its
+// centre, which holds the same lines whatever the layers shown.
+inline constexpr double MinScreenTextPixels = 10.0;
+inline constexpr double MinScreenCentrePixels = 11.0;
+
 // Lays the chart out: every palace with its stem and branch, names, decade,
 // stars, marks and tags, and in the centre the heading, the lines of
 // `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
@@ -113,6 +153,9 @@ QRectF GridCellRect(int row, int col);
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines = {}, bool selfTransformTags = true,
                           TScript script = TScript::Traditional, bool englishGloss = false);
+
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
+                          const TChartLayoutOptions& options);
 
 // The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
 QColor LayerColour(int layer);

@@ -32,14 +32,14 @@ constexpr double Pad = 4.0 * U;  // inner margin of a cell
 
 // Where a layout puts the grid and how small and large its texts may be.
 struct TGeometry {
-    QSizeF Size;                             // in chart units
+    QSizeF Size;                              // in chart units
     std::array<double, GridSize + 1> Left{};  // the columns' edges
     std::array<double, GridSize + 1> Top{};   // the rows' edges
-    double MinText = MinTextPoints;          // the smallest text, in points
-    double MinMain = MinTextPoints;          // the smallest main star
-    double MaxScale = 1.3;                   // the largest scale of the palaces' fonts
-    double CentreMaxScale = 1.0;             // the largest scale of the centre's fonts
-    double CentreMinText = MinTextPoints;    // the centre's smallest text, in points
+    double MinText = MinTextPoints;           // the smallest text, in points
+    double MinMain = MinTextPoints;           // the smallest main star
+    double MaxScale = 1.3;                    // the largest scale of the palaces' fonts
+    double CentreMaxScale = 1.0;              // the largest scale of the centre's fonts
+    double CentreMinText = MinTextPoints;     // the centre's smallest text, in points
     bool Screen = false;
 
     QRectF Cell(int row, int col) const
@@ -813,15 +813,16 @@ bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TC
         }
     }
     const double half = (room - 8 * U * s) / 2;
-    const bool birthInTwo =
-        set.SideBySide && birthLines.size() > 2 &&
-        std::all_of(birthLines.begin(), birthLines.end(),
-                    [&](const QString& line) { return birthMetrics.horizontalAdvance(line) <= half; });
+    const bool birthInTwo = set.SideBySide && birthLines.size() > 2 &&
+                            std::all_of(birthLines.begin(), birthLines.end(), [&](const QString& line) {
+                                return birthMetrics.horizontalAdvance(line) <= half;
+                            });
     const auto firstColumn = birthInTwo ? (birthLines.size() + 1) / 2 : birthLines.size();
     double right = y;
     for (qsizetype k = 0; k < birthLines.size(); ++k) {
         const bool second = k >= firstColumn;
-        const double middle = !birthInTwo ? rect.center().x() : rect.center().x() + (second ? 1 : -1) * (half / 2 + 4 * U * s);
+        const double middle =
+            !birthInTwo ? rect.center().x() : rect.center().x() + (second ? 1 : -1) * (half / 2 + 4 * U * s);
         centredOn(middle, TItemRole::Birth, GridEmpty, birthLines[k], birth, MainInk, second ? right : y);
         (second ? right : y) += 0.5 * U * s;
     }
@@ -921,13 +922,13 @@ bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TC
 // sizes, closer when the birth lines and summaries need it, and then with
 // the summaries side by side; on a screen at the largest scale that fits,
 // the summaries side by side first, since the screen's centre is wide.
-void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const TChartLayoutOptions& o,
-                  const TGeometry& g, std::vector<TPictureItem>& out)
+void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const TChartLayoutOptions& o, const TGeometry& g,
+                  std::vector<TPictureItem>& out)
 {
     const QRectF rect = g.Centre();
     std::vector<TCentreSetting> settings;
     if (!g.Screen)
-        settings = {{1.0, false, false}, {1.0, true, false},       {1.0, true, true},
+        settings = {{1.0, false, false},     {1.0, true, false},     {1.0, true, true},
                     {1.0, true, false, 9.0}, {1.0, true, true, 9.0}, {1.0, true, false, 8.0}};
     for (double scale = g.CentreMaxScale; g.Screen && scale >= 0.5; scale *= 0.93)
         for (const bool close : {false, true}) {

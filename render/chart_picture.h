@@ -111,7 +111,10 @@ struct TShownLayers {
     std::array<bool, LayerCount + 1> Projected{true, true, true, true, true, true, true, true};  // layers 2..7
 
     // Whether layer 1..7 is shown (the natal layer always is).
-    bool Shows(int layer) const { return layer <= 1 || Projected[static_cast<std::size_t>(std::min(layer, LayerCount))]; }
+    bool Shows(int layer) const
+    {
+        return layer <= 1 || Projected[static_cast<std::size_t>(std::min(layer, LayerCount))];
+    }
     // Whether a palace's star list 1..12 is shown.
     bool ShowsList(int list) const;
     // Whether everything a chart of `layers` layers holds is shown.

@@ -67,6 +67,9 @@ TGeometry PageGeometry()
     return g;
 }
 
+// The ratio of one step of a screen layout's ladder of font scales to the next.
+constexpr double ScreenScaleRatio = 0.97;
+
 // A screen area of `pixels`: four equal columns and rows fill it, and the
 // texts grow with the room up to twice their printed size.
 TGeometry ScreenGeometry(const QSizeF& pixels)
@@ -1042,17 +1045,45 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
             const bool last = TPalaceFonts::AllAtLeast(scale, g);
             if (layOutAt(scale, last) || last) break;
         }
-    } else if (!layOutAt(g.MaxScale, false)) {
-        // On a screen the largest scale that fits, found by halving the
-        // interval between the scale of the smallest fonts and the largest.
-        double fitting = TPalaceFonts::SmallestScale(g), failing = g.MaxScale;
-        if (layOutAt(fitting, false)) {
-            for (int k = 0; k < 7; ++k) {
-                const double middle = (fitting + failing) / 2;
-                (layOutAt(middle, false) ? fitting : failing) = middle;
+    } else {
+        // On a screen the largest scale of a ladder that fits: the step the
+        // hint names when it fits and the one above it does not, else found
+        // by halving the ladder; the same step either way.
+        const int steps = static_cast<int>(
+            std::ceil(std::log(TPalaceFonts::SmallestScale(g) / g.MaxScale) / std::log(ScreenScaleRatio)));
+        const auto scaleAt = [&](int step) { return g.MaxScale * std::pow(ScreenScaleRatio, step); };
+        // The palaces of the smallest step found to fit, which the search keeps.
+        int fitted = -1;
+        std::vector<TPictureItem> fittedPalaces;
+        const auto fitsAt = [&](int step) {
+            const bool fits = layOutAt(scaleAt(step), false);
+            if (fits && (fitted < 0 || step < fitted)) {
+                fitted = step;
+                fittedPalaces = palaces;
             }
+            return fits;
+        };
+        // The first fitting step in [low, high], or high + 1 when none fits.
+        const auto search = [&](int low, int high) {
+            while (low <= high) {
+                const int middle = (low + high) / 2;
+                if (fitsAt(middle)) high = middle - 1;
+                else low = middle + 1;
+            }
+            return low;
+        };
+        const int hint = options.ScaleStepHint;
+        int step = 0;
+        if (hint >= 0 && hint <= steps) {
+            if (fitsAt(hint)) step = hint == 0 || !fitsAt(hint - 1) ? hint : search(0, hint - 2);
+            else step = search(hint + 1, steps);
+        } else {
+            step = search(0, steps);
         }
-        layOutAt(fitting, true);
+        step = std::min(step, steps);
+        picture.ScaleStep = step;
+        if (fitted == step) palaces = std::move(fittedPalaces);
+        else layOutAt(scaleAt(step), true);
     }
     // The palaces in branch order, as they were laid out before the order
     // was changed: drawing order does not depend on which palace was full.

@@ -83,6 +83,7 @@ struct TChartPicture {
     TChartSelection Selection;              // the palace shown selected, with its flights
     int TopLayer = 1;                       // the chart's topmost layer: 1 natal .. 7 flow hour
     TScript Script = TScript::Traditional;  // the script of the texts
+    int ScaleStep = 0;                      // a screen layout's step of its ladder of font scales
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so
@@ -134,6 +135,10 @@ struct TChartLayoutOptions {
     // The screen area in pixels; the printed page when empty. A screen
     // layout counts one pixel as a point: ChartUnitsPerPoint units each.
     std::optional<QSizeF> ScreenPixels;
+    // The step of the screen layout's ladder of font scales to try first:
+    // the ScaleStep of a layout of a like chart, such as the chart one step
+    // through time before, which spares most of the search; -1 for none.
+    int ScaleStepHint = -1;
 };
 
 // The smallest text of a screen layout in pixels (which only the fullest

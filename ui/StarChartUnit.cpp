@@ -335,7 +335,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
         box->setAccessibleName(Tr(choice.AccessibleName));
         box->setChecked(true);
         QObject::connect(box, &QCheckBox::toggled, this, [this] { TakeLayerBoxes(); });
-        boxes->addWidget(box, static_cast<int>(k) / 4, static_cast<int>(k) % 4);
+        boxes->addWidget(box, static_cast<int>(k) / 2, static_cast<int>(k) % 2);
         if (choice.Layer == 1) NatalMinorBox = box;
         else LayerBoxes[static_cast<std::size_t>(choice.Layer)] = box;
     }

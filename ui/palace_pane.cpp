@@ -62,6 +62,9 @@ QStringList StarsOfList(const TChart& chart, const TStarList& list, const TShown
     return stars;
 }
 
+// The wide blank that parts a heading from its text.
+const QString Gap(QChar(0x3000));
+
 QString Section(const QString& heading, const QStringList& lines)
 {
     if (lines.isEmpty()) return {};
@@ -80,20 +83,19 @@ QString PalaceDetailHtml(const TChart& chart, const TChartRequest& req, int bran
     const auto name = [](std::uint8_t idx) { return ChartWords(PalaceName[idx <= 12 ? idx : 0]); };
 
     // The palace: its stem and branch, its natal name, the Body palace.
-    QString html =
-        QStringLiteral("<h3>%1%2%3　%4%5</h3>")
-            .arg(ChartWords(GonName[palace.Gon <= 10 ? palace.Gon : 0]),
-                 ChartWords(JiName[static_cast<std::size_t>(branch)]), ChartWords("宮"), name(palace.PIdx[1]),
-                 chart.BodyPos == branch ? QStringLiteral("　") + ChartWords("身宮") : QString());
+    QString heading = ChartWords(GonName[palace.Gon <= 10 ? palace.Gon : 0]) +
+                      ChartWords(JiName[static_cast<std::size_t>(branch)]) + ChartWords("宮") + Gap +
+                      name(palace.PIdx[1]);
+    if (chart.BodyPos == branch) heading += Gap + ChartWords("身宮");
+    QString html = QStringLiteral("<h3>%1</h3>").arg(heading);
     // Its names in the layers shown and its decade.
     QStringList names;
     for (int layer = 2; layer <= type.Layers; ++layer)
         if (shown.Shows(layer))
             names << ChartWords(LayerWord[static_cast<std::size_t>(layer)]) + QLatin1Char(' ') +
                          name(palace.PIdx[static_cast<std::size_t>(layer)]);
-    if (!req.IsDiPan)
-        names << TrPhrase("大限 %1–%2歲", {std::to_string(palace.DecAge), std::to_string(palace.DecAge + 9)});
-    if (!names.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(names.join(QStringLiteral("　")));
+    if (!req.IsDiPan) names << TrPhrase("%1–%2歲", {std::to_string(palace.DecAge), std::to_string(palace.DecAge + 9)});
+    if (!names.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(names.join(Gap));
 
     // The stars of every list shown.
     for (const TStarGroup& group : StarGroups) {
@@ -101,7 +103,7 @@ QString PalaceDetailHtml(const TChart& chart, const TChartRequest& req, int bran
         for (int list = group.FirstList; list <= std::min(group.LastList, type.ShownLists); ++list)
             if (shown.ShowsList(list)) stars << StarsOfList(chart, palace.Lists[static_cast<std::size_t>(list)], shown);
         if (!stars.isEmpty())
-            html += QStringLiteral("<p><b>%1</b>　%2</p>").arg(Tr(group.Heading), stars.join(QStringLiteral("、")));
+            html += QStringLiteral("<p><b>%1</b>%2%3</p>").arg(Tr(group.Heading), Gap, stars.join(Tr("、")));
     }
 
     // The flights: out of the palace, into it from the other eleven, the 忌

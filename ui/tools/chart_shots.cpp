@@ -1,10 +1,15 @@
 // Renders the chart window of a natal, a flow-year and a flow-hour chart,
 // each with its memo grid and its drawn chart, into PNG files for a look at
 // their layout (the drawn chart with the Life palace selected):
-//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized]
-// (--maximized: the window filling the screen, as on a display of that size)
+//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized | --desk]
+// (--maximized: the window filling the screen, as on a display of that size;
+// --desk: instead, reading desks filling the screen, a flow-year chart of a
+// woman born on 2 February 1984 in the 辰 period for 2026 with every layer
+// and its flow-hour chart with the month, day and hour layers hidden, each
+// with its Life palace selected)
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -30,6 +35,41 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(".")) return 1;
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--desk")) {
+        QStandardPaths::setTestModeEnabled(true);
+        for (const int pType : {PTypeYear, PTypeHour}) {
+            TChartRequest r;
+            StoreDate(*CompleteGregorianDate({1984, 2, 2}), r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
+            StoreHour(r.B_Day.Gon, 5, r.B_Hr);
+            r.IsFemale = true;
+            r.PType = pType;
+            StoreDate(*CompleteGregorianDate({2026, 12, 18}), r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+            StoreHour(r.C_Day.Gon, 7, r.C_Hr);
+            auto chart = std::make_unique<TChart>();
+            ComputeChart(r, *chart);
+            TChartTexts texts;
+            ComposeChartTexts(*chart, r, texts);
+            TShownLayers shown;
+            if (pType == PTypeHour)
+                for (int layer = 5; layer <= LayerCount; ++layer)
+                    shown.Projected[static_cast<std::size_t>(layer)] = false;
+            KeepShownLayers(pType, shown);
+            QWidget owner;
+            TStarChartForm form(&owner);
+            form.ShowChart(r, *chart, texts, TBirthCaption{"", false, std::nullopt});
+            TStarChartForm* desk = form.OpenReadingDesk();
+            desk->showMaximized();
+            if (!QTest::qWaitForWindowExposed(desk)) return 1;
+            desk->PictureView->SelectPalace(chart->PalacePos[1][1]);
+            QTest::qWait(200);
+            const QString file = out.filePath(QStringLiteral("desk_%1.png").arg(pType));
+            if (!desk->grab().save(file)) return 1;
+            std::printf("%s (chart %.0fx%.0f px)\n", qPrintable(file), desk->PictureView->Picture().Size.width() / 10,
+                        desk->PictureView->Picture().Size.height() / 10);
+            desk->close();
+        }
+        return 0;
+    }
 
     for (const int pType : {PTypeNatal, PTypeYear, PTypeHour}) {
         // A man born on 2 February 1984 in the early 子 period, projected to

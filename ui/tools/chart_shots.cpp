@@ -9,6 +9,7 @@
 // with its Life palace selected)
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
             TStarChartForm* desk = form.OpenReadingDesk();
             desk->showMaximized();
             if (!QTest::qWaitForWindowExposed(desk)) return 1;
+            // Without a window manager to maximise it, the desk takes the screen itself.
+            desk->setGeometry(desk->screen()->availableGeometry());
             desk->PictureView->SelectPalace(chart->PalacePos[1][1]);
             QTest::qWait(200);
             const QString file = out.filePath(QStringLiteral("desk_%1.png").arg(pType));

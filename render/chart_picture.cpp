@@ -30,6 +30,65 @@ constexpr double InnerCellWidth = (ChartWidthPoints * U - 2 * OuterCellWidth) / 
 constexpr double CellHeight = ChartHeightPoints * U / GridSize;
 constexpr double Pad = 4.0 * U;  // inner margin of a cell
 
+// Where a layout puts the grid and how small and large its texts may be.
+struct TGeometry {
+    QSizeF Size;                              // in chart units
+    std::array<double, GridSize + 1> Left{};  // the columns' edges
+    std::array<double, GridSize + 1> Top{};   // the rows' edges
+    double MinText = MinTextPoints;           // the smallest text, in points
+    double MinMain = MinTextPoints;           // the smallest main star
+    double MaxScale = 1.3;                    // the largest scale of the palaces' fonts
+    double CentreMaxScale = 1.0;              // the largest scale of the centre's fonts
+    double CentreMinText = MinTextPoints;     // the centre's smallest text, in points
+    bool Screen = false;
+
+    QRectF Cell(int row, int col) const
+    {
+        const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
+        return QRectF(Left[c], Top[r], Left[c + 1] - Left[c], Top[r + 1] - Top[r]);
+    }
+    QRectF Centre() const
+    {
+        const TGridPos at = GridPosOf(GridInfo1);
+        return Cell(at.Row, at.Col).united(Cell(at.Row + 1, at.Col + 1));
+    }
+};
+
+// The printed page: outer and inner columns as GridCellRect gives them.
+TGeometry PageGeometry()
+{
+    TGeometry g;
+    g.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
+    for (int k = 0; k <= GridSize; ++k) {
+        g.Left[static_cast<std::size_t>(k)] = k == 0 ? 0 : OuterCellWidth + (k - 1) * InnerCellWidth;
+        g.Top[static_cast<std::size_t>(k)] = k * CellHeight;
+    }
+    g.Left[GridSize] = ChartWidthPoints * U;
+    return g;
+}
+
+// The ratio of one step of a screen layout's ladder of font scales to the next.
+constexpr double ScreenScaleRatio = 0.97;
+
+// A screen area of `pixels`: four equal columns and rows fill it, and the
+// texts grow with the room up to twice their printed size.
+TGeometry ScreenGeometry(const QSizeF& pixels)
+{
+    TGeometry g;
+    g.Size = pixels * U;
+    for (int k = 0; k <= GridSize; ++k) {
+        g.Left[static_cast<std::size_t>(k)] = std::round(g.Size.width() * k / GridSize);
+        g.Top[static_cast<std::size_t>(k)] = std::round(g.Size.height() * k / GridSize);
+    }
+    g.MinText = MinScreenTextPixels;
+    g.MinMain = MinScreenTextPixels;
+    g.MaxScale = 2.0;
+    g.CentreMaxScale = 1.8;
+    g.CentreMinText = MinScreenCentrePixels;
+    g.Screen = true;
+    return g;
+}
+
 // Serif faces with traditional Chinese glyphs for the chart, best first; the
 // sans-serif faces serve the small print and stand in for a missing serif.
 constexpr std::array<std::string_view, 5> PreferredSerif{"Noto Serif CJK TC", "Noto Serif CJK HK",
@@ -315,26 +374,45 @@ void Append(std::vector<TPictureItem>& to, std::vector<TPictureItem>& from)
 }
 
 // The fonts of a palace cell at one scale. Scaled down, a font stops at the
-// smallest size that reads on paper, so that a full chart keeps its small
-// print legible and gives up size in its large texts alone.
+// smallest size that reads (on paper, or on the screen), so that a full
+// chart keeps its small print legible and gives up size in its large texts
+// alone.
 struct TPalaceFonts {
     QFont Main, MainMark, Star, StarMark, Minor, Cycle, Tag, Name, Small, BodyTag;
-    static QFont Sized(double points, double s, Face face, bool bold)
+    // The sizes at scale 1: on a screen the texts stand closer in size, for
+    // the small ones to read at the size the room allows the large ones.
+    struct TBase {
+        double Main, MainMark, Star, Name, Small;
+    };
+    static constexpr TBase PageBase{13.0, 8.5, 9.0, 10.5, 8.0};
+    static constexpr TBase ScreenBase{12.0, 8.0, 8.5, 9.5, 8.0};
+    static const TBase& BaseOf(const TGeometry& g) { return g.Screen ? ScreenBase : PageBase; }
+    static QFont Sized(double points, double s, Face face, bool bold, double least)
     {
-        return ChartFont(std::max(MinTextPoints, points * s), face, bold);
+        return ChartFont(std::max(least, points * s), face, bold);
     }
-    explicit TPalaceFonts(double s)
-        : Main(Sized(13.0, s, Face::Serif, true)),
-          MainMark(Sized(8.5, s, Face::Sans, false)),
-          Star(Sized(9.0, s, Face::Serif, false)),
-          StarMark(Sized(8.0, s, Face::Sans, false)),
-          Minor(Sized(8.0, s, Face::Sans, false)),
-          Cycle(Sized(8.0, s, Face::Sans, false)),
-          Tag(Sized(8.0, s, Face::Sans, true)),
-          Name(Sized(10.5, s, Face::Serif, true)),
-          Small(Sized(8.0, s, Face::Sans, false)),
-          BodyTag(Sized(8.0, s, Face::Sans, true))
+    TPalaceFonts(double s, const TGeometry& g)
+        : Main(Sized(BaseOf(g).Main, s, Face::Serif, true, g.MinMain)),
+          MainMark(Sized(BaseOf(g).MainMark, s, Face::Sans, false, g.MinText)),
+          Star(Sized(BaseOf(g).Star, s, Face::Serif, false, g.MinText)),
+          StarMark(Sized(BaseOf(g).Small, s, Face::Sans, false, g.MinText)),
+          Minor(Sized(BaseOf(g).Small, s, Face::Sans, false, g.MinText)),
+          Cycle(Sized(BaseOf(g).Small, s, Face::Sans, false, g.MinText)),
+          Tag(Sized(BaseOf(g).Small, s, Face::Sans, true, g.MinText)),
+          Name(Sized(BaseOf(g).Name, s, Face::Serif, true, g.MinText)),
+          Small(Sized(BaseOf(g).Small, s, Face::Sans, false, g.MinText)),
+          BodyTag(Sized(BaseOf(g).Small, s, Face::Sans, true, g.MinText))
     {}
+    // Whether every font is at its smallest at scale `s`.
+    static bool AllAtLeast(double s, const TGeometry& g)
+    {
+        return BaseOf(g).Main * s <= g.MinMain && BaseOf(g).Name * s <= g.MinText;
+    }
+    // The largest scale at which every font is at its smallest.
+    static double SmallestScale(const TGeometry& g)
+    {
+        return std::min(g.MinMain / BaseOf(g).Main, g.MinText / BaseOf(g).Name);
+    }
 };
 
 // A star's name, as the model stores it without the blanks that pad the
@@ -347,7 +425,7 @@ QString StarName(const TStar& star) { return Q(star.Name).trimmed(); }
 // line: the tag before it goes down with it.
 void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell, TItemRole role, const QFont& font,
               const QFont& markFont, const QFont& tagFont, QRgb ink, double gap, bool oneStarPerParagraph,
-              double paragraphSpace)
+              double paragraphSpace, const TShownLayers& shown)
 {
     constexpr double TagGap = 0.8 * U;
     auto withMark = [&](std::vector<TPiece>& run, const TStar& star, int slot) {
@@ -378,6 +456,7 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
         if (star.Name.empty()) continue;
         if (const auto marker = MarkerKindOf(slot)) {
             const int layer = marker->Layer;
+            if (!shown.Shows(layer)) continue;
             TPiece tag = Tag(TItemRole::TransTag, cell, TagText(layer, marker->Kind), tagFont,
                              LayerColours[static_cast<std::size_t>(layer)], slot, layer);
             // The first tag stays on the line of its star.
@@ -400,33 +479,46 @@ void FlowList(TFlow& flow, const TChart& chart, const TStarList& list, int cell,
 }
 
 // Lays out one palace in the fonts of a scale, its layers' stars in one
-// column, or, for a full palace, in two with its paragraphs closer; false
-// when its texts do not fit the cell.
+// column, or, for a full palace, in up to `columns` columns with its
+// paragraphs closer; false when its texts do not fit the cell. On a screen
+// the main stars share their lines, as the cell's width allows, and with
+// `glossBeside` the English gloss follows the palace name on its line.
+struct TPalaceSetting {
+    int Columns = 1;
+    bool GlossBeside = false;
+};
 bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, const QRectF& rect, const TPalaceFonts& f,
-                  TSelfTransformTags selfTransformTags, bool englishGloss, bool twoColumns,
-                  std::vector<TPictureItem>& out, const TPartnerOverlay* partner)
+                  const TChartLayoutOptions& o, bool screen, const TPalaceSetting& setting,
+                  std::vector<TPictureItem>& out)
 {
+    const int columns = setting.Columns;
     const TPalace& palace = chart.Palaces[static_cast<std::size_t>(branch)];
-    const double left = rect.left() + Pad, right = rect.right() - Pad;
+    // A screen's cells keep their texts closer to the frames and to one another.
+    const double pad = screen ? 0.75 * Pad : Pad;
+    const double left = rect.left() + pad, right = rect.right() - pad;
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
     const int layers = req.IsDiPan ? 1 : ChartTypeOf(req.PType).Layers;
+    const TShownLayers& shown = o.Shown;
 
     // From the top: the main stars large, one to a line with their tags; the
     // other stars smaller below them.
     // A full palace sets its paragraphs closer.
-    const double space = twoColumns ? 0.3 : 1.0;
-    TFlow top(left, right, rect.top() + Pad, f.Tag);
+    const double space = columns > 1 || screen ? 0.3 : 1.0;
+    TFlow top(left, right, rect.top() + pad, f.Tag);
     top.Paragraph(f.Main, 0);
-    FlowList(top, chart, palace.Lists[1], branch, TItemRole::MainStar, f.Main, f.MainMark, f.Tag, MainInk, 3 * U, true,
-             0.5 * U);
+    FlowList(top, chart, palace.Lists[1], branch, TItemRole::MainStar, f.Main, f.MainMark, f.Tag, MainInk,
+             (screen ? 8 : 3) * U, !screen, 0.5 * U, shown);
     top.Paragraph(f.Star, 2 * U * space);
-    FlowList(top, chart, palace.Lists[2], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, StarInk, 3 * U, false, 0);
+    FlowList(top, chart, palace.Lists[2], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, StarInk, 3 * U, false, 0,
+             shown);
     FlowList(top, chart, palace.Lists[3], branch, TItemRole::Star, f.Star, f.StarMark, f.Tag, MaleficInk, 3 * U, false,
-             0);
-    top.Paragraph(f.Minor, 1.5 * U * space);
-    for (int n = 4; n <= 5; ++n)
-        FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
-                 f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0);
+             0, shown);
+    // On a screen the minor stars run on after the other stars.
+    if (!screen) top.Paragraph(f.Minor, 1.5 * U * space);
+    if (shown.NatalMinorStars)
+        for (int n = 4; n <= 5; ++n)
+            FlowList(top, chart, palace.Lists[static_cast<std::size_t>(n)], branch, TItemRole::MinorStar, f.Minor,
+                     f.StarMark, f.Tag, MinorInk, 2.5 * U, false, 0, shown);
     // Lists 7..12 hold the decade, minor-limit, year, month, day and hour
     // stars (list 9 both the year's layer stars and its two cycles), a
     // paragraph each: in one column, or in a full palace in two (the first
@@ -434,8 +526,8 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     // in one running paragraph, whichever is the shortest.
     std::vector<int> layerLists;
     for (int n = 7; n <= std::min(shownLists, ListCount); ++n)
-        if (!palace.Lists[static_cast<std::size_t>(n)].empty()) layerLists.push_back(n);
-    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + Pad ? 1.0 * U * space : 0);
+        if (!palace.Lists[static_cast<std::size_t>(n)].empty() && shown.ShowsList(n)) layerLists.push_back(n);
+    const double layerTop = top.Bottom() + (top.Bottom() > rect.top() + pad ? 1.0 * U * space : 0);
     // `running`: the layers one after another in a single paragraph, each
     // star still named by its layer's character and colour.
     auto column = [&](double l, double r, std::size_t from, std::size_t to, bool running) {
@@ -444,7 +536,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
             if (!running || k == from) col.Paragraph(f.Minor, 1.0 * U * space);
             FlowList(col, chart, palace.Lists[static_cast<std::size_t>(layerLists[k])], branch, TItemRole::LayerStar,
                      f.Minor, f.StarMark, f.Tag, LayerColours[static_cast<std::size_t>(ListLayer(layerLists[k]))],
-                     2.5 * U, false, 0);
+                     2.5 * U, false, 0, shown);
         }
         return col;
     };
@@ -453,21 +545,33 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
         for (const TFlow& c : cols) b = std::max(b, c.Bottom());
         return b;
     };
-    std::vector<TFlow> columns{column(left, right, 0, layerLists.size(), false)};
-    if (twoColumns && layerLists.size() > 1) {
-        // The shortest of two columns at each split and one running paragraph.
-        std::vector<TFlow> running{column(left, right, 0, layerLists.size(), true)};
-        if (lowest(running) < lowest(columns)) columns = std::move(running);
-        const double middle = (left + right) / 2, gutter = 2 * U;
-        for (std::size_t split = 1; split < layerLists.size(); ++split) {
-            std::vector<TFlow> pair{column(left, middle - gutter, 0, split, false),
-                                    column(middle + gutter, right, split, layerLists.size(), false)};
-            if (lowest(pair) < lowest(columns)) columns = std::move(pair);
+    std::vector<TFlow> settings{column(left, right, 0, layerLists.size(), false)};
+    const std::size_t n = layerLists.size();
+    if (columns > 1 && n > 1) {
+        // The shortest of one running paragraph and of two (or three)
+        // columns at each split.
+        std::vector<TFlow> running{column(left, right, 0, n, true)};
+        if (lowest(running) < lowest(settings)) settings = std::move(running);
+        const double gutter = 2 * U;
+        const auto edge = [&](int k, int of) { return left + (right - left) * k / of; };
+        for (std::size_t a = 1; a < n; ++a) {
+            if (columns == 2) {
+                std::vector<TFlow> pair{column(left, edge(1, 2) - gutter, 0, a, false),
+                                        column(edge(1, 2) + gutter, right, a, n, false)};
+                if (lowest(pair) < lowest(settings)) settings = std::move(pair);
+                continue;
+            }
+            for (std::size_t b = a + 1; b < n; ++b) {
+                std::vector<TFlow> three{column(left, edge(1, 3) - gutter, 0, a, false),
+                                         column(edge(1, 3) + gutter, edge(2, 3) - gutter, a, b, false),
+                                         column(edge(2, 3) + gutter, right, b, n, false)};
+                if (lowest(three) < lowest(settings)) settings = std::move(three);
+            }
         }
     }
     double topBottom = top.Bottom();
     bool topOverflow = top.Overflow();
-    for (TFlow& c : columns) {
+    for (TFlow& c : settings) {
         topBottom = std::max(topBottom, c.Bottom());
         topOverflow = topOverflow || c.Overflow();
         Append(top.Items(), c.Items());
@@ -478,10 +582,10 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     const QFontMetricsF nameMetrics(f.Name);
     std::vector<TPictureItem> bottom;
     // For a reader of English, the natal palace's name in English under it.
-    double nameBottom = rect.bottom() - Pad;
-    if (englishGloss) {
+    double nameBottom = rect.bottom() - pad;
+    const QString gloss = Q(PalaceGloss[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
+    if (o.EnglishGloss && !setting.GlossBeside) {
         const QFontMetricsF m(f.Small);
-        const QString gloss = Q(PalaceGloss[palace.PIdx[1] <= 12 ? palace.PIdx[1] : 0]);
         const double baseline = nameBottom - m.descent();
         bottom.push_back(
             TPictureItem{TItemRole::PalaceGloss, branch, gloss,
@@ -514,34 +618,36 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
             else line.Run({Piece(TItemRole::PalaceName, branch, name, f.Name, MainInk, 0, 1)}, 0);
             if (body)
                 line.Run({Tag(TItemRole::BodyTag, branch, QStringLiteral("身宮"), f.BodyTag, BodyTagFill)}, 2 * U);
-            if (selfTransformTags.Outward || selfTransformTags.Inward)
+            if (o.SelfTransformTags.Outward || o.SelfTransformTags.Inward)
                 for (const TSelfTransform& self :
                      SelfTransformsOf(ChartFlights(chart, req), static_cast<std::uint8_t>(branch))) {
                     const QString kind = Q(TransKind[static_cast<std::size_t>(self.Kind)]);
                     const QColor colour = FlightColour(self.Kind);
                     if (self.Direction == TransformDirection::Outward) {
-                        if (selfTransformTags.Outward)
+                        if (o.SelfTransformTags.Outward)
                             line.Run({Tag(TItemRole::SelfTransform, branch, QStringLiteral("自") + kind, f.BodyTag,
                                           colour.rgba())},
                                      2 * U);
-                    } else if (selfTransformTags.Inward) {
+                    } else if (o.SelfTransformTags.Inward) {
                         TPiece inward =
                             Tag(TItemRole::SelfInward, branch, QStringLiteral("向") + kind, f.BodyTag, InwardTagFill);
                         inward.Item.Ink = colour;
                         line.Run({inward}, 2 * U);
                     }
                 }
-            if (partner != nullptr) {
+            if (o.Partner != nullptr) {
                 const auto b = static_cast<std::uint8_t>(branch);
-                if (partner->LifePalace == b)
+                if (o.Partner->LifePalace == b)
                     line.Run({Tag(TItemRole::PartnerTag, branch, Q(PartnerLifeTag), f.BodyTag, PartnerFill)}, 2 * U);
-                const std::uint8_t kinds = PartnerKindsAt(*partner, b);
+                const std::uint8_t kinds = PartnerKindsAt(*o.Partner, b);
                 for (std::size_t k = 0; k < TransKind.size(); ++k)
                     if (kinds >> k & 1)
                         line.Run({Tag(TItemRole::PartnerTag, branch, Q(PartnerTagPrefix) + Q(TransKind[k]), f.BodyTag,
                                       PartnerFill)},
                                  2 * U);
             }
+            if (o.EnglishGloss && setting.GlossBeside)
+                line.Run({Piece(TItemRole::PalaceGloss, branch, gloss, f.Small, MinorInk)}, 3 * U);
             // On the name's baseline, whatever the badges' face stands.
             Shift(line.Items(), nameBaseline - line.Items().front().Baseline);
             return line;
@@ -579,10 +685,20 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                                           agesBaseline, 0, 0, f.Small, QColor::fromRgba(MinorInk), QColor()});
         }
     }
-    if (layers >= 2) {
-        TFlow names(left, right, 0, f.Tag);
-        names.Paragraph(f.Small, 0);
+    // Above the name line: the projected layers' names, and above those the
+    // four cycle stars; on a screen both in one paragraph, the names last.
+    const auto placeAbove = [&](TFlow& flow) {
+        fits = fits && !flow.Overflow();
+        const double height = flow.Bottom();
+        Shift(flow.Items(), bottomTop - 1.5 * U * space - height);
+        bottomTop -= 1.5 * U * space + height;
+        Append(bottom, flow.Items());
+    };
+    bool anyProjectedShown = false;
+    for (int layer = 2; layer <= layers; ++layer) anyProjectedShown = anyProjectedShown || shown.Shows(layer);
+    const auto layerNames = [&](TFlow& names) {
         for (int layer = 2; layer <= layers; ++layer) {
+            if (!shown.Shows(layer)) continue;
             const std::uint8_t idx = palace.PIdx[static_cast<std::size_t>(layer)];
             const QRgb colour = LayerColours[static_cast<std::size_t>(layer)];
             names.Run(
@@ -591,22 +707,33 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
                  Piece(TItemRole::LayerName, branch, Q(PalaceName[idx <= 12 ? idx : 0]), f.Small, colour, 0, layer)},
                 3 * U);
         }
-        fits = fits && !names.Overflow();
-        const double height = names.Bottom();
-        Shift(names.Items(), bottomTop - 1.5 * U * space - height);
-        bottomTop -= 1.5 * U * space + height;
-        Append(bottom, names.Items());
-    }
-    if (!palace.Lists[6].empty()) {
-        TFlow cycles(left, right, 0, f.Tag);
-        cycles.Paragraph(f.Cycle, 0);
+    };
+    const bool cyclesShown = !palace.Lists[6].empty() && shown.NatalMinorStars;
+    const auto cycleStars = [&](TFlow& cycles) {
         FlowList(cycles, chart, palace.Lists[6], branch, TItemRole::CycleStar, f.Cycle, f.StarMark, f.Tag, CycleInk,
-                 3 * U, false, 0);
-        fits = fits && !cycles.Overflow();
-        const double height = cycles.Bottom();
-        Shift(cycles.Items(), bottomTop - 1.5 * U * space - height);
-        bottomTop -= 1.5 * U * space + height;
-        Append(bottom, cycles.Items());
+                 3 * U, false, 0, shown);
+    };
+    if (screen) {
+        if (anyProjectedShown || cyclesShown) {
+            TFlow row(left, right, 0, f.Tag);
+            row.Paragraph(f.Small, 0);
+            if (cyclesShown) cycleStars(row);
+            if (anyProjectedShown) layerNames(row);
+            placeAbove(row);
+        }
+    } else {
+        if (anyProjectedShown) {
+            TFlow names(left, right, 0, f.Tag);
+            names.Paragraph(f.Small, 0);
+            layerNames(names);
+            placeAbove(names);
+        }
+        if (cyclesShown) {
+            TFlow cycles(left, right, 0, f.Tag);
+            cycles.Paragraph(f.Cycle, 0);
+            cycleStars(cycles);
+            placeAbove(cycles);
+        }
     }
 
     fits = fits && !topOverflow && topBottom + 1.0 * U <= bottomTop;
@@ -642,41 +769,66 @@ QString RulesLine(const TChartRules& rules)
     return line;
 }
 
-void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std::vector<std::string>& centreLines,
-                  const QRectF& rect, bool englishGloss, bool partner, std::vector<TPictureItem>& out)
-{
-    const QFont birth = ChartFont(8.0, Face::Sans, false);
-    const QFont title = ChartFont(20.0, Face::Serif, true);
-    const QFont subtitle = ChartFont(9.0, Face::Sans, false);
-    const QFont summary = ChartFont(10.5, Face::Serif, false);
-    const QFont legend = ChartFont(8.0, Face::Sans, false);
-    const QFont tag = ChartFont(8.0, Face::Sans, true);
-    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+// How the centre sets its texts: the fonts' scale (no font smaller than the
+// layout's smallest text), closer spacing under a smaller heading, the two
+// summaries side by side, and the summaries' size at scale 1.
+struct TCentreSetting {
+    double Scale = 1.0;
+    bool Close = false;
+    bool SideBySide = false;
+    double SummaryPoints = 10.5;
+};
 
-    auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
+// Lays the centre out at one setting; false when a text would run into
+// another or out of the centre.
+bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TChartLayoutOptions& o,
+                    const TGeometry& g, const QRectF& rect, const TCentreSetting& set, std::vector<TPictureItem>& out)
+{
+    const double s = set.Scale;
+    const auto sized = [&](double points, Face face, bool bold) {
+        return ChartFont(std::max(g.CentreMinText, points * s), face, bold);
+    };
+    const QFont birth = sized(8.0, Face::Sans, false);
+    const QFont title = sized(set.Close ? 14.0 : 20.0, Face::Serif, true);
+    const QFont subtitle = sized(9.0, Face::Sans, false);
+    const QFont summary = sized(set.SummaryPoints, Face::Serif, false);
+    const QFont legend = sized(8.0, Face::Sans, false);
+    const QFont tag = sized(8.0, Face::Sans, true);
+    // Spacing, scaled with the fonts; closer when the centre is full.
+    const double space = s * (set.Close ? 0.35 : 1.0);
+    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+    const std::size_t first = out.size();
+
+    auto centredOn = [&](double middle, TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink,
+                         double& y) {
         const QFontMetricsF m(font);
         const double w = m.horizontalAdvance(text);
-        out.push_back(TPictureItem{role, cell, text, QRectF(rect.center().x() - w / 2, y, w, m.ascent() + m.descent()),
+        out.push_back(TPictureItem{role, cell, text, QRectF(middle - w / 2, y, w, m.ascent() + m.descent()),
                                    y + m.ascent(), 0, 0, font, QColor::fromRgba(ink), QColor()});
         y += m.ascent() + m.descent() + m.leading();
     };
+    auto centred = [&](TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink, double& y) {
+        centredOn(rect.center().x(), role, cell, text, font, ink, y);
+    };
 
-    double y = rect.top() + 14 * U;
+    double y = rect.top() + 14 * U * space;
     centred(TItemRole::Title, GridEmpty, QStringLiteral("紫微斗數  ") + Q(type.Caption), title, MainInk, y);
-    y += 3 * U;
+    y += 3 * U * space;
     centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
             MinorInk, y);
     // A handout says which school it follows whenever that is not the default.
     if (const QString rules = RulesLine(req.Rules); !rules.isEmpty())
         centred(TItemRole::Title, GridEmpty, rules, subtitle, MinorInk, y);
-    y += 6 * U;
+    y += 6 * U * space;
 
     // The birth, one centred line each; a line too wide for the centre is
     // broken at its last blank that fits (or anywhere, lacking one), since
-    // a smaller size would not read on paper.
-    const double room = rect.width() - 12 * U;
+    // a smaller size would not read on paper. Side by side, the lines stand
+    // in two columns when each fits half the centre.
+    const double room = rect.width() - 12 * U * s;
     const QFontMetricsF birthMetrics(birth);
-    for (const std::string& line : centreLines) {
+    QStringList birthLines;
+    for (const std::string& line : o.CentreLines) {
         QString text = Q(line);
         while (!text.isEmpty()) {
             qsizetype cut = text.size();
@@ -684,82 +836,149 @@ void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const std:
                 const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut - 1);
                 cut = blank > 0 ? blank : cut - 1;
             }
-            centred(TItemRole::Birth, GridEmpty, text.left(cut).trimmed(), birth, MainInk, y);
+            birthLines << text.left(cut).trimmed();
             text = text.mid(cut).trimmed();
-            y += 0.5 * U;
         }
     }
-    y += 8 * U;
+    const double half = (room - 8 * U * s) / 2;
+    const bool birthInTwo = set.SideBySide && birthLines.size() > 2 &&
+                            std::all_of(birthLines.begin(), birthLines.end(), [&](const QString& line) {
+                                return birthMetrics.horizontalAdvance(line) <= half;
+                            });
+    const auto firstColumn = birthInTwo ? (birthLines.size() + 1) / 2 : birthLines.size();
+    double right = y;
+    for (qsizetype k = 0; k < birthLines.size(); ++k) {
+        const bool second = k >= firstColumn;
+        const double middle =
+            !birthInTwo ? rect.center().x() : rect.center().x() + (second ? 1 : -1) * (half / 2 + 4 * U * s);
+        centredOn(middle, TItemRole::Birth, GridEmpty, birthLines[k], birth, MainInk, second ? right : y);
+        (second ? right : y) += 0.5 * U * s;
+    }
+    y = std::max(y, right);
+    y += 8 * U * space;
 
-    // The summaries as one block, left-aligned and centred as a whole.
+    // The summaries as one block, left-aligned and centred as a whole; side
+    // by side, as two such blocks.
     const QStringList info1 = SummaryLines(texts.Info1Text);
     const QStringList info2 = SummaryLines(texts.Info2Text);
     const QFontMetricsF m(summary);
-    double width = 0;
-    for (const QString& line : info1 + info2) width = std::max(width, m.horizontalAdvance(line));
-    const double x = rect.center().x() - width / 2;
-    auto block = [&](const QStringList& lines, int cell) {
+    const auto widest = [&](const QStringList& lines) {
+        double width = 0;
+        for (const QString& line : lines) width = std::max(width, m.horizontalAdvance(line));
+        return width;
+    };
+    const double lineGap = (set.Close ? 1.0 : 2.5) * U * s;
+    auto block = [&](const QStringList& lines, int cell, double x, double& at) {
         for (const QString& line : lines) {
             out.push_back(TPictureItem{TItemRole::Summary, cell, line,
-                                       QRectF(x, y, m.horizontalAdvance(line), m.ascent() + m.descent()),
-                                       y + m.ascent(), 0, 0, summary, QColor::fromRgba(MainInk), QColor()});
-            y += m.ascent() + m.descent() + 2.5 * U;
+                                       QRectF(x, at, m.horizontalAdvance(line), m.ascent() + m.descent()),
+                                       at + m.ascent(), 0, 0, summary, QColor::fromRgba(MainInk), QColor()});
+            at += m.ascent() + m.descent() + lineGap;
         }
     };
-    block(info1, GridInfo1);
-    if (!info2.isEmpty()) {
-        y += 8 * U;
-        block(info2, GridInfo2);
+    if (set.SideBySide && !info2.isEmpty()) {
+        const double w1 = widest(info1), w2 = widest(info2), between = 16 * U * s;
+        if (w1 + between + w2 > room) return false;
+        const double x = rect.center().x() - (w1 + between + w2) / 2;
+        double y1 = y, y2 = y;
+        block(info1, GridInfo1, x, y1);
+        block(info2, GridInfo2, x + w1 + between, y2);
+        y = std::max(y1, y2);
+    } else {
+        const double x = rect.center().x() - widest(info1 + info2) / 2;
+        block(info1, GridInfo1, x, y);
+        if (!info2.isEmpty()) {
+            y += 8 * U * space;
+            block(info2, GridInfo2, x, y);
+        }
     }
+    double textBottom = rect.top();
+    for (std::size_t k = first; k < out.size(); ++k) textBottom = std::max(textBottom, out[k].Rect.bottom());
+    const auto inside = [&] {
+        return std::all_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                           [&](const TPictureItem& item) { return rect.contains(ItemBox(item)); });
+    };
 
-    // The key to the tags: one sample per layer the chart transforms.
-    if (req.IsDiPan) return;
-    TFlow key(rect.left() + 14 * U, rect.right() - 14 * U, 0, tag);
+    // The key to the tags: one sample per layer the chart transforms and shows.
+    if (req.IsDiPan) return inside();
+    TFlow key(rect.left() + 14 * U * s, rect.right() - 14 * U * s, 0, tag);
     key.Paragraph(legend, 0);
     // For a reader of English the key says in English what each layer's tag
     // stands for; the tags themselves stay the chart's own.
     const auto layerWord = [&](int layer) {
-        return englishGloss ? Q(LayerGloss[static_cast<std::size_t>(layer)])
-                            : Q(LayerWord[static_cast<std::size_t>(layer)]);
+        return o.EnglishGloss ? Q(LayerGloss[static_cast<std::size_t>(layer)])
+                              : Q(LayerWord[static_cast<std::size_t>(layer)]);
     };
     key.Run({Piece(TItemRole::Legend, GridEmpty,
-                   englishGloss ? QStringLiteral("Transformation tags by layer:") : QStringLiteral("四化："), legend,
+                   o.EnglishGloss ? QStringLiteral("Transformation tags by layer:") : QStringLiteral("四化："), legend,
                    MinorInk)},
             0);
+    int top = 1;
     for (int layer = 1; layer <= type.Layers; ++layer) {
+        if (!o.Shown.Shows(layer)) continue;
+        top = layer;
         key.Run({Tag(TItemRole::Legend, GridEmpty, TagText(layer, 0), tag,
                      LayerColours[static_cast<std::size_t>(layer)], 0, layer),
                  Piece(TItemRole::Legend, GridEmpty, layerWord(layer), legend, MinorInk)},
-                5 * U);
+                5 * U * s);
     }
-    // A projected chart frames its topmost layer's Life palace; the natal
-    // Life palace keeps its 本命 badge.
-    if (type.Layers > 1) {
-        const auto top = static_cast<std::size_t>(type.Layers);
+    // A projected chart frames its topmost shown layer's Life palace; the
+    // natal Life palace keeps its 本命 badge.
+    if (top > 1) {
+        const auto topLayer = static_cast<std::size_t>(top);
         key.Run({Piece(TItemRole::Legend, GridEmpty,
-                       englishGloss ? QStringLiteral("Bold frame:") : QStringLiteral("粗框："), legend, MinorInk),
+                       o.EnglishGloss ? QStringLiteral("Bold frame:") : QStringLiteral("粗框："), legend, MinorInk),
                  Piece(TItemRole::Legend, GridEmpty,
-                       englishGloss ? layerWord(static_cast<int>(top)) + QStringLiteral(" Life palace")
-                                    : Q(LayerWord[top]) + QStringLiteral("命宮"),
-                       legend, LayerColours[top], 0, static_cast<int>(top))},
-                10 * U);
-        key.Run(
-            {Tag(TItemRole::Legend, GridEmpty, Q(PalaceName[1]), tag, LayerColours[1], 0, 1),
-             Piece(TItemRole::Legend, GridEmpty,
-                   englishGloss ? QStringLiteral("natal Life palace") : QStringLiteral("本命命宮"), legend, MinorInk)},
-            5 * U);
+                       o.EnglishGloss ? layerWord(top) + QStringLiteral(" Life palace")
+                                      : Q(LayerWord[topLayer]) + QStringLiteral("命宮"),
+                       legend, LayerColours[topLayer], 0, top)},
+                10 * U * s);
+        key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PalaceName[1]), tag, LayerColours[1], 0, 1),
+                 Piece(TItemRole::Legend, GridEmpty,
+                       o.EnglishGloss ? QStringLiteral("natal Life palace") : QStringLiteral("本命命宮"), legend,
+                       MinorInk)},
+                5 * U * s);
     }
     // A partner laid over the chart: its tags' colour and what they mark.
-    if (partner)
+    if (o.Partner != nullptr)
         key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PartnerTagPrefix), tag, PartnerFill),
                  Piece(TItemRole::Legend, GridEmpty,
-                       englishGloss ? QStringLiteral("partner's year-stem transformations and Life palace")
+                       o.EnglishGloss ? QStringLiteral("partner's year-stem transformations and Life palace")
                                     : QStringLiteral("合盤伴侶的年干四化與命宮"),
                        legend, MinorInk)},
-                10 * U);
+                10 * U * s);
     const double height = key.Bottom();
-    Shift(key.Items(), rect.bottom() - 10 * U - height);
+    const double keyTop = rect.bottom() - 10 * U * s - height;
+    Shift(key.Items(), keyTop);
     Append(out, key.Items());
+    return !key.Overflow() && textBottom <= keyTop && inside();
+}
+
+// Lays the centre out at the first setting that fits: on paper at today's
+// sizes, closer when the birth lines and summaries need it, and then with
+// the summaries side by side; on a screen at the largest scale that fits,
+// the summaries side by side first, since the screen's centre is wide.
+void LayOutCentre(const TChartRequest& req, const TChartTexts& texts, const TChartLayoutOptions& o, const TGeometry& g,
+                  std::vector<TPictureItem>& out)
+{
+    const QRectF rect = g.Centre();
+    std::vector<TCentreSetting> settings;
+    if (!g.Screen)
+        settings = {{1.0, false, false},     {1.0, true, false},     {1.0, true, true},
+                    {1.0, true, false, 9.0}, {1.0, true, true, 9.0}, {1.0, true, false, 8.0}};
+    for (double scale = g.CentreMaxScale; g.Screen && scale >= 0.5; scale *= 0.93)
+        for (const bool close : {false, true}) {
+            settings.push_back({scale, close, true});
+            settings.push_back({scale, close, false});
+        }
+    const std::size_t first = out.size();
+    for (std::size_t k = 0; k < settings.size(); ++k) {
+        out.resize(first);
+        if (LayOutCentreAt(req, texts, o, g, rect, settings[k], out)) return;
+    }
+    // None fits: the first setting, which the legibility test reports.
+    out.resize(first);
+    LayOutCentreAt(req, texts, o, g, rect, settings.front(), out);
 }
 
 }  // namespace
@@ -772,48 +991,75 @@ std::vector<QFont> ChartFaces(TScript script)
     return faces;
 }
 
-QRectF GridCellRect(int row, int col)
+QRectF GridCellRect(int row, int col) { return PageGeometry().Cell(row, col); }
+
+bool TShownLayers::ShowsList(int list) const
 {
-    const bool outer = col == 0 || col == GridSize - 1;
-    const double left = col == 0 ? 0 : OuterCellWidth + (col - 1) * InnerCellWidth;
-    return QRectF(left, row * CellHeight, outer ? OuterCellWidth : InnerCellWidth, CellHeight);
+    if (list >= 4 && list <= 6) return NatalMinorStars;
+    return Shows(ListLayer(list));
+}
+
+bool TShownLayers::ShowsAll(int layers) const
+{
+    for (int layer = 2; layer <= layers; ++layer)
+        if (!Shows(layer)) return false;
+    return NatalMinorStars;
 }
 
 TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
                           const std::vector<std::string>& centreLines, TSelfTransformTags selfTransformTags,
                           TScript script, bool englishGloss, const TPartnerOverlay* partner)
 {
-    TChartPicture picture;
-    picture.Size = QSizeF(ChartWidthPoints * U, ChartHeightPoints * U);
-    picture.TopLayer = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
+    TChartLayoutOptions options;
+    options.CentreLines = centreLines;
+    options.SelfTransformTags = selfTransformTags;
+    options.Script = script;
+    options.EnglishGloss = englishGloss;
+    return LayOutChart(chart, req, texts, options);
+}
 
-    // One font scale for every palace: the largest up to 1.3 at which all of
-    // them fit, so that sparse charts print large and full ones still whole
-    // (in the smallest readable size at least).
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
+                          const TChartLayoutOptions& options)
+{
+    const TGeometry g = options.ScreenPixels ? ScreenGeometry(*options.ScreenPixels) : PageGeometry();
+    TChartPicture picture;
+    picture.Size = g.Size;
+    // The topmost layer shown: its Life palace is framed.
+    const int layers = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
+    picture.TopLayer = 1;
+    for (int layer = 2; layer <= layers; ++layer)
+        if (options.Shown.Shows(layer)) picture.TopLayer = layer;
+
+    // One font scale for every palace: the largest (up to 1.3 on paper) at
+    // which all of them fit, so that sparse charts print large and full ones
+    // still whole (in the smallest readable size at least).
     // A scale is given up at the first palace that does not fit, and that
     // palace is tried first at the next scale, since it is the fullest.
     std::vector<TPictureItem> palaces;
     std::array<int, 12> order{};
     for (int k = 0; k < 12; ++k) order[static_cast<std::size_t>(k)] = k + 1;
-    for (double scale = 1.3;; scale *= 0.95) {
+    // A palace too full for one column of its layers' stars tries two, and on
+    // a screen's wider cells three.
+    const int mostColumns = g.Screen ? 3 : 2;
+    // Lays every palace out at `scale`; false at the first that does not
+    // fit, unless `whole`, which lays out every palace all the same.
+    const auto layOutAt = [&](double scale, bool whole) {
         palaces.clear();
-        // Below the scale that brings the main stars to the smallest size
-        // every font is at its smallest, and nothing would change.
-        const bool last = 13.0 * scale <= MinTextPoints;
-        const TPalaceFonts fonts(scale);
+        const TPalaceFonts fonts(scale, g);
         bool fits = true;
-        for (std::size_t k = 0; k < order.size() && (fits || last); ++k) {
+        for (std::size_t k = 0; k < order.size() && (fits || whole); ++k) {
             const int branch = order[k];
             const TGridPos pos = GridPosOf(branch);
-            // A palace too full for one column of its layers' stars tries two.
-            const QRectF rect = GridCellRect(pos.Row, pos.Col);
+            const QRectF rect = g.Cell(pos.Row, pos.Col);
             std::vector<TPictureItem> items;
-            bool placed =
-                LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, false, items, partner);
-            if (!placed) {
-                items.clear();
-                placed = LayOutPalace(chart, req, branch, rect, fonts, selfTransformTags, englishGloss, true, items,
-                                      partner);
+            bool placed = false;
+            // On a screen an English gloss tries the name's line first.
+            for (const bool beside : {true, false}) {
+                if (beside && !(g.Screen && options.EnglishGloss)) continue;
+                for (int columns = 1; columns <= mostColumns && !placed; ++columns) {
+                    items.clear();
+                    placed = LayOutPalace(chart, req, branch, rect, fonts, options, g.Screen, {columns, beside}, items);
+                }
             }
             Append(palaces, items);
             if (!placed) {
@@ -823,7 +1069,54 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
                 fits = false;
             }
         }
-        if (fits || last) break;
+        return fits;
+    };
+    if (!g.Screen) {
+        for (double scale = g.MaxScale;; scale *= 0.95) {
+            // Below the scale that brings every font to its smallest size
+            // nothing would change.
+            const bool last = TPalaceFonts::AllAtLeast(scale, g);
+            if (layOutAt(scale, last) || last) break;
+        }
+    } else {
+        // On a screen the largest scale of a ladder that fits: the step the
+        // hint names when it fits and the one above it does not, else found
+        // by halving the ladder; the same step either way.
+        const int steps = static_cast<int>(
+            std::ceil(std::log(TPalaceFonts::SmallestScale(g) / g.MaxScale) / std::log(ScreenScaleRatio)));
+        const auto scaleAt = [&](int step) { return g.MaxScale * std::pow(ScreenScaleRatio, step); };
+        // The palaces of the smallest step found to fit, which the search keeps.
+        int fitted = -1;
+        std::vector<TPictureItem> fittedPalaces;
+        const auto fitsAt = [&](int step) {
+            const bool fits = layOutAt(scaleAt(step), false);
+            if (fits && (fitted < 0 || step < fitted)) {
+                fitted = step;
+                fittedPalaces = palaces;
+            }
+            return fits;
+        };
+        // The first fitting step in [low, high], or high + 1 when none fits.
+        const auto search = [&](int low, int high) {
+            while (low <= high) {
+                const int middle = (low + high) / 2;
+                if (fitsAt(middle)) high = middle - 1;
+                else low = middle + 1;
+            }
+            return low;
+        };
+        const int hint = options.ScaleStepHint;
+        int step = 0;
+        if (hint >= 0 && hint <= steps) {
+            if (fitsAt(hint)) step = hint == 0 || !fitsAt(hint - 1) ? hint : search(0, hint - 2);
+            else step = search(hint + 1, steps);
+        } else {
+            step = search(0, steps);
+        }
+        step = std::min(step, steps);
+        picture.ScaleStep = step;
+        if (fitted == step) palaces = std::move(fittedPalaces);
+        else layOutAt(scaleAt(step), true);
     }
     // The palaces in branch order, as they were laid out before the order
     // was changed: drawing order does not depend on which palace was full.
@@ -832,7 +1125,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
 
     for (int branch = 1; branch <= 12; ++branch) {
         const TGridPos pos = GridPosOf(branch);
-        TPictureCell cell{branch, GridCellRect(pos.Row, pos.Col), QColor(), false, false};
+        TPictureCell cell{branch, g.Cell(pos.Row, pos.Col), QColor(), false, false};
         // Both plates mark the Life and the Body palace.
         cell.Life = chart.PalacePos[1][1] == branch;
         cell.Body = chart.BodyPos == branch;
@@ -841,13 +1134,11 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
         else if (cell.Body) cell.Background = QColor::fromRgba(BodyTint);
         picture.Cells.push_back(cell);
     }
-    const TGridPos info1 = GridPosOf(GridInfo1);
-    const QRectF centre = GridCellRect(info1.Row, info1.Col).united(GridCellRect(info1.Row + 1, info1.Col + 1));
-    picture.Cells.push_back({GridInfo1, centre, QColor(), false, false});
+    picture.Cells.push_back({GridInfo1, g.Centre(), QColor(), false, false});
 
     picture.Items = std::move(palaces);
-    LayOutCentre(req, texts, centreLines, centre, englishGloss, partner != nullptr, picture.Items);
-    ShowInScript(picture, script);
+    LayOutCentre(req, texts, options, g, picture.Items);
+    ShowInScript(picture, options.Script);
     return picture;
 }
 

@@ -11,12 +11,16 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/partner_overlay.h"
+#include "core/layer_names.h"
 #include "core/request.h"
 #include "core/script.h"
 #include "render/chart_selection.h"
@@ -82,6 +86,7 @@ struct TChartPicture {
     TChartSelection Selection;              // the palace shown selected, with its flights
     int TopLayer = 1;                       // the chart's topmost layer: 1 natal .. 7 flow hour
     TScript Script = TScript::Traditional;  // the script of the texts
+    int ScaleStep = 0;                      // a screen layout's step of its ladder of font scales
 };
 
 // Chart units per typographic point: texts are sized in whole chart units, so
@@ -111,6 +116,51 @@ struct TSelfTransformTags {
     bool Inward = false;
 };
 
+// The parts of a chart a reader shows: the natal minor stars (lists 4 to 6)
+// and each projected layer with its stars, tags, palace names, key and
+// Life-palace frame. The natal main stars and their tags are always shown.
+struct TShownLayers {
+    bool NatalMinorStars = true;
+    std::array<bool, LayerCount + 1> Projected{true, true, true, true, true, true, true, true};  // layers 2..7
+
+    // Whether layer 1..7 is shown (the natal layer always is).
+    bool Shows(int layer) const
+    {
+        return layer <= 1 || Projected[static_cast<std::size_t>(std::min(layer, LayerCount))];
+    }
+    // Whether a palace's star list 1..12 is shown.
+    bool ShowsList(int list) const;
+    // Whether everything a chart of `layers` layers holds is shown.
+    bool ShowsAll(int layers) const;
+    friend bool operator==(const TShownLayers&, const TShownLayers&) = default;
+};
+
+// How a chart is laid out: for the printed page (540 x 720 points, which
+// printing and the picture files use), or for a screen area, where the grid
+// fills the area and the texts take the sizes its room allows.
+struct TChartLayoutOptions {
+    std::vector<std::string> CentreLines;  // the birth, in the script the caller wants
+    TSelfTransformTags SelfTransformTags;
+    TScript Script = TScript::Traditional;
+    bool EnglishGloss = false;
+    TShownLayers Shown;
+    // A partner laid over the chart (合盤); none for a chart alone.
+    const TPartnerOverlay* Partner = nullptr;
+    // The screen area in pixels; the printed page when empty. A screen
+    // layout counts one pixel as a point: ChartUnitsPerPoint units each.
+    std::optional<QSizeF> ScreenPixels;
+    // The step of the screen layout's ladder of font scales to try first:
+    // the ScaleStep of a layout of a like chart, such as the chart one step
+    // through time before, which spares most of the search; -1 for none.
+    int ScaleStepHint = -1;
+};
+
+// The smallest text of a screen layout in pixels (which only the fullest
+// palaces of a chart with every layer shown come down to), and of its
+// centre, which holds the same lines whatever the layers shown.
+inline constexpr double MinScreenTextPixels = 10.0;
+inline constexpr double MinScreenCentrePixels = 11.0;
+
 // Lays the chart out: every palace with its stem and branch, names, decade,
 // stars, marks and tags, and in the centre the heading, the lines of
 // `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
@@ -133,6 +183,9 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
 
 // The colour of a partner's tags.
 QColor PartnerColour();
+
+TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
+                          const TChartLayoutOptions& options);
 
 // The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
 QColor LayerColour(int layer);

@@ -7,11 +7,14 @@
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -35,6 +38,7 @@
 #include "core/safe_write.h"
 #include "core/script.h"
 #include "ui/failure_messages.h"
+#include "ui/palace_pane.h"
 #include "ui/translations.h"
 
 namespace ziwei {
@@ -76,6 +80,41 @@ struct TCellSize {
 };
 constexpr std::array<TCellSize, ChartTypes.size()> CellSizes{
     {{240, 120}, {250, 135}, {250, 150}, {305, 180}, {330, 195}, {395, 210}, {475, 225}}};
+
+// The layers a reading desk shows or hides, each with its check box's
+// text (its Alt key marked) and the name assistive technology reads; layer
+// 1 stands for the natal minor stars.
+struct TLayerChoice {
+    int Layer;
+    std::string_view Caption;
+    std::string_view AccessibleName;
+};
+constexpr std::array<TLayerChoice, LayerCount> LayerChoices{{
+    {1, "本命小星(&N)", "顯示本命小星"},
+    {2, "大限(&D)", "顯示大限"},
+    {3, "小限(&L)", "顯示小限"},
+    {4, "流年(&Y)", "顯示流年"},
+    {5, "流月(&M)", "顯示流月"},
+    {6, "流日(&A)", "顯示流日"},
+    {7, "流時(&H)", "顯示流時"},
+}};
+
+// A reading desk wider than this sets its side beside the drawn chart, a
+// narrower one below it; the side's width beside it and height below it.
+constexpr int DeskSideBesideFrom = 1000;
+constexpr int DeskSideWidth = 340;
+constexpr int DeskSideHeight = 230;
+// The pane's text size in pixels.
+constexpr int PalacePanePixels = 15;
+
+// The settings key of the layers kept shown for a chart type.
+QString ShownLayersKey(int pType)
+{
+    const std::string_view name = ChartTypeOf(pType).Name;
+    return QStringLiteral("ReadingDesk/ShownLayers/") +
+           (name.empty() ? QStringLiteral("earth")
+                         : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
 
 // The units of time as the step buttons name them, coarse to fine.
 constexpr std::array<std::string_view, TimeUnitCount> TimeUnitWords{"大限", "年", "月", "日", "時"};
@@ -200,6 +239,43 @@ bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<TDrawnScope> AskDrawnScopeWithDialog(QWidget& owner)
+{
+    QMessageBox box(QMessageBox::Question, Tr("圖盤"), Tr("閱盤窗隱藏了部分星層。列印或匯出時要畫出："),
+                    QMessageBox::Cancel, &owner);
+    box.setObjectName(QStringLiteral("DrawnScopeBox"));
+    QPushButton* shown = box.addButton(Tr("所示星層(&S)"), QMessageBox::AcceptRole);
+    QPushButton* full = box.addButton(Tr("完整星盤(&F)"), QMessageBox::AcceptRole);
+    box.setDefaultButton(shown);
+    box.exec();
+    if (box.clickedButton() == shown) return TDrawnScope::Shown;
+    if (box.clickedButton() == full) return TDrawnScope::Full;
+    return std::nullopt;
+}
+
+TShownLayers KeptShownLayers(int pType)
+{
+    TShownLayers shown;
+    const QSettings settings = ProgramSettings();
+    const QString kept = settings.value(ShownLayersKey(pType)).toString();
+    // One character per layer 1..7, '0' for a hidden one; anything else shows all.
+    if (kept.size() != LayerCount) return shown;
+    shown.NatalMinorStars = kept[0] != QLatin1Char('0');
+    for (int layer = 2; layer <= LayerCount; ++layer)
+        shown.Projected[static_cast<std::size_t>(layer)] = kept[layer - 1] != QLatin1Char('0');
+    return shown;
+}
+
+void KeepShownLayers(int pType, const TShownLayers& shown)
+{
+    QString kept(LayerCount, QLatin1Char('1'));
+    if (!shown.NatalMinorStars) kept[0] = QLatin1Char('0');
+    for (int layer = 2; layer <= LayerCount; ++layer)
+        if (!shown.Shows(layer)) kept[layer - 1] = QLatin1Char('0');
+    QSettings settings = ProgramSettings();
+    settings.setValue(ShownLayersKey(pType), kept);
+}
+
 // ---------------------------------------------------------------- TStarChartForm
 
 TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
@@ -247,7 +323,39 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     layout->addWidget(StepBar);
     ChartTabs = MakeChild<QTabWidget>(*this, "ChartTabs");
     ChartTabs->setDocumentMode(true);
-    layout->addWidget(ChartTabs, 1);
+    chartRow_ = new QBoxLayout(QBoxLayout::LeftToRight);  // owned by the window's layout
+    layout->addLayout(chartRow_, 1);
+    chartRow_->addWidget(ChartTabs, 1);
+
+    // The reading desk's side: the layers shown and the palace pane.
+    DeskSide = MakeChild<QWidget>(*this, "DeskSide");
+    auto* side = MakeLayout<QVBoxLayout>(*DeskSide);
+    side->setContentsMargins(6, 6, 10, 0);
+    LayerBox = MakeChild<QGroupBox>(*DeskSide, "LayerBox");
+    LayerBox->setTitle(Tr("顯示星層"));
+    auto* boxes = MakeLayout<QGridLayout>(*LayerBox);
+    for (std::size_t k = 0; k < LayerChoices.size(); ++k) {
+        const TLayerChoice& choice = LayerChoices[k];
+        auto* box = MakeChild<QCheckBox>(*LayerBox, "LayerBox" + std::to_string(choice.Layer));
+        box->setText(Tr(choice.Caption));
+        box->setAccessibleName(Tr(choice.AccessibleName));
+        box->setChecked(true);
+        QObject::connect(box, &QCheckBox::toggled, this, [this] { TakeLayerBoxes(); });
+        boxes->addWidget(box, static_cast<int>(k) / 2, static_cast<int>(k) % 2);
+        if (choice.Layer == 1) NatalMinorBox = box;
+        else LayerBoxes[static_cast<std::size_t>(choice.Layer)] = box;
+    }
+    side->addWidget(LayerBox);
+    PalacePane = MakeChild<QTextBrowser>(*DeskSide, "PalacePane");
+    PalacePane->setAccessibleName(Tr("宮位詳情"));
+    PalacePane->setAccessibleDescription(Tr("所選宮位的星曜、四化、飛入、忌沖與自化"));
+    PalacePane->setOpenLinks(false);
+    QFont paneFont = PalacePane->font();
+    paneFont.setPixelSize(PalacePanePixels);
+    PalacePane->setFont(paneFont);
+    side->addWidget(PalacePane, 1);
+    DeskSide->hide();
+    chartRow_->addWidget(DeskSide);
 
     // The memo grid, the first and default view.
     ChartScrollBox = MakeChild<QScrollArea>(*ChartTabs, "ChartScrollBox");
@@ -269,6 +377,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     view->setObjectName(QStringLiteral("PictureView"));
     view->setAccessibleName(Tr("圖盤"));
     PictureView = view.get();
+    PictureView->OnSelectionChanged = [this] { UpdatePalacePane(); };
     PictureScrollBox->setWidget(view.release());
     ChartTabs->addTab(PictureScrollBox, Tr("圖盤"));
 
@@ -486,24 +595,38 @@ void TStarChartForm::FitToScreen()
 
 QByteArray TStarChartForm::PictureBytes(TImageFormat format) const
 {
-    return ChartImageBytes(PictureView->Picture(), request_, format);
+    return ChartImageBytes(PictureView->PagePicture(false), request_, format);
+}
+
+std::optional<TChartPicture> TStarChartForm::PageToDraw()
+{
+    if (!desk_) return PictureView->Picture();
+    const int layers = ChartTypeOf(request_.IsDiPan ? PTypeEarth : request_.PType).Layers;
+    if (PictureView->ShownLayers().ShowsAll(layers)) return PictureView->PagePicture(false);
+    const std::optional<TDrawnScope> scope = AskDrawnScope ? AskDrawnScope(*this) : TDrawnScope::Full;
+    if (!scope) return std::nullopt;
+    return PictureView->PagePicture(*scope == TDrawnScope::Full);
 }
 
 void TStarChartForm::PrintButtonClick()
 {
+    const std::optional<TChartPicture> page = PageToDraw();
+    if (!page) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(ChartTitle(request_));
     if (!AskPrinter || !AskPrinter(printer, *this)) return;
-    PaintChartOnPage(printer, PictureView->Picture());
+    PaintChartOnPage(printer, *page);
 }
 
 void TStarChartForm::ExportButtonClick()
 {
+    const std::optional<TChartPicture> page = PageToDraw();
+    if (!page) return;
     const std::optional<TExportChoice> choice =
         AskExportFile ? AskExportFile(*this, ToQString(SuggestedChartName(request_, Whose))) : std::nullopt;
     if (!choice) return;
-    const QByteArray bytes = PictureBytes(choice->Format);
+    const QByteArray bytes = ChartImageBytes(*page, request_, choice->Format);
     try {
         WriteExport(LocalPath(choice->FileName),
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -576,9 +699,14 @@ void TStarChartForm::MakeReadingDesk()
     held_ = TargetForChartType(ziwei::HeldTarget(request_), pType);
     setWindowTitle(InWindowScript(ReadingDeskTitle()));
     StepBar->show();
+    DeskSide->show();
+    // The drawn chart laid out for the desk's room, with the layers kept for its type.
+    ShowKeptLayers();
+    PictureView->SetScreenLayout(true);
     UpdateStepControls();
     AddLifeTab();
     AddPartnerControls();
+    UpdatePalacePane();
 }
 
 void TStarChartForm::AddLifeTab()
@@ -721,12 +849,65 @@ bool TStarChartForm::OpenYear(int year)
     return true;
 }
 
+void TStarChartForm::ShowKeptLayers()
+{
+    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
+    const int layers = ChartTypeOf(pType).Layers;
+    const TShownLayers kept = KeptShownLayers(pType);
+    NatalMinorBox->blockSignals(true);
+    NatalMinorBox->setChecked(kept.NatalMinorStars);
+    NatalMinorBox->blockSignals(false);
+    for (int layer = 2; layer <= LayerCount; ++layer) {
+        QCheckBox* box = LayerBoxes[static_cast<std::size_t>(layer)];
+        box->blockSignals(true);
+        box->setChecked(kept.Shows(layer));
+        box->blockSignals(false);
+        box->setVisible(layer <= layers);
+    }
+    PictureView->SetShownLayers(kept);
+}
+
+void TStarChartForm::TakeLayerBoxes()
+{
+    TShownLayers shown;
+    shown.NatalMinorStars = NatalMinorBox->isChecked();
+    for (int layer = 2; layer <= LayerCount; ++layer)
+        shown.Projected[static_cast<std::size_t>(layer)] = LayerBoxes[static_cast<std::size_t>(layer)]->isChecked();
+    if (desk_) KeepShownLayers(request_.IsDiPan ? PTypeEarth : request_.PType, shown);
+    PictureView->SetShownLayers(shown);
+    UpdatePalacePane();
+}
+
+void TStarChartForm::UpdatePalacePane()
+{
+    if (!desk_ || !chart_) return;
+    PalacePane->setHtml(PalaceDetailHtml(*chart_, request_, PictureView->SelectedPalace(), PictureView->ShownLayers()));
+}
+
+void TStarChartForm::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    // The desk's side beside the chart in a wide window, below it in a narrow one.
+    const bool beside = width() >= DeskSideBesideFrom;
+    chartRow_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (beside) {
+        DeskSide->setMinimumHeight(0);
+        DeskSide->setMaximumHeight(QWIDGETSIZE_MAX);
+        DeskSide->setFixedWidth(DeskSideWidth);
+    } else {
+        DeskSide->setMinimumWidth(0);
+        DeskSide->setMaximumWidth(QWIDGETSIZE_MAX);
+        DeskSide->setFixedHeight(DeskSideHeight);
+    }
+}
+
 QString TStarChartForm::Recast(const TMoment& target, int pType)
 {
     TChartRequest r = request_;
     r.IsDiPan = false;
     r.PType = pType;
     const TMoment complete = CompleteTarget(target, pType, r);
+    const bool typeChanged = pType != (request_.IsDiPan ? PTypeEarth : request_.PType);
     const TFillResult filled = FillTarget(TargetForChartType(complete, pType), r);
     if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, complete.Date.Yr, r);
     if (const std::string problem = RequestProblem(r); !problem.empty()) return ToQString(problem);
@@ -738,11 +919,14 @@ QString TStarChartForm::Recast(const TMoment& target, int pType)
     const TChartCells cells = ChartCellsFor(pType);
     ShowTexts(texts_);
     PlaceMemos(cells.Width, cells.Height);
-    // The drawn chart keeps the selected palace.
+    // The drawn chart keeps the selected palace; a new chart type draws the
+    // layers kept for it.
+    if (typeChanged) ShowKeptLayers();
     PictureView->SetChart(r, *chart_, texts_, centreLines_);
     ShowPartnerLayer();
     setWindowTitle(InWindowScript(ReadingDeskTitle()));
     UpdateStepControls();
+    UpdatePalacePane();
     return {};
 }
 

@@ -3,13 +3,16 @@
 // drawn chart, which the window prints and exports as PNG, SVG or PDF.
 #pragma once
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 #include <array>
 #include <filesystem>
@@ -62,6 +65,11 @@ struct TExportChoice {
 // Asks where to export the drawn chart, offering `suggestedName` (without
 // an extension); nothing when the user cancelled.
 using TAskExportFile = std::function<std::optional<TExportChoice>(QWidget& owner, const QString& suggestedName)>;
+// What print and export draw when the reading desk hides layers: the
+// layers shown, or the full chart.
+enum class TDrawnScope { Shown, Full };
+// Asks which of the two to draw; nothing when the user cancelled.
+using TAskDrawnScope = std::function<std::optional<TDrawnScope>(QWidget& owner)>;
 // Lets the user set up the printer; false when printing was cancelled.
 using TAskPrinter = std::function<bool(QPrinter& printer, QWidget& owner)>;
 // Writes a file so that a failure leaves an earlier file as it was.
@@ -75,6 +83,8 @@ inline constexpr std::string_view ExportDialogTitle = "匯出圖盤";
 std::optional<TExportChoice> AskExportFileWithDialog(QWidget& owner, const QString& suggestedName);
 // Qt's print dialog.
 bool AskPrinterWithDialog(QPrinter& printer, QWidget& owner);
+// A question with a button for each scope and one to cancel.
+std::optional<TDrawnScope> AskDrawnScopeWithDialog(QWidget& owner);
 
 class TStarChartForm : public TForm {
 public:
@@ -128,10 +138,20 @@ public:
     std::array<std::array<TButton*, 2>, TimeUnitCount> StepButtons{};  // [unit][0 earlier, 1 later]
     QLabel* StepMessageLabel{};
 
+    // A reading desk's side, beside the drawn chart (below it in a narrow
+    // window): a check box for each layer a reader may hide, those the chart
+    // type has shown, and the pane of the selected palace.
+    QWidget* DeskSide{};
+    QGroupBox* LayerBox{};
+    QCheckBox* NatalMinorBox{};
+    std::array<QCheckBox*, LayerCount + 1> LayerBoxes{};  // the projected layers 2..7
+    QTextBrowser* PalacePane{};
+
     // How the window asks for an export file, sets up the printer and writes
     // an export; the real dialogs and the safe writer unless replaced.
     TAskExportFile AskExportFile = AskExportFileWithDialog;
     TAskPrinter AskPrinter = AskPrinterWithDialog;
+    TAskDrawnScope AskDrawnScope = AskDrawnScopeWithDialog;
     TWriteFile WriteExport;
     // How Ctrl+S asks where to save the chart's text file (or HTML page).
     TAskSaveFile AskSaveFile = AskTextFileWithDialog;
@@ -223,6 +243,9 @@ public:
     // unchanged and the reason shown, when it cannot be cast.
     bool SwitchChartType(int pType);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void PrintButtonClick();
     void ExportButtonClick();
@@ -248,6 +271,18 @@ private:
     // Shows the time bar's buttons that apply to the chart type, each enabled
     // or, with the reason as its tip, disabled.
     void UpdateStepControls();
+    // The page to print or export: the chart as the window shows it, or in a
+    // reading desk that hides layers, the layers shown or the full chart as
+    // the user chooses; nothing when the user cancelled.
+    std::optional<TChartPicture> PageToDraw();
+    // Shows the layer boxes of the chart type, checked as the settings keep
+    // them for it, and draws those layers.
+    void ShowKeptLayers();
+    // Draws the layers the boxes check and keeps the choice for the chart type.
+    void TakeLayerBoxes();
+    // Fills the pane with the selected palace.
+    void UpdatePalacePane();
+    QBoxLayout* chartRow_{};  // the chart and the desk's side
     bool desk_ = false;
     TMoment held_;
     // The window whose end ends this reading desk.
@@ -262,6 +297,11 @@ private:
 
 // The grid cell of each memo, in the order of TStarChartForm::Memos().
 TGridCell MemoCell(std::size_t memoIndex);
+
+// The layers a reading desk keeps shown for chart type `pType` in the
+// program's settings, and keeping them.
+TShownLayers KeptShownLayers(int pType);
+void KeepShownLayers(int pType, const TShownLayers& shown);
 
 // The client size a memo needs to show each line of its text whole, without
 // wrapping, in its own font.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -177,12 +178,35 @@ void TChartPictureView::SetChart(const TChartRequest& req, const TChart& chart, 
     Relayout();
 }
 
+TChartLayoutOptions TChartPictureView::LayoutOptions(std::optional<QSizeF> screenArea) const
+{
+    TChartLayoutOptions options;
+    options.CentreLines = centreLines_;
+    options.SelfTransformTags = selfTags_;
+    options.Script = WindowScript();
+    options.EnglishGloss = WindowLanguage() == TLanguage::English;
+    options.Shown = shown_;
+    options.ScreenPixels = screenArea;
+    options.Partner = partner_ ? &*partner_ : nullptr;
+    // A chart like the one drawn, stepped through time or with another layer, takes a like scale.
+    options.ScaleStepHint = picture_.Items.empty() ? -1 : picture_.ScaleStep;
+    return options;
+}
+
+QSizeF TChartPictureView::ScreenArea() const
+{
+    const QWidget* viewport = parentWidget();
+    const QSizeF base = viewport != nullptr ? QSizeF(viewport->size()) : QSizeF(size());
+    return (base - QSizeF(2 * Margin, 2 * Margin)).expandedTo(QSizeF(4 * Margin, 4 * Margin));
+}
+
 void TChartPictureView::Relayout()
 {
     if (!chart_) return;
     const int selected = picture_.Selection.Branch;
-    picture_ = LayOutChart(*chart_, request_, texts_, centreLines_, selfTags_, WindowScript(),
-                           WindowLanguage() == TLanguage::English, partner_ ? &*partner_ : nullptr);
+    laidOutArea_ = screenLayout_ ? ScreenArea() : QSizeF();
+    picture_ = LayOutChart(*chart_, request_, texts_,
+                           LayoutOptions(screenLayout_ ? std::optional<QSizeF>(laidOutArea_) : std::nullopt));
     picture_.Selection = ziwei::SelectPalace(*chart_, request_, selected);
     update();
 }
@@ -191,6 +215,38 @@ void TChartPictureView::SetPartner(const std::optional<TPartnerOverlay>& partner
 {
     partner_ = partner;
     Relayout();
+}
+
+TChartPicture TChartPictureView::PagePicture(bool everyLayer) const
+{
+    if (!chart_) return picture_;
+    if (!screenLayout_ && (!everyLayer || shown_ == TShownLayers{})) return picture_;
+    TChartLayoutOptions options = LayoutOptions(std::nullopt);
+    if (everyLayer) options.Shown = {};
+    TChartPicture page = LayOutChart(*chart_, request_, texts_, options);
+    page.Selection = picture_.Selection;
+    return page;
+}
+
+void TChartPictureView::SetScreenLayout(bool screen)
+{
+    if (screen == screenLayout_) return;
+    screenLayout_ = screen;
+    Relayout();
+}
+
+void TChartPictureView::SetShownLayers(const TShownLayers& shown)
+{
+    if (shown == shown_) return;
+    shown_ = shown;
+    Relayout();
+}
+
+void TChartPictureView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A screen layout is laid out anew for its area; zoomed, it grows as drawn.
+    if (screenLayout_ && ScreenArea() != laidOutArea_) Relayout();
 }
 
 void TChartPictureView::SelectPalace(int branch)
@@ -242,6 +298,7 @@ void TChartPictureView::SetZoom(double zoom)
 
 QSize TChartPictureView::sizeHint() const
 {
+    if (screenLayout_) return QWidget::sizeHint();
     // The page at about its printed size.
     return QSize(static_cast<int>(ChartWidthPoints * 4 / 3 + 2 * Margin),
                  static_cast<int>(ChartHeightPoints * 4 / 3 + 2 * Margin));

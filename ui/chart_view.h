@@ -52,6 +52,20 @@ public:
     bool InwardTransformTags() const { return selfTags_.Inward; }
     void SetInwardTransformTags(bool shown);
 
+    // Laid out for the screen (a reading desk): the chart fills the view's
+    // area, its texts sized by the room; else the printed page, scaled.
+    bool ScreenLayout() const { return screenLayout_; }
+    void SetScreenLayout(bool screen);
+    // The layers drawn.
+    const TShownLayers& ShownLayers() const { return shown_; }
+    void SetShownLayers(const TShownLayers& shown);
+    // The chart laid out on the printed page with its selection, with the
+    // layers shown or, with `everyLayer`, the full chart.
+    TChartPicture PagePicture(bool everyLayer) const;
+    // The chart and request drawn; empty before a chart is set.
+    const TChart* Chart() const { return chart_.get(); }
+    const TChartRequest& Request() const { return request_; }
+
     // Zoom: 1 fits the chart to the window; larger values scroll.
     double Zoom() const { return zoom_; }
     void SetZoom(double zoom);
@@ -72,12 +86,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     QRectF ChartTarget() const;
+    // The options the chart is laid out with on the screen or, with
+    // `screenArea` empty, on the page.
+    TChartLayoutOptions LayoutOptions(std::optional<QSizeF> screenArea) const;
+    // The area a screen layout fills: the view's area unzoomed.
+    QSizeF ScreenArea() const;
     void Relayout();
     void MoveCursor(int rowStep, int colStep);
     void NotifySelection();
@@ -90,6 +110,9 @@ private:
     std::optional<TPartnerOverlay> partner_;
     int cursor_ = 0;
     TSelfTransformTags selfTags_;
+    bool screenLayout_ = false;
+    TShownLayers shown_;
+    QSizeF laidOutArea_;  // the area of the screen layout drawn
     double zoom_ = 1.0;
 };
 

@@ -1,8 +1,11 @@
-// The drawn chart read on paper: over a spread of births and targets of every
-// chart type, every text is at least 8 pt where the chart prints at its size
-// in points, stays inside its cell with its tag box, touches no other text,
-// and no line of a palace holds one transformation tag alone; the labels of a
-// selected palace's flights stay clear of the centre's texts.
+// The drawn chart read on paper and on the screen: over a spread of births
+// and targets of every chart type, clock-time births with their place, the
+// rules line and the English gloss among them, every text is at least 8 pt
+// where the chart prints at its size in points (and on the screen as large
+// as the screen's room allows), stays inside its cell with its tag box,
+// touches no other text, and no line of a palace holds one transformation
+// tag alone; the labels of a selected palace's flights stay clear of the
+// centre's texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "core/birth_caption.h"
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
+#include "core/moment.h"
 #include "core/star_names.h"
 #include "render/chart_picture.h"
 #include "render/chart_selection.h"
@@ -54,16 +58,81 @@ std::vector<TChartRequest> Spread(int pType, int count)
     return requests;
 }
 
+// A chart with the birth lines its centre tells.
+struct TToldChart {
+    ziwei::testing::TSampleChart Sample;
+    std::vector<std::string> Lines;
+};
+
+// Births given as a clock time in a town, some under the other school's
+// rules (the centre then says so in a rules line), each projected to a
+// target: the lines of the centre are at their most, with the town, the
+// zone and the local time. The first is a flow-hour chart whose legend
+// once ran over its last summary line on paper.
+std::vector<TToldChart> ClockBirths(int pType)
+{
+    struct TClockBirth {
+        TGCDate Date;
+        int Hour, Minute;
+        const char* Place;
+        bool Female;
+        TGCDate Target;
+        int TargetItem;
+        bool OtherRules;
+    };
+    constexpr TClockBirth births[] = {
+        {{1984, 2, 2}, 8, 30, "台北", true, {2026, 12, 18}, 7, false},
+        {{1990, 7, 10}, 23, 50, "北京", false, {2031, 3, 1}, 1, true},
+        {{1966, 10, 5}, 4, 58, "紐約", true, {2024, 8, 30}, 11, true},
+        {{2001, 1, 24}, 12, 1, "倫敦", false, {2040, 2, 12}, 4, false},
+    };
+    std::vector<TToldChart> charts;
+    for (const TClockBirth& b : births) {
+        TChartRequest r = ziwei::testing::Request(pType, b.Date, 1, b.Female, b.Target, b.TargetItem);
+        TClockEntry clock;
+        clock.Date = b.Date;
+        clock.Clock = {b.Hour, b.Minute};
+        clock.Place = b.Place;
+        const TFillResult filled = FillBirth(TMoment{{b.Date.Yr, b.Date.Mth, b.Date.Day, false, false}, 0, clock}, r);
+        const auto* moment = std::get_if<TFilledMoment>(&filled);
+        if (moment == nullptr) {
+            ADD_FAILURE() << "the clock birth in " << b.Place << " was refused";
+            continue;
+        }
+        if (b.OtherRules) r.Rules.Transformations = TransformationRule::Zhongzhou;
+        TToldChart told{ziwei::testing::TSampleChart(r), {}};
+        told.Lines = BirthCaptionLines(told.Sample.Req, {"王小明", false, moment->Time});
+        charts.push_back(std::move(told));
+    }
+    return charts;
+}
+
 std::string Describe(const TPictureItem& item)
 {
     return item.Text.toStdString() + " (cell " + std::to_string(item.Cell) + ")";
 }
 
-void ExpectLegible(const TChartPicture& picture)
+// The smallest sizes a layout's texts may take, in points (pixels on a screen).
+struct TLeastSizes {
+    double Main = 8.0;
+    double Other = 8.0;
+};
+
+// The frame of a cell as the picture draws it.
+QRectF DrawnCell(const TChartPicture& picture, int content)
+{
+    if (content < 1 || content > 12) content = GridInfo1;
+    for (const TPictureCell& cell : picture.Cells)
+        if (cell.Content == content) return cell.Rect;
+    return {};
+}
+
+void ExpectLegible(const TChartPicture& picture, const TLeastSizes& least = {})
 {
     for (const TPictureItem& item : picture.Items) {
-        EXPECT_GE(item.Font.pixelSize() / ChartUnitsPerPoint, 8.0) << Describe(item);
-        EXPECT_TRUE(CellRect(item.Cell).contains(ItemBox(item))) << Describe(item);
+        const double size = item.Font.pixelSize() / ChartUnitsPerPoint;
+        EXPECT_GE(size, item.Role == TItemRole::MainStar ? least.Main : least.Other) << Describe(item);
+        EXPECT_TRUE(DrawnCell(picture, item.Cell).contains(ItemBox(item))) << Describe(item);
     }
     // Boxes may share an edge, not more.
     for (std::size_t i = 0; i < picture.Items.size(); ++i) {
@@ -156,6 +225,74 @@ TEST_P(Legibility, FlightLabelsStandClearOfTheCentreTextsAndOfOneAnother)
             }
         }
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Clock-time births carry the most lines in the centre: none of them runs
+// into the summaries or the key, on paper or with the English gloss.
+TEST_P(Legibility, ClockTimeBirthsWithTheirPlaceReadOnPaper)
+{
+    for (const TToldChart& told : ClockBirths(GetParam())) {
+        const ziwei::testing::TSampleChart& s = told.Sample;
+        SCOPED_TRACE(told.Lines.at(1));
+        for (const bool english : {false, true}) {
+            TChartLayoutOptions options;
+            options.CentreLines = told.Lines;
+            options.EnglishGloss = english;
+            ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, options));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// The drawn chart of a reading desk, maximised on a screen: the room left
+// to the chart beside the palace pane and under the desk's bars.
+struct TScreen {
+    const char* Name;
+    QSizeF ChartArea;
+    double Other;  // the least size of texts but the main stars'
+};
+constexpr TScreen Laptop{"1366x768", {930, 590}, 11.0};
+constexpr TScreen Desktop{"1920x1080", {1400, 900}, 13.0};
+
+// The layers finer than the flow year hidden, as a reader of a month, day or
+// hour chart hides them to read its palaces at the size of a year chart.
+TShownLayers FinerLayersHidden()
+{
+    TShownLayers shown;
+    for (int layer = 5; layer <= LayerCount; ++layer) shown.Projected[static_cast<std::size_t>(layer)] = false;
+    return shown;
+}
+
+// On a screen the texts take the room: at 1366x768 main stars of 16 px and
+// every other text of 11 px at least, for a month, day or hour chart with its
+// finer layers hidden (every text 10 px with every layer shown); at
+// 1920x1080, 13 px.
+TEST_P(Legibility, EveryTextReadsOnTheScreenInsideItsCellAndClearOfOthers)
+{
+    const int pType = GetParam();
+    const bool fine = pType >= PTypeMonth;
+    std::vector<TToldChart> charts = ClockBirths(pType);
+    for (const TChartRequest& req : Spread(pType, 10)) charts.push_back({ziwei::testing::TSampleChart(req), {}});
+    for (const TScreen& screen : {Laptop, Desktop}) {
+        SCOPED_TRACE(screen.Name);
+        for (const TToldChart& told : charts) {
+            const ziwei::testing::TSampleChart& s = told.Sample;
+            SCOPED_TRACE(std::to_string(s.Req.B_GC.Yr) + "-" + std::to_string(s.Req.B_GC.Mth) + "-" +
+                         std::to_string(s.Req.B_GC.Day) + " period " + std::to_string(s.Req.B_Hr.Ji));
+            TChartLayoutOptions options;
+            options.CentreLines = told.Lines;
+            options.ScreenPixels = screen.ChartArea;
+            options.EnglishGloss = told.Lines.empty();
+            // Every layer shown; for the finer charts also with those hidden.
+            const double least = fine && screen.Other < 13 ? 10.0 : screen.Other;
+            ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, options), {fine ? least : 16.0, least});
+            if (fine) {
+                options.Shown = FinerLayersHidden();
+                ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, options), {16.0, screen.Other});
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
     }
 }
 

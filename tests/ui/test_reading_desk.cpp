@@ -2,15 +2,18 @@
 // it, through accessibility calls and keys alone: the palaces as accessible
 // elements, selection with the arrow keys, Enter and Esc, the 三方四正 and
 // flights of the selected palace, the fitted view and its zoom, the 自化
-// toggle, and a reading-desk window that blocks nothing.
+// toggle, a reading-desk window that blocks nothing, the layers shown or
+// hidden and kept per chart type, and the pane of the selected palace.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
+#include <QAccessibleTextInterface>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,15 +21,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <variant>
 
 #include "../render/chart_samples.h"
 #include "core/chart_files.h"
 #include "core/chart_types.h"
 #include "core/engine.h"
+#include "core/layer_names.h"
 #include "core/moment.h"
 #include "core/palace_relations.h"
 #include "ui/MainUnit.h"
+#include "core/star_names.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
 
@@ -135,7 +141,8 @@ struct TDirectChart {
 
 // Whether `desk` shows what the core computes directly: the request's type
 // and target, every memo's text as assistive technology reads it, and every
-// text of the drawn chart in its place.
+// text of the drawn chart in its place, as the chart computed directly is
+// laid out for the desk's room and layers.
 void CompareWithDirect(TStarChartForm& desk, const TDirectChart& direct)
 {
     const TChartRequest& r = desk.Request();
@@ -152,7 +159,10 @@ void CompareWithDirect(TStarChartForm& desk, const TDirectChart& direct)
         QCOMPARE(Accessible(deskMemos[i])->text(QAccessible::Value),
                  Accessible(directMemos[i])->text(QAccessible::Value));
     const auto& mine = desk.PictureView->Picture().Items;
-    const auto& theirs = direct.Form->PictureView->Picture().Items;
+    TChartLayoutOptions screen;
+    screen.ScreenPixels = desk.PictureView->Picture().Size / ChartUnitsPerPoint;
+    screen.Shown = desk.PictureView->ShownLayers();
+    const auto theirs = LayOutChart(direct.Chart, direct.Req, direct.Texts, screen).Items;
     QCOMPARE(mine.size(), theirs.size());
     for (std::size_t i = 0; i < mine.size(); ++i) {
         QCOMPARE(mine[i].Text, theirs[i].Text);
@@ -175,6 +185,52 @@ QAccessibleInterface* StepButtonNamed(TStarChartForm& desk, const QString& name)
     return nullptr;
 }
 
+// The star slots of lists 7..12 (the projected layers' stars) that the
+// drawn chart shows, and those the chart's own lists hold for the layers
+// `shown`, each with its palace.
+std::multiset<std::pair<int, int>> DrawnLayerStars(const TChartPicture& picture)
+{
+    std::multiset<std::pair<int, int>> drawn;
+    for (const TPictureItem& item : picture.Items)
+        if (item.Role == TItemRole::LayerStar) drawn.insert({item.Cell, item.Slot});
+    return drawn;
+}
+std::multiset<std::pair<int, int>> ListedLayerStars(const TChart& chart, int pType, const TShownLayers& shown)
+{
+    std::multiset<std::pair<int, int>> listed;
+    for (int branch = 1; branch <= 12; ++branch)
+        for (int list = 7; list <= ChartTypeOf(pType).ShownLists; ++list)
+            if (shown.ShowsList(list))
+                for (const std::uint8_t slot :
+                     chart.Palaces[static_cast<std::size_t>(branch)].Lists[static_cast<std::size_t>(list)])
+                    if (!MarkerKindOf(slot) && !chart.Stars[slot].Name.empty()) listed.insert({branch, slot});
+    return listed;
+}
+
+// The layers of the drawn chart's tags, layer names and key.
+std::set<int> DrawnLayers(const TChartPicture& picture, TItemRole role)
+{
+    std::set<int> layers;
+    for (const TPictureItem& item : picture.Items)
+        if (item.Role == role && item.Layer > 0) layers.insert(item.Layer);
+    return layers;
+}
+
+// The pane's text as a screen reader reads it.
+QString PaneText(TStarChartForm& desk)
+{
+    QAccessibleTextInterface* text = Accessible(desk.PalacePane)->textInterface();
+    return text != nullptr ? text->text(0, text->characterCount()) : QString();
+}
+
+QString Words(const std::string& words) { return QString::fromStdString(words); }
+
+QString StarText(const TStar& star)
+{
+    const std::string_view name = star.Name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).trimmed();
+}
+
 }  // namespace
 
 class ReadingDeskTest : public QObject {
@@ -183,6 +239,9 @@ class ReadingDeskTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // The layers kept shown go to a settings file of the test's own.
+        QStandardPaths::setTestModeEnabled(true);
+        ProgramSettings().remove(QStringLiteral("ReadingDesk"));
         UseProgramFonts();
         QAccessible::setActive(true);
         // The main window's settings go to a scratch folder, not the user's.
@@ -198,6 +257,9 @@ private slots:
     void oneStepTakesLittleTime();
     void deskAnswersBesideTheModalChartWindow();
     void targetLineReadsOutEachStepAndRefusal();
+    void layersShowAndHideAndTheChoiceIsKept();
+    void palacePaneFollowsTheSelectionAndTheSteps();
+    void printAndExportAskWhatToDraw();
 };
 
 void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
@@ -488,9 +550,10 @@ void ReadingDeskTest::stepsStopAtTheBirth()
     QVERIFY(!StepButtonNamed(*desk, QStringLiteral("下一日"))->state().disabled);
 }
 
-// A step recomputes the chart, its texts and its drawing in place; the
-// median and the slowest of 100 steps are printed, and a step must stay well
-// within what a user notices.
+// A step recomputes the chart, its texts and its drawing in place, the
+// drawing laid out for the desk's room at the two screen sizes practitioners
+// read on; the median and the slowest of 100 steps are printed, and a step
+// must stay well within what a user notices.
 void ReadingDeskTest::oneStepTakesLittleTime()
 {
     const TSampleChart s(PTypeHour);
@@ -500,20 +563,29 @@ void ReadingDeskTest::oneStepTakesLittleTime()
     TStarChartForm* desk = form.OpenReadingDesk();
     QVERIFY(desk != nullptr);
     desk->PictureView->SelectPalace(3);
-    std::vector<double> ms;
-    QElapsedTimer timer;
-    const TChartRequest before = desk->Request();
-    for (int i = 0; i < 100; ++i) {
-        timer.start();
-        QVERIFY(desk->StepTime(TimeUnit::Hour, true));
-        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    for (const QSize size : {QSize(1366, 700), QSize(1920, 1010)}) {
+        desk->resize(size);
+        QTRY_COMPARE(desk->size(), size);
+        QApplication::processEvents();
+        std::vector<double> ms;
+        QElapsedTimer timer;
+        const TChartRequest before = desk->Request();
+        for (int i = 0; i < 100; ++i) {
+            timer.start();
+            QVERIFY(desk->StepTime(TimeUnit::Hour, true));
+            ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        // 100 periods on is 8 days and 4 periods on.
+        QCOMPARE(int{desk->Request().C_Hr.Ji}, Wrap12(static_cast<std::uint8_t>(before.C_Hr.Ji + 4)));
+        QCOMPARE(desk->PictureView->SelectedPalace(), 3);
+        // Laid out for the room the desk gives the chart.
+        const QSizeF area = desk->PictureView->Picture().Size / ChartUnitsPerPoint;
+        QVERIFY2(area.width() > size.width() * 0.6, qPrintable(QString::number(area.width())));
+        std::sort(ms.begin(), ms.end());
+        qInfo("one step of a flow-hour chart in a %dx%d desk (chart %.0fx%.0f px): median %.2f ms, max %.2f ms",
+              size.width(), size.height(), area.width(), area.height(), ms[ms.size() / 2], ms.back());
+        QVERIFY2(ms[ms.size() / 2] < 100.0, qPrintable(QString::number(ms[ms.size() / 2])));
     }
-    // 100 periods on is 8 days and 4 periods on.
-    QCOMPARE(int{desk->Request().C_Hr.Ji}, Wrap12(static_cast<std::uint8_t>(before.C_Hr.Ji + 4)));
-    QCOMPARE(desk->PictureView->SelectedPalace(), 3);
-    std::sort(ms.begin(), ms.end());
-    qInfo("one step of a flow-hour chart: median %.2f ms, max %.2f ms", ms[ms.size() / 2], ms.back());
-    QVERIFY2(ms[ms.size() / 2] < 100.0, qPrintable(QString::number(ms[ms.size() / 2])));
     desk->close();
 }
 
@@ -596,6 +668,198 @@ void ReadingDeskTest::targetLineReadsOutEachStepAndRefusal()
              qPrintable(natalLine->text(QAccessible::Description)));
     QCOMPARE(natalLine->text(QAccessible::Description), natalDesk->StepMessageLabel->text());
     natalDesk->close();
+}
+
+// The 流年 box hidden with its Alt key, the natal minor stars through their
+// box's accessible toggle: the drawn chart drops those stars, tags, names,
+// key entries and the year's Life-palace frame, and keeps the rest as the
+// chart lists it; the choice is kept for year charts alone, and a new desk
+// of a year chart opens with it.
+void ReadingDeskTest::layersShowAndHideAndTheChoiceIsKept()
+{
+    ProgramSettings().remove(QStringLiteral("ReadingDesk"));
+    TShownLayers noYear;
+    noYear.Projected[4] = false;
+    {
+        const TYearDesk fixture;
+        TStarChartForm* desk = fixture.Desk;
+        QVERIFY(desk != nullptr);
+        QVERIFY(OpenDrawnTab(*desk) != nullptr);
+        const TChart& chart = *fixture.Sample.Chart;
+        const auto picture = [&]() -> const TChartPicture& { return desk->PictureView->Picture(); };
+        const auto topLife = [&] {
+            for (const TPictureCell& cell : picture().Cells)
+                if (cell.TopLife) return cell.Content;
+            return 0;
+        };
+        // A year chart offers its own layers only, every one shown at first.
+        for (int layer = 2; layer <= LayerCount; ++layer)
+            QCOMPARE(desk->LayerBoxes[static_cast<std::size_t>(layer)]->isVisibleTo(desk), layer <= 4);
+        QCOMPARE(Accessible(desk->LayerBoxes[4])->text(QAccessible::Name), QStringLiteral("顯示流年"));
+        QCOMPARE(DrawnLayerStars(picture()), ListedLayerStars(chart, PTypeYear, {}));
+        QCOMPARE(DrawnLayers(picture(), TItemRole::LayerName), (std::set<int>{2, 3, 4}));
+        QCOMPARE(DrawnLayers(picture(), TItemRole::TransTag), (std::set<int>{1, 2, 3, 4}));
+        QCOMPARE(topLife(), int{chart.PalacePos[4][1]});
+
+        // The box's Alt key clicks it (an animated click, which lands a moment later).
+        Key(Qt::Key_Y, Qt::AltModifier);
+        QTRY_VERIFY(!desk->LayerBoxes[4]->isChecked());
+        QCOMPARE(desk->PictureView->ShownLayers(), noYear);
+        QCOMPARE(DrawnLayerStars(picture()), ListedLayerStars(chart, PTypeYear, noYear));
+        QCOMPARE(DrawnLayers(picture(), TItemRole::LayerName), (std::set<int>{2, 3}));
+        QCOMPARE(DrawnLayers(picture(), TItemRole::TransTag), (std::set<int>{1, 2, 3}));
+        QVERIFY(!DrawnLayers(picture(), TItemRole::Legend).contains(4));
+        // The minor limit is now the topmost layer shown.
+        QCOMPARE(topLife(), int{chart.PalacePos[3][1]});
+
+        Act(Accessible(desk->NatalMinorBox), QAccessibleActionInterface::toggleAction());
+        QVERIFY(std::none_of(picture().Items.begin(), picture().Items.end(), [](const TPictureItem& item) {
+            return item.Role == TItemRole::MinorStar || item.Role == TItemRole::CycleStar;
+        }));
+        Act(Accessible(desk->NatalMinorBox), QAccessibleActionInterface::toggleAction());
+        QVERIFY(std::any_of(picture().Items.begin(), picture().Items.end(),
+                            [](const TPictureItem& item) { return item.Role == TItemRole::MinorStar; }));
+
+        // Kept for year charts, not for month charts; switching back to a
+        // year chart shows the year's choice again.
+        QCOMPARE(KeptShownLayers(PTypeYear), noYear);
+        QCOMPARE(KeptShownLayers(PTypeMonth), TShownLayers{});
+        QVERIFY(desk->SwitchChartType(PTypeMonth));
+        QVERIFY(desk->LayerBoxes[4]->isChecked());
+        QVERIFY(desk->LayerBoxes[5]->isVisibleTo(desk));
+        QCOMPARE(DrawnLayers(picture(), TItemRole::LayerName), (std::set<int>{2, 3, 4, 5}));
+        QVERIFY(desk->SwitchChartType(PTypeYear));
+        QVERIFY(!desk->LayerBoxes[4]->isChecked());
+        QCOMPARE(DrawnLayers(picture(), TItemRole::LayerName), (std::set<int>{2, 3}));
+    }
+    // A new desk of a year chart opens with the year hidden; shown again,
+    // it draws every layer.
+    const TYearDesk again;
+    QVERIFY(again.Desk != nullptr);
+    QCOMPARE(again.Desk->PictureView->ShownLayers(), noYear);
+    again.Desk->LayerBoxes[4]->click();
+    QCOMPARE(DrawnLayerStars(again.Desk->PictureView->Picture()), ListedLayerStars(*again.Sample.Chart, PTypeYear, {}));
+    QCOMPARE(KeptShownLayers(PTypeYear), TShownLayers{});
+}
+
+// The pane holds a hint until a palace is selected; then the palace as the
+// chart's own data gives it: stem, branch and names, decade ages, every
+// star, its four flights, the flights of other palaces into it, the 忌 that
+// clash it and its 自化; it follows the layers shown and the steps.
+void ReadingDeskTest::palacePaneFollowsTheSelectionAndTheSteps()
+{
+    ProgramSettings().remove(QStringLiteral("ReadingDesk"));
+    const TYearDesk fixture;
+    TStarChartForm* desk = fixture.Desk;
+    QVERIFY(desk != nullptr);
+    QAccessibleInterface* view = OpenDrawnTab(*desk);
+    QVERIFY(view != nullptr);
+    QCOMPARE(Accessible(desk->PalacePane)->text(QAccessible::Name), QStringLiteral("宮位詳情"));
+    QVERIFY(desk->PalacePane->font().pixelSize() >= 13);
+    QVERIFY2(PaneText(*desk).contains(QStringLiteral("點選一宮")), qPrintable(PaneText(*desk)));
+
+    const auto expectPalace = [&](const TChart& chart, const TChartRequest& req, std::uint8_t b) {
+        const QString text = PaneText(*desk);
+        const TPalace& p = chart.Palaces[b];
+        QVERIFY2(text.contains(QString::fromUtf8(GonName[p.Gon].data()) + QString::fromUtf8(JiName[b].data()) +
+                               QStringLiteral("宮")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QString::fromUtf8(PalaceName[p.PIdx[1]].data())));
+        QVERIFY(text.contains(QStringLiteral("%1–%2").arg(p.DecAge).arg(p.DecAge + 9)));
+        for (int layer = 2; layer <= 4; ++layer)
+            QVERIFY(text.contains(QString::fromUtf8(LayerWord[static_cast<std::size_t>(layer)].data()) +
+                                  QLatin1Char(' ') +
+                                  QString::fromUtf8(PalaceName[p.PIdx[static_cast<std::size_t>(layer)]].data())));
+        for (int list = 1; list <= ChartTypeOf(req.PType).ShownLists; ++list)
+            for (const std::uint8_t slot : p.Lists[static_cast<std::size_t>(list)])
+                if (!MarkerKindOf(slot) && !chart.Stars[slot].Name.empty())
+                    QVERIFY2(text.contains(StarText(chart.Stars[slot])), qPrintable(StarText(chart.Stars[slot])));
+        const TChartFlights flights = ChartFlights(chart, req);
+        for (const TFlight& f : flights[b]) QVERIFY(text.contains(Words(FlightWords(chart, f))));
+        int in = 0;
+        for (const TFlight& f : FlightsIn(flights, b))
+            if (f.From != b) {
+                QVERIFY(text.contains(Words(FlightWords(chart, f, FlightSource::PalaceAndStem))));
+                ++in;
+            }
+        QVERIFY(in > 0);
+        for (const TClash& c : ClashesOn(flights, b)) QVERIFY(text.contains(Words(ClashWords(chart, c))));
+        for (const TLayerClash& c : LayerClashesOn(chart, req, b)) QVERIFY(text.contains(Words(LayerClashWords(c))));
+        for (const TSelfTransform& st : SelfTransformsOf(flights, b))
+            QVERIFY(text.contains(Words(SelfTransformWords(chart, st))));
+    };
+    // 午: 庚 flies 太陽 化祿 into itself (outward 自化).
+    Act(view->child(6), QAccessibleActionInterface::pressAction());
+    expectPalace(*fixture.Sample.Chart, fixture.Sample.Req, 7);
+    QVERIFY(PaneText(*desk).contains(QStringLiteral("離心自化")));
+    // A hidden layer leaves the pane too.
+    QVERIFY(PaneText(*desk).contains(QStringLiteral("流年星")));
+    Key(Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(!PaneText(*desk).contains(QStringLiteral("流年星")));
+    QVERIFY(!PaneText(*desk).contains(QStringLiteral("流年 ")));
+    Key(Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(PaneText(*desk).contains(QStringLiteral("流年星")));
+    // A step on: the pane tells the chart of the next year.
+    Key(Qt::Key_Right, Qt::AltModifier);
+    const TDirectChart next(PTypeYear, 2025);
+    expectPalace(next.Chart, next.Req, 7);
+    // Esc on the drawn chart clears the selection, and the pane gives its hint again.
+    view->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QTRY_VERIFY(desk->PictureView->hasFocus());
+    Key(Qt::Key_Escape);
+    QVERIFY(PaneText(*desk).contains(QStringLiteral("點選一宮")));
+}
+
+// With a layer hidden, print and export ask what to draw: the layers shown
+// or the full chart, each on the printed page; cancelled, nothing is written.
+void ReadingDeskTest::printAndExportAskWhatToDraw()
+{
+    ProgramSettings().remove(QStringLiteral("ReadingDesk"));
+    const TYearDesk fixture;
+    TStarChartForm* desk = fixture.Desk;
+    QVERIFY(desk != nullptr);
+    desk->PictureView->SelectPalace(5);
+    std::optional<TDrawnScope> answer;
+    int asked = 0;
+    desk->AskDrawnScope = [&](QWidget&) {
+        ++asked;
+        return answer;
+    };
+    desk->AskExportFile = [](QWidget&, const QString&) {
+        return std::optional<TExportChoice>(TExportChoice{QStringLiteral("chart.svg"), TImageFormat::Svg});
+    };
+    QByteArray written;
+    desk->WriteExport = [&](const std::filesystem::path&, std::string_view bytes) {
+        written = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    };
+    const auto page = [&](const TShownLayers& shown) {
+        TChartLayoutOptions options;
+        options.Shown = shown;
+        TChartPicture picture = LayOutChart(*fixture.Sample.Chart, fixture.Sample.Req, fixture.Sample.Texts, options);
+        picture.Selection = desk->PictureView->Picture().Selection;
+        return ChartImageBytes(picture, fixture.Sample.Req, TImageFormat::Svg);
+    };
+    // Every layer shown: no question, the full page.
+    Key(Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(asked, 0);
+    QCOMPARE(written, page({}));
+
+    TShownLayers noYear;
+    noYear.Projected[4] = false;
+    desk->LayerBoxes[4]->click();
+    for (const auto& [choice, expected] :
+         {std::pair{TDrawnScope::Shown, page(noYear)}, std::pair{TDrawnScope::Full, page({})}}) {
+        answer = choice;
+        written.clear();
+        Key(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(written, expected);
+    }
+    QCOMPARE(asked, 2);
+    answer.reset();
+    written.clear();
+    Key(Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(asked, 3);
+    QVERIFY(written.isEmpty());
 }
 
 QTEST_MAIN(ReadingDeskTest)

@@ -3,10 +3,16 @@
 // their layout (the drawn chart with the Life palace selected), and the drawn
 // chart once more with the palace opposite selected, its flights in drawn,
 // and the inward 自化 tags shown:
-//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized]
-// (--maximized: the window filling the screen, as on a display of that size)
+//   QT_QPA_PLATFORM=offscreen ziwei_chart_shots OUTPUT_FOLDER [--maximized | --desk]
+// (--maximized: the window filling the screen, as on a display of that size;
+// --desk: instead, reading desks filling the screen, a flow-year chart of a
+// woman born on 2 February 1984 in the 辰 period for 2026 with every layer
+// and its flow-hour chart with the month, day and hour layers hidden, each
+// with its Life palace selected)
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -21,6 +27,30 @@
 
 using namespace ziwei;
 
+namespace {
+
+// A chart of type `pType` for a birth on the Gregorian `birth` in the period
+// `item`, projected to `target` in the period `targetItem`, with its texts.
+struct TShotChart {
+    TChartRequest Req;
+    std::unique_ptr<TChart> Chart = std::make_unique<TChart>();
+    TChartTexts Texts;
+
+    TShotChart(int pType, TGCDate birth, int item, bool female, TGCDate target, int targetItem)
+    {
+        StoreDate(*CompleteGregorianDate(birth), Req.B_Yr, Req.B_Mth, Req.B_Day, Req.B_Leap, Req.B_GC, Req.B_WkDay);
+        StoreHour(Req.B_Day.Gon, static_cast<std::uint8_t>(item), Req.B_Hr);
+        Req.IsFemale = female;
+        Req.PType = pType;
+        StoreDate(*CompleteGregorianDate(target), Req.C_Yr, Req.C_Mth, Req.C_Day, Req.C_Leap, Req.C_GC, Req.C_WkDay);
+        StoreHour(Req.C_Day.Gon, static_cast<std::uint8_t>(targetItem), Req.C_Hr);
+        ComputeChart(Req, *Chart);
+        ComposeChartTexts(*Chart, Req, Texts);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -33,20 +63,41 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(".")) return 1;
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--desk")) {
+        QStandardPaths::setTestModeEnabled(true);
+        for (const int pType : {PTypeYear, PTypeHour}) {
+            const TShotChart shot(pType, {1984, 2, 2}, 5, true, {2026, 12, 18}, 7);
+            TShownLayers shown;
+            if (pType == PTypeHour)
+                for (int layer = 5; layer <= LayerCount; ++layer)
+                    shown.Projected[static_cast<std::size_t>(layer)] = false;
+            KeepShownLayers(pType, shown);
+            QWidget owner;
+            TStarChartForm form(&owner);
+            form.ShowChart(shot.Req, *shot.Chart, shot.Texts, TBirthCaption{"", false, std::nullopt});
+            TStarChartForm* desk = form.OpenReadingDesk();
+            desk->showMaximized();
+            if (!QTest::qWaitForWindowExposed(desk)) return 1;
+            // Without a window manager to maximise it, the desk takes the screen itself.
+            desk->setGeometry(desk->screen()->availableGeometry());
+            desk->PictureView->SelectPalace(shot.Chart->PalacePos[1][1]);
+            QTest::qWait(200);
+            const QString file = out.filePath(QStringLiteral("desk_%1.png").arg(pType));
+            if (!desk->grab().save(file)) return 1;
+            std::printf("%s (chart %.0fx%.0f px)\n", qPrintable(file), desk->PictureView->Picture().Size.width() / 10,
+                        desk->PictureView->Picture().Size.height() / 10);
+            desk->close();
+        }
+        return 0;
+    }
 
     for (const int pType : {PTypeNatal, PTypeYear, PTypeHour}) {
         // A man born on 2 February 1984 in the early 子 period, projected to
         // the 申 period of 12 May 2024.
-        TChartRequest r;
-        StoreDate(*CompleteGregorianDate({1984, 2, 2}), r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-        StoreHour(r.B_Day.Gon, 1, r.B_Hr);
-        r.PType = pType;
-        StoreDate(*CompleteGregorianDate({2024, 5, 12}), r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
-        StoreHour(r.C_Day.Gon, 9, r.C_Hr);
-        auto chart = std::make_unique<TChart>();
-        ComputeChart(r, *chart);
-        TChartTexts texts;
-        ComposeChartTexts(*chart, r, texts);
+        const TShotChart shot(pType, {1984, 2, 2}, 1, false, {2024, 5, 12}, 9);
+        const TChartRequest& r = shot.Req;
+        const std::unique_ptr<TChart>& chart = shot.Chart;
+        const TChartTexts& texts = shot.Texts;
 
         TStarChartForm form(nullptr);
         form.ShowChart(r, *chart, texts);

@@ -1145,6 +1145,66 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>本命小星(&amp;N)</source>
+      <translation>&amp;Natal minor stars</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示本命小星</source>
+      <translation>Show the natal minor stars</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>大限(&amp;D)</source>
+      <translation>&amp;Decade</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示大限</source>
+      <translation>Show the decade</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>小限(&amp;L)</source>
+      <translation>Minor &amp;limit</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示小限</source>
+      <translation>Show the minor limit</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流年</source>
+      <translation>Show the flow year</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>流月(&amp;M)</source>
+      <translation>Flow &amp;month</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流月</source>
+      <translation>Show the flow month</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流日</source>
+      <translation>Show the flow day</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>流時(&amp;H)</source>
+      <translation>Flow &amp;hour</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流時</source>
+      <translation>Show the flow hour</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>大限</source>
       <translation>decade</translation>
     </message>
@@ -1185,6 +1245,26 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>圖盤</source>
+      <translation>Drawn chart</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>閱盤窗隱藏了部分星層。列印或匯出時要畫出：</source>
+      <translation>The reading desk hides some layers. Print or export:</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>所示星層(&amp;S)</source>
+      <translation>The layers &amp;shown</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>完整星盤(&amp;F)</source>
+      <translation>The &amp;full chart</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>星盤種類(&amp;T)</source>
       <translation>Chart &amp;type</translation>
     </message>
@@ -1200,13 +1280,23 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
-      <source>文字盤</source>
-      <translation>Text chart</translation>
+      <source>顯示星層</source>
+      <translation>Layers shown</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
-      <source>圖盤</source>
-      <translation>Drawn chart</translation>
+      <source>宮位詳情</source>
+      <translation>Palace in detail</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>所選宮位的星曜、四化、飛入、忌沖與自化</source>
+      <translation>The selected palace's stars, transformations, flights in, clashes and self-transformations</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>文字盤</source>
+      <translation>Text chart</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1831,6 +1921,81 @@
       <location filename="../life_views.cpp" />
       <source>%1　%2　時辰不確定：各時辰的命盤</source>
       <translation>%1  %2  hour uncertain: the natal chart of each period</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>主星</source>
+      <translation>Main stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>輔星</source>
+      <translation>Assistant stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>小星</source>
+      <translation>Minor stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>十二神</source>
+      <translation>Twelve-god cycles</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>大限星</source>
+      <translation>Decade stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>小限星</source>
+      <translation>Minor-limit stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流年星</source>
+      <translation>Flow-year stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流月星</source>
+      <translation>Flow-month stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流日星</source>
+      <translation>Flow-day stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流時星</source>
+      <translation>Flow-hour stars</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>點選一宮，在此細看該宮。</source>
+      <translation>Select a palace to read it here in detail.</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>%1–%2歲</source>
+      <translation>ages %1–%2</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>四化飛出</source>
+      <translation>Flights out</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>他宮飛入</source>
+      <translation>Flights in from other palaces</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>忌沖本宮</source>
+      <translation>忌 clashing this palace</translation>
     </message>
     <message>
       <location filename="../partner_form.cpp" />

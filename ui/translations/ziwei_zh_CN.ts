@@ -1145,6 +1145,66 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>本命小星(&amp;N)</source>
+      <translation>本命小星(&amp;N)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示本命小星</source>
+      <translation>显示本命小星</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>大限(&amp;D)</source>
+      <translation>大限(&amp;D)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示大限</source>
+      <translation>显示大限</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>小限(&amp;L)</source>
+      <translation>小限(&amp;L)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示小限</source>
+      <translation>显示小限</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流年</source>
+      <translation>显示流年</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>流月(&amp;M)</source>
+      <translation>流月(&amp;M)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流月</source>
+      <translation>显示流月</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流日</source>
+      <translation>显示流日</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>流時(&amp;H)</source>
+      <translation>流时(&amp;H)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>顯示流時</source>
+      <translation>显示流时</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>大限</source>
       <translation>大限</translation>
     </message>
@@ -1185,6 +1245,26 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>圖盤</source>
+      <translation>图盘</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>閱盤窗隱藏了部分星層。列印或匯出時要畫出：</source>
+      <translation>阅盘窗隐藏了部分星层。打印或导出时要画出：</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>所示星層(&amp;S)</source>
+      <translation>所示星层(&amp;S)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>完整星盤(&amp;F)</source>
+      <translation>完整星盘(&amp;F)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>星盤種類(&amp;T)</source>
       <translation>星盘种类(&amp;T)</translation>
     </message>
@@ -1200,13 +1280,23 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
-      <source>文字盤</source>
-      <translation>文本盘</translation>
+      <source>顯示星層</source>
+      <translation>显示星层</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
-      <source>圖盤</source>
-      <translation>图盘</translation>
+      <source>宮位詳情</source>
+      <translation>宫位详情</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>所選宮位的星曜、四化、飛入、忌沖與自化</source>
+      <translation>所选宫位的星曜、四化、飞入、忌冲与自化</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
+      <source>文字盤</source>
+      <translation>文本盘</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1831,6 +1921,81 @@
       <location filename="../life_views.cpp" />
       <source>%1　%2　時辰不確定：各時辰的命盤</source>
       <translation>%1　%2　时辰不确定：各时辰的命盘</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>主星</source>
+      <translation>主星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>輔星</source>
+      <translation>辅星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>小星</source>
+      <translation>小星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>十二神</source>
+      <translation>十二神</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>大限星</source>
+      <translation>大限星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>小限星</source>
+      <translation>小限星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流年星</source>
+      <translation>流年星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流月星</source>
+      <translation>流月星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流日星</source>
+      <translation>流日星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>流時星</source>
+      <translation>流时星</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>點選一宮，在此細看該宮。</source>
+      <translation>点击一宫，在此细看该宫。</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>%1–%2歲</source>
+      <translation>%1–%2岁</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>四化飛出</source>
+      <translation>四化飞出</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>他宮飛入</source>
+      <translation>他宫飞入</translation>
+    </message>
+    <message>
+      <location filename="../palace_pane.cpp" />
+      <source>忌沖本宮</source>
+      <translation>忌冲本宫</translation>
     </message>
     <message>
       <location filename="../partner_form.cpp" />

@@ -105,20 +105,29 @@ public:
 
     // The text file's content, as `ziwei-cli chart --format text` writes it
     // to standard output.
-    std::string Text() const
+    std::string Text() const { return Written(cli::OutputFormat::Text); }
+
+    // The reading sheet, as `ziwei-cli chart --format sheet` writes it to
+    // standard output.
+    std::string Sheet() const { return Written(cli::OutputFormat::Sheet); }
+
+private:
+    // The chart in another of the command line's formats, in UTF-8, as it
+    // goes to standard output.
+    std::string Written(cli::OutputFormat format) const
     {
-        cli::ChartJob text = job_;
-        text.Format = cli::OutputFormat::Text;
-        text.Encoding = FileEncoding::Utf8;
+        cli::ChartJob job = job_;
+        job.Format = format;
+        job.Encoding = FileEncoding::Utf8;
+        job.BatchLine = false;
         const auto chart = std::make_unique<TChart>();
         TChartTexts texts;
-        cli::ComputeChartJob(text, *chart, texts);
+        cli::ComputeChartJob(job, *chart, texts);
         std::string out;
-        cli::AppendChartOutput(text, *chart, texts, out);
+        cli::AppendChartOutput(job, *chart, texts, out);
         return out;
     }
 
-private:
     cli::ChartJob job_;
     std::string json_;
 };
@@ -246,7 +255,8 @@ PYBIND11_MODULE(_ziwei, m)
     py::register_exception<RequestError>(m, "Error", PyExc_ValueError);
     py::class_<ComputedChart>(m, "ComputedChart")
         .def("json", &ComputedChart::Json, "The chart's JSON document, as ziwei-cli writes it (without its line feed).")
-        .def("text", &ComputedChart::Text, "The chart's text file, as ziwei-cli writes it to standard output.");
+        .def("text", &ComputedChart::Text, "The chart's text file, as ziwei-cli writes it to standard output.")
+        .def("sheet", &ComputedChart::Sheet, "The chart's reading sheet, as ziwei-cli writes it to standard output.");
     m.def("cast", &Cast, py::arg("options"), "The chart of one request given as a dict of request options.");
     m.def("frame", &Frame, py::arg("columns"), py::arg("rows"), py::arg("threads"), py::arg("long"),
           "The columns of a frame of charts, from (name, values, missing) request columns.");

@@ -944,7 +944,7 @@ bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TC
         key.Run({Tag(TItemRole::Legend, GridEmpty, Q(PartnerTagPrefix), tag, PartnerFill),
                  Piece(TItemRole::Legend, GridEmpty,
                        o.EnglishGloss ? QStringLiteral("partner's year-stem transformations and Life palace")
-                                    : QStringLiteral("合盤伴侶的年干四化與命宮"),
+                                      : QStringLiteral("合盤伴侶的年干四化與命宮"),
                        legend, MinorInk)},
                 10 * U * s);
     const double height = key.Bottom();

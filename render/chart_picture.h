@@ -19,8 +19,8 @@
 
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
-#include "core/partner_overlay.h"
 #include "core/layer_names.h"
+#include "core/partner_overlay.h"
 #include "core/request.h"
 #include "core/script.h"
 #include "render/chart_selection.h"

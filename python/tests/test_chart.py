@@ -35,10 +35,13 @@ def test_documents_and_refusals_equal_the_command_lines(cli_batch):
      "target_clock": "23:10", "target_place": "Taipei"},
     {"birth": "1975-10-1", "hour_item": 5, "gender": "男", "plate": "earth"},
 ])
-def test_text_is_the_text_file(cli_path, options):
-    written = subprocess.run([cli_path, "chart", *shlex.split(cli_line(options)), "--format", "text"],
-                             capture_output=True, check=True).stdout.decode()
-    assert ziwei.chart(**options).text() == written
+def test_text_and_sheet_are_the_cli_s(cli_path, options):
+    def written(form):
+        return subprocess.run([cli_path, "chart", *shlex.split(cli_line(options)), "--format", form],
+                              capture_output=True, check=True).stdout.decode()
+    chart = ziwei.chart(**options)
+    assert chart.text() == written("text")
+    assert chart.sheet() == written("sheet")
 
 
 def test_typed_view_reads_the_document():
@@ -55,7 +58,8 @@ def test_typed_view_reads_the_document():
         assert flight.to is not None
         landed = [s.name for stars in c.palaces[flight.to].stars.values() for s in stars]
         assert flight.star in landed
-        assert (flight.kind in c.palaces[flight.source].self_transforms) == (flight.to == flight.source)
+        outward = {t.kind for t in c.palaces[flight.source].self_transforms if t.direction == "outward"}
+        assert (flight.kind in outward) == (flight.to == flight.source)
     natal = [(s.name, t.kind) for p in c.palaces.values() for s in p.stars.get("main", ()) + p.stars.get(
         "auxiliary", ()) for t in s.transforms if t.layer == "natal"]
     assert sorted(kind for _, kind in natal) == sorted("祿權科忌")

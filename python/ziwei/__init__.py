@@ -88,6 +88,16 @@ class Flight:
 
 
 @dataclasses.dataclass(frozen=True)
+class SelfTransform:
+    """自化 of a palace: outward (its own stem transforms a star in it) or
+    inward (the stem of the palace opposite does)."""
+
+    kind: str
+    direction: str
+    star: str
+
+
+@dataclasses.dataclass(frozen=True)
 class Palace:
     """One of the twelve palaces, by its branch."""
 
@@ -97,7 +107,7 @@ class Palace:
     decade_age: Optional[int]
     stars: dict[str, tuple[Star, ...]]
     flights: tuple[Flight, ...]
-    self_transforms: tuple[str, ...]
+    self_transforms: tuple[SelfTransform, ...]
 
     @property
     def name(self) -> str:
@@ -119,7 +129,7 @@ def _palace(branch: str, d: Mapping) -> Palace:
     stars = {key: tuple(_star(s) for s in lst) for key, lst in d["stars"].items()}
     flights = tuple(Flight(branch, f["kind"], f["star"], f["to"]) for f in d["flying"])
     return Palace(branch, d["stem"], dict(d["names"]), d.get("decadeAge"), stars, flights,
-                  tuple(d["selfTransforms"]))
+                  tuple(SelfTransform(t["kind"], t["direction"], t["star"]) for t in d["selfTransforms"]))
 
 
 class Chart:
@@ -144,6 +154,10 @@ class Chart:
     def text(self) -> str:
         """The chart's text file, as ``ziwei-cli chart --format text`` writes it (CR LF lines)."""
         return self._computed.text()
+
+    def sheet(self) -> str:
+        """The chart's reading sheet, as ``ziwei-cli chart --format sheet`` writes it (UTF-8 Markdown)."""
+        return self._computed.sheet()
 
     @property
     def request(self) -> dict:

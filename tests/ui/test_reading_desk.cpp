@@ -6,8 +6,8 @@
 // hidden and kept per chart type, and the pane of the selected palace.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QClipboard>
 #include <QAccessibleTextInterface>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,8 +31,8 @@
 #include "core/layer_names.h"
 #include "core/moment.h"
 #include "core/palace_relations.h"
-#include "ui/MainUnit.h"
 #include "core/star_names.h"
+#include "ui/MainUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/fonts.h"
 

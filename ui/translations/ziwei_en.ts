@@ -1321,7 +1321,7 @@
     <message>
       <location filename="../StarChartUnit.cpp" />
       <source>在自化標記旁標出向心自化：對宮宮干所化之星在本宮，如「向祿」</source>
-      <translation>Marks inward self-transformations beside the outward ones: a star in the palace that the stem of the palace opposite transforms, such as "向祿"</translation>
+      <translation>Marks inward self-transformations beside the outward ones: a star in the palace that the stem of the palace opposite transforms</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />

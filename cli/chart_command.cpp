@@ -610,9 +610,13 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Script); break;
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Script); break;
     case OutputFormat::Sheet: {
-        const std::string sheet = ReadingSheet(
-            chart, job.Req,
-            {{job.PersonName, job.BirthLunar, job.BirthTime, job.Script}, PalaceBranch(chart, job.Select)});
+        TSheetOptions options{{job.PersonName, job.BirthLunar, job.BirthTime, job.Script},
+                              PalaceBranch(chart, job.Select)};
+        if (job.Partner) {
+            options.Partner = OverlayPartner(chart, job.Partner->Req);
+            options.PartnerName = job.Partner->Name;
+        }
+        const std::string sheet = ReadingSheet(chart, job.Req, options);
         if (!job.BatchLine) {
             out += sheet;
             break;

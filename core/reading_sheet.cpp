@@ -1,6 +1,7 @@
 #include "core/reading_sheet.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/chart_rules.h"
@@ -192,6 +193,30 @@ void PalaceSection(std::string& s, const TChart& chart, const TChartRequest& req
 
 }  // namespace
 
+namespace {
+
+// The 合盤 section: whose chart is read and whose year-stem transformations
+// lie over it, where each lands. The names stay as they were written; the
+// words around them follow the script.
+std::string PartnerSection(const TPartnerOverlay& overlay, const std::string& readName, const std::string& partnerName,
+                           TScript script)
+{
+    // Stand-ins that no conversion touches, replaced by the names afterwards.
+    constexpr std::string_view ReadMark = "\x01", PartnerMark = "\x02";
+    std::string section = InScript("\n## 合盤\n", script);
+    for (const std::string& line : PartnerOverlayLines(overlay, readName.empty() ? UnnamedSelf : ReadMark,
+                                                       partnerName.empty() ? UnnamedPartner : PartnerMark)) {
+        std::string shown = InScript("- " + line, script);
+        for (const auto& [mark, name] : {std::pair{ReadMark, &readName}, std::pair{PartnerMark, &partnerName}})
+            for (std::size_t at = shown.find(mark); at != std::string::npos; at = shown.find(mark, at + name->size()))
+                shown.replace(at, mark.size(), *name);
+        section += shown + "\n";
+    }
+    return section;
+}
+
+}  // namespace
+
 std::string ReadingSheet(const TChart& chart, const TChartRequest& req, const TSheetOptions& options)
 {
     // Composed in Traditional and converted as a whole; the person's name
@@ -208,18 +233,22 @@ std::string ReadingSheet(const TChart& chart, const TChartRequest& req, const TS
     rest += "\n## 流派\n";
     RulesSection(rest, req);
 
-    const TChartFlights flights = ChartFlights(chart, req);
-    const std::uint8_t select = options.Select <= 12 ? options.Select : 0;
-    if (select != 0) {
-        for (const std::uint8_t b : SanFangSiZheng(select)) PalaceSection(rest, chart, req, flights, b, select);
-    } else {
-        for (std::uint8_t b = 1; b <= 12; ++b) PalaceSection(rest, chart, req, flights, b, 0);
-    }
-
     const TScript script = options.Birth.Script;
     std::string sheet = InScript(body, script);
     if (!options.Birth.Person.empty()) sheet += InScript("- 姓名：", script) + options.Birth.Person + "\n";
     sheet += InScript(rest, script);
+    // Whose chart is read and who lies over it, before the palaces.
+    if (options.Partner) sheet += PartnerSection(*options.Partner, options.Birth.Person, options.PartnerName, script);
+
+    std::string palaces;
+    const TChartFlights flights = ChartFlights(chart, req);
+    const std::uint8_t select = options.Select <= 12 ? options.Select : 0;
+    if (select != 0) {
+        for (const std::uint8_t b : SanFangSiZheng(select)) PalaceSection(palaces, chart, req, flights, b, select);
+    } else {
+        for (std::uint8_t b = 1; b <= 12; ++b) PalaceSection(palaces, chart, req, flights, b, 0);
+    }
+    sheet += InScript(palaces, script);
     return sheet;
 }
 

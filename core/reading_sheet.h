@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/birth_caption.h"
 #include "core/chart_model.h"
+#include "core/partner_overlay.h"
 #include "core/request.h"
 
 namespace ziwei {
@@ -21,6 +23,11 @@ struct TSheetOptions {
     // A palace 1..12: the sheet holds that palace and its 三方四正 only; 0:
     // all twelve.
     std::uint8_t Select = 0;
+    // A partner laid over the chart (合盤), with the partner's name (empty:
+    // unnamed); the sheet then says whose chart is read and whose four
+    // transformations lie over it. None for a chart alone.
+    std::optional<TPartnerOverlay> Partner;
+    std::string PartnerName;
 };
 
 // The sheet of `chart`, computed for `req`; one line per fact, each line

@@ -313,6 +313,18 @@ TEST(PartnerOverlay, TextSaysWhoseChartIsReadAndAPersonMayBeThePartner)
     EXPECT_EQ(byPerson["partner"], RunJson("chart", With(Own, Partner))["partner"]);
     const auto named = RunCli(With(With({"chart"}, Own), {"--with-person", "1", "--db", db}));
     EXPECT_NE(named.Out.find("疊 李小華 之年干四化"), std::string::npos) << named.Out;
+
+    // The reading sheet says the same in a section of its own; in Simplified
+    // its words convert and a stored name stays as it was written.
+    const auto sheet = RunCli(With(With({"chart"}, Own), With(Partner, {"--format", "sheet"})));
+    ASSERT_EQ(sheet.Status, 0) << sheet.Err;
+    EXPECT_NE(sheet.Out.find("\n## 合盤\n- 合盤：讀 本人 之盤，疊 伴侶 之年干四化（丙）\n- 伴命 "), std::string::npos)
+        << sheet.Out;
+    const auto simplified = RunCli(
+        With(With({"chart"}, Own), {"--with-person", "1", "--db", db, "--format", "sheet", "--script", "simplified"}));
+    ASSERT_EQ(simplified.Status, 0) << simplified.Err;
+    EXPECT_NE(simplified.Out.find("\n## 合盘\n- 合盘：读 本人 之盘，叠 李小華 之年干四化"), std::string::npos)
+        << simplified.Out;
 }
 
 TEST(PartnerOverlay, AnInvalidPartnerIsRefusedNamingTheWithOption)

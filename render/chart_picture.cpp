@@ -177,7 +177,8 @@ quint64 FontKey(const QFont& font)
            static_cast<quint64>(font.styleHint());
 }
 
-const TFontMeasure& MeasureOf(const QFont& font)
+// By value: a later look-up may grow the table and move what it holds.
+TFontMeasure MeasureOf(const QFont& font)
 {
     thread_local QHash<quint64, TFontMeasure> measures;
     const quint64 key = FontKey(font);
@@ -279,7 +280,7 @@ public:
     void Paragraph(const QFont& leading, double spaceBefore)
     {
         if (open_) top_ += lineHeight_ + spaceBefore;
-        const TFontMeasure &m = MeasureOf(leading), &t = MeasureOf(tags_);
+        const TFontMeasure m = MeasureOf(leading), t = MeasureOf(tags_);
         ascent_ = std::max(m.Ascent, t.Ascent);
         lineHeight_ = ascent_ + std::max(m.Descent, t.Descent) + m.Leading * 0.5;
         x_ = left_;
@@ -329,7 +330,7 @@ public:
         if (x + width > right_ + 0.01) overflow_ = true;
         const double baseline = top_ + ascent_;
         for (TPiece& p : pieces) {
-            const TFontMeasure& m = MeasureOf(p.Item.Font);
+            const TFontMeasure m = MeasureOf(p.Item.Font);
             p.Item.Baseline = baseline;
             p.Item.Rect = QRectF(x + p.BoxPad, baseline - m.Ascent, p.TextAdvance, m.Ascent + m.Descent);
             x += Advance(p);

@@ -610,8 +610,9 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Script); break;
     case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Script); break;
     case OutputFormat::Sheet: {
-        TSheetOptions options{{job.PersonName, job.BirthLunar, job.BirthTime, job.Script},
-                              PalaceBranch(chart, job.Select)};
+        TSheetOptions options;
+        options.Birth = {job.PersonName, job.BirthLunar, job.BirthTime, job.Script};
+        options.Select = PalaceBranch(chart, job.Select);
         if (job.Partner) {
             options.Partner = OverlayPartner(chart, job.Partner->Req);
             options.PartnerName = job.Partner->Name;

@@ -1016,6 +1016,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     options.SelfTransformTags = selfTransformTags;
     options.Script = script;
     options.EnglishGloss = englishGloss;
+    options.Partner = partner;
     return LayOutChart(chart, req, texts, options);
 }
 

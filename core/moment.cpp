@@ -261,6 +261,17 @@ bool IsSystemFault(const TMomentRefusal& refusal)
     return refusal.Part == MomentPart::Clock && refusal.ClockFault == BirthTimeFault::ZoneUnreadable;
 }
 
+void CopyBirthFields(const TChartRequest& from, TChartRequest& to)
+{
+    to.B_Yr = from.B_Yr;
+    to.B_Mth = from.B_Mth;
+    to.B_Day = from.B_Day;
+    to.B_Hr = from.B_Hr;
+    to.B_Leap = from.B_Leap;
+    to.B_GC = from.B_GC;
+    to.B_WkDay = from.B_WkDay;
+}
+
 TFillResult FillBirth(const TMoment& birth, TChartRequest& req)
 {
     if (birth.Date.Mth == 0 || birth.Date.Day == 0)

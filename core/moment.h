@@ -105,6 +105,10 @@ bool IsSystemFault(const TMomentRefusal& refusal);
 // before or after takes that day. On a refusal `req` is left as it was.
 TFillResult FillBirth(const TMoment& birth, TChartRequest& req);
 
+// The birth fields that FillBirth sets (pillars, leap mark, Gregorian date,
+// weekday), copied from one request into another.
+void CopyBirthFields(const TChartRequest& from, TChartRequest& to);
+
 // The target fields of `req` for its chart type, whose TargetPillars say
 // what the target gives: a year chart or a decade chart takes a lunar year
 // (or the lunar year of a whole date), a month chart a lunar month (or the

@@ -628,21 +628,14 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     // What clicking the birth-date button does before its wizard runs.
     ClearForNewBirth();
     // The completed wizard: the birth fields and both birth labels.
-    TChartRequest& r = Request;
-    r.B_Yr = filled.B_Yr;
-    r.B_Mth = filled.B_Mth;
-    r.B_Day = filled.B_Day;
-    r.B_Hr = filled.B_Hr;
-    r.B_Leap = filled.B_Leap;
-    r.B_GC = filled.B_GC;
-    r.B_WkDay = filled.B_WkDay;
+    CopyBirthFields(filled, Request);
     BirthEnteredGregorian = !person.Birth.Lunar;
     BirthClock = std::move(std::get<TFilledMoment>(birth).Time);
     WriteBirthLines();
     MFRGroup->SetEnabled(true);
     // The gender as picking it does.
     MFRGroup->SetItemIndex(person.IsFemale ? 1 : 0);
-    r.IsFemale = person.IsFemale;
+    Request.IsFemale = person.IsFemale;
     TDRGroup->SetEnabled(true);
     ShowPerson(person.Id, person.Name, person.Rules);
     return true;

@@ -32,6 +32,7 @@
 #include "core/chart_types.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
+#include "core/moment.h"
 #include "core/palace_relations.h"
 #include "core/partner_overlay.h"
 #include "core/reading_sheet.h"
@@ -725,13 +726,7 @@ namespace {
 // The birth fields, gender and rules of `from` into `to`.
 void CopyBirth(const TChartRequest& from, TChartRequest& to)
 {
-    to.B_Yr = from.B_Yr;
-    to.B_Mth = from.B_Mth;
-    to.B_Day = from.B_Day;
-    to.B_Hr = from.B_Hr;
-    to.B_Leap = from.B_Leap;
-    to.B_GC = from.B_GC;
-    to.B_WkDay = from.B_WkDay;
+    CopyBirthFields(from, to);
     to.IsFemale = from.IsFemale;
     to.Rules = from.Rules;
 }

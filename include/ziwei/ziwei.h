@@ -17,6 +17,7 @@
 #include "core/birth_time.h"
 #include "core/calendar.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_rules.h"
 #include "core/chart_texts.h"
 #include "core/chart_types.h"
@@ -34,9 +35,6 @@
 #include "core/version.h"
 
 namespace ziwei {
-
-enum class Gender { Male, Female };
-enum class Plate { Heaven, Earth };
 
 // The choices where charting traditions differ (the transformation table,
 // the reading of a leap month, the day of a late-子 birth); a

@@ -13,21 +13,12 @@
 
 #include "core/request.h"
 #include "core/time_zones.h"
+#include "ziwei/order.h"
 
 namespace ziwei {
 
-// Which local time picks the period: the zone's standard time (none), mean
-// solar time of the longitude, or true solar time (mean plus the equation of time).
-enum class SolarTime { None, Mean, True };
-// For a clock time that occurred twice: which reading is meant.
-enum class DstChoice { Unset, On, Off };
-
-// A clock time of day, 00:00 .. 23:59.
-struct TClockTime {
-    int Hour = 0;
-    int Minute = 0;
-    friend bool operator==(const TClockTime&, const TClockTime&) = default;
-};
+// SolarTime, DstChoice, TClockTime (a clock time of day) and TClockEntry (a
+// birth time as the user wrote it down) are declared in ziwei/order.h.
 
 // "HH:MM" or "H:MM" with the hour 0..23 and the minute 00..59; nothing for
 // anything else. Pure; any bytes may be given.
@@ -40,19 +31,6 @@ std::string ClockTimeText(const TClockTime& t);
 // Nothing for anything else: blanks, exponents, hexadecimal, "inf". The range
 // is not checked.
 std::optional<double> ParseDecimalDegrees(std::string_view text);
-
-// A birth time as the user wrote it down.
-struct TClockEntry {
-    TGCDate Date;                     // civil Gregorian date on the clock
-    TClockTime Clock;                 // time on the clock
-    std::string Place;                // town as typed or chosen; empty when zone and longitude are given
-    std::string Zone;                 // IANA zone of the clock; empty = the place's zone
-    std::optional<double> Longitude;  // degrees, east positive; empty = the place's longitude
-    SolarTime Solar = SolarTime::None;
-    DstChoice Dst = DstChoice::Unset;  // only consulted for a repeated clock time
-
-    friend bool operator==(const TClockEntry&, const TClockEntry&) = default;
-};
 
 // A local date and time of day to the second.
 using TLocalTime = TCivilTime;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/request.h"
+#include "ziwei/dates.h"
 
 namespace ziwei {
 
@@ -20,17 +21,6 @@ struct TLCYrInfo {
     std::uint8_t NYMth = 0;         // Gregorian month of new year's day (1 or 2)
     std::uint8_t NYDay = 0;         // Gregorian day of new year's day
     std::uint8_t LeapMth = 0;       // month followed by a leap month, 0 = none
-};
-
-// A lunar date. Yr is the lunar year number (the Gregorian year in which the
-// lunar year begins); Leap marks the leap month that follows month Mth.
-struct TLCDate {
-    std::uint16_t Yr = 0;
-    std::uint8_t Mth = 0;
-    bool Leap = false;
-    std::uint8_t Day = 0;
-
-    friend bool operator==(const TLCDate&, const TLCDate&) = default;
 };
 
 struct TMonthDay {
@@ -75,12 +65,8 @@ std::uint8_t MonthPosition(const TLCYrInfo& info, std::uint8_t mth, bool leap);
 // Days (29 or 30) of a lunar month; 0 when the month does not exist.
 std::uint8_t LCMthDays(std::uint16_t yr, std::uint8_t mth, bool leap);
 
-// Lunar to Gregorian, for a lunar date that exists in 1864..2103; throws
-// Error for any other.
-TGCDate LCToGC(const TLCDate& d);
-// Gregorian to lunar, for a date that exists in 8 February 1864 .. 31
-// December 2103; throws Error for any other.
-TLCDate GCToLC(const TGCDate& d);
+// LCToGC and GCToLC, the conversions between the two calendars, are declared
+// with the dates in ziwei/dates.h.
 
 // A Gregorian date that exists and lies in 1864-02-08 .. 2103-12-31.
 bool IsGCDateInRange(const TGCDate& d);

@@ -13,30 +13,11 @@
 #include "core/chart_rules.h"
 #include "core/moment.h"
 #include "core/script.h"
+#include "ziwei/order.h"
 
 namespace ziwei {
 
-enum class Gender : std::uint8_t { Male, Female };
-enum class Plate : std::uint8_t { Heaven, Earth };
-// The chart ordered: the natal chart or a chart projected to a target's
-// decade, year, month, day or hour. The earth plate is a natal chart only.
-enum class ChartKind : std::uint8_t { Natal, Decade, Year, Month, Day, Hour };
-
-struct TChartOrder {
-    TMoment Birth;
-    // The target of a projected chart; empty for a natal chart and on the
-    // earth plate.
-    TMoment Target;
-    ChartKind Kind = ChartKind::Natal;
-    ::ziwei::Gender Gender = ::ziwei::Gender::Male;
-    ::ziwei::Plate Plate = ::ziwei::Plate::Heaven;
-    TChartRules Rules;
-    // The script the chart's texts are read in; the request itself is the
-    // same in both.
-    TScript Script = TScript::Traditional;
-
-    friend bool operator==(const TChartOrder&, const TChartOrder&) = default;
-};
+// Gender, Plate, ChartKind and TChartOrder are declared in ziwei/order.h.
 
 // The engine's chart type of a kind on a plate: the earth plate's own type,
 // or natal .. flow hour on the heaven plate.

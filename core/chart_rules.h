@@ -10,17 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "ziwei/order.h"
+
 namespace ziwei {
 
-// Table of the four transformations: the common table, or the 中州 school's
-// (戊 科 右弼, 庚 科 太陰, 壬 科 左輔).
-enum class TransformationRule : std::uint8_t { Default, Zhongzhou };
-// Month number of a birth in a leap month: the month after it, the month it
-// repeats, or split at day 15 (days 1-15 the repeated month, 16 on the next).
-enum class LeapMonthRule : std::uint8_t { Next, Same, Split };
-// Day of a birth in late 子 (23:00-23:59): its own day, or the next day's
-// early 子.
-enum class LateZiRule : std::uint8_t { SameDay, NextDay };
+// The rules' values (TransformationRule, LeapMonthRule, LateZiRule) and the
+// choices of one chart (TChartRules) are declared in ziwei/order.h.
 
 // The rules by their place in ChartRuleTable.
 enum class ChartRule : std::uint8_t { Transformations, LeapMonth, LateZi };
@@ -74,14 +69,11 @@ inline constexpr std::array<TRuleInfo, ChartRuleCount> ChartRuleTable{{
 
 inline constexpr const TRuleInfo& RuleInfo(ChartRule r) { return ChartRuleTable[static_cast<std::size_t>(r)]; }
 
-// The choices of one chart; a default-constructed value holds every default.
-struct TChartRules {
-    TransformationRule Transformations = static_cast<TransformationRule>(RuleInfo(ChartRule::Transformations).Default);
-    LeapMonthRule LeapMonth = static_cast<LeapMonthRule>(RuleInfo(ChartRule::LeapMonth).Default);
-    LateZiRule LateZi = static_cast<LateZiRule>(RuleInfo(ChartRule::LateZi).Default);
-
-    friend bool operator==(const TChartRules&, const TChartRules&) = default;
-};
+// A default-constructed TChartRules holds every rule's default.
+static_assert(TChartRules{}.Transformations ==
+              static_cast<TransformationRule>(RuleInfo(ChartRule::Transformations).Default));
+static_assert(TChartRules{}.LeapMonth == static_cast<LeapMonthRule>(RuleInfo(ChartRule::LeapMonth).Default));
+static_assert(TChartRules{}.LateZi == static_cast<LateZiRule>(RuleInfo(ChartRule::LateZi).Default));
 
 // A person's own choices: each rule either chosen or left to the choices in use
 // (the window's settings, or the defaults on the command line).

@@ -8,17 +8,12 @@
 
 #include "core/calendar.h"
 #include "core/request.h"
+#include "ziwei/dates.h"
 
 namespace ziwei {
 
-// A completed date: both calendars, the year and day pillars and the weekday.
-struct TDateAnswer {
-    TLCDate LC;
-    TGCDate GC;
-    std::uint8_t YrGon = 0, YrJi = 0;
-    std::uint8_t DayGon = 0, DayJi = 0;
-    std::uint8_t WeekDay = 0;
-};
+// TDateAnswer, a completed date (both calendars, the year and day pillars
+// and the weekday), is declared in ziwei/dates.h.
 
 // A lunar date completed with its Gregorian date; nothing when the date does
 // not exist or lies outside 1864-1-1 .. 2103-12-3.

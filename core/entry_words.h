@@ -10,6 +10,7 @@
 
 #include "core/birth_time.h"
 #include "core/request.h"
+#include "ziwei/order.h"
 
 namespace ziwei {
 
@@ -44,18 +45,8 @@ constexpr std::string_view PeriodSpan(int item)
     return item >= 1 && item <= PeriodCount ? Periods[static_cast<std::size_t>(item)].Span : std::string_view();
 }
 
-// The period of a clock hour 0..23: 00:00-00:59 is early 子 and 23:00-23:59
-// late 子; the other periods start at the odd hours, 丑 at 01:00.
-constexpr int PeriodOfClockHour(int hour)
-{
-    if (hour <= 0) return 1;
-    if (hour >= 23) return 13;
-    return (hour + 1) / 2 + 1;
-}
-
-// The hour item of a period name with or without 時 (辰, 辰時, 早子, 夜子時);
-// 子 alone is the early 子 period. Nothing for any other text.
-std::optional<int> ParsePeriodName(std::string_view text);
+// PeriodOfClockHour, the period of a clock hour, and ParsePeriodName, the
+// period of a name, are declared in ziwei/order.h.
 
 // The solar-time choices as words: none, mean, true.
 inline constexpr std::array<std::string_view, 3> SolarTimeWords{"none", "mean", "true"};

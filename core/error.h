@@ -1,15 +1,6 @@
 // The one error the chart core reports to a program that uses it: a date, a
 // moment or a choice that cannot stand, with a one-line message in the words
-// ziwei-cli uses.
+// ziwei-cli uses. Declared with the library's public types.
 #pragma once
 
-#include <stdexcept>
-
-namespace ziwei {
-
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-}  // namespace ziwei
+#include "ziwei/error.h"

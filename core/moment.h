@@ -16,32 +16,12 @@
 #include "core/birth_time.h"
 #include "core/date_entry.h"
 #include "core/request.h"
+#include "ziwei/order.h"
 
 namespace ziwei {
 
-// A date as entered; not yet checked against any calendar.
-struct TEnteredDate {
-    int Yr = 0;
-    int Mth = 0;  // 0: a year alone
-    int Day = 0;  // 0: a year, or a year and month, alone
-    bool Lunar = false;
-    bool Leap = false;  // the lunar month is that year's leap month
-
-    friend bool operator==(const TEnteredDate&, const TEnteredDate&) = default;
-};
-
-// A birth or a target as entered.
-struct TMoment {
-    TEnteredDate Date;
-    // The period as its hour item (1 early 子, 2 丑 .. 12 亥, 13 late 子);
-    // 0 when no period is given.
-    int HourItem = 0;
-    // A clock time in place of the period. Its date is taken from Date (the
-    // Gregorian date of Date), whatever its own Date field holds.
-    std::optional<TClockEntry> Clock;
-
-    friend bool operator==(const TMoment&, const TMoment&) = default;
-};
+// TEnteredDate, a date as entered, and TMoment, a birth or a target as
+// entered, are declared in ziwei/order.h.
 
 // A date as typed, split into its parts: Y, Y-M or Y-M-D with a four-digit
 // year and a one- or two-digit month and day, not yet checked against any

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/chart_rules.h"
+#include "ziwei/dates.h"
 
 namespace ziwei {
 
@@ -24,15 +25,6 @@ struct TGJRec {
 
 // A pillar is complete when stem, branch and number are all set.
 constexpr bool IsComplete(const TGJRec& p) { return p.Gon != 0 && p.Ji != 0 && p.Num != 0; }
-
-// A Gregorian date; 0 in a field means "not set".
-struct TGCDate {
-    std::uint16_t Yr = 0;
-    std::uint8_t Mth = 0;  // 1..12
-    std::uint8_t Day = 0;  // 1..31
-
-    friend bool operator==(const TGCDate&, const TGCDate&) = default;
-};
 
 // Chart types. 0 is the earth plate (and the value before any choice).
 enum : int {

@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "core/chart_texts.h"
+#include "ziwei/script.h"
 
 namespace ziwei {
 
-enum class TScript : std::uint8_t { Traditional, Simplified };
+// TScript, StandardSpelling and InScript are declared in ziwei/script.h.
 
 // The words the command line and settings use for the scripts.
 struct TScriptName {
@@ -33,20 +34,6 @@ inline constexpr std::array<TScriptName, 2> ScriptNames{{
 // The script of a word of ScriptNames (exact, lower case); nothing otherwise.
 std::optional<TScript> ParseScriptName(std::string_view name);
 std::string_view ScriptName(TScript script);
-
-// `text` with the chart's older spellings in their standard Traditional form
-// (簾貞 廉貞, 紅鑾 紅鸞, 冠戴 冠帶, 潤 閏); the drawn chart shows these in both
-// scripts. Returns `text` unchanged when it holds none of them.
-std::string StandardSpelling(std::string_view text);
-
-// One UTF-8 text of the chart in `script`. Traditional returns `text` as it
-// stands (the chart's own spellings included); Simplified returns the
-// standard spellings converted to Simplified, so 簾貞 becomes 廉贞 and 潤 闰.
-// `text` must be UTF-8; characters that are not Chinese pass unchanged.
-// OpenCC's configuration is loaded once per program on the first Simplified
-// text, and the call may be made from several threads at once. Throws Error
-// when OpenCC's data files cannot be read or `text` is not UTF-8.
-std::string InScript(std::string_view text, TScript script);
 
 // Every composed text of a chart in `script` (nothing changes for
 // Traditional). The line breaks and blanks are kept, so the texts may be

@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "ziwei/version.h"
+
 namespace ziwei {
 
-// The chart rules this core computes by. A chart computed by any release that
-// names the same rules version is the same chart.
-inline constexpr std::string_view ChartRulesVersion = "ver.2002.0002";
-
-// The release of the program and of this library, such as "0.1.0".
-std::string_view ProgramVersion();
+// ChartRulesVersion and ProgramVersion are declared in ziwei/version.h.
 
 // What `program --version` prints: "<program> <release>" and, on a second
 // line, "chart rules <rules version>"; no line break at the end.

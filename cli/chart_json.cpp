@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/birth_time_json.h"
+#include "core/chart_order.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/partner_overlay.h"
@@ -348,7 +350,7 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.NameMember("gender", r.IsFemale ? "female" : "male");
     w.NameMember("plate", r.IsDiPan ? "earth" : "heaven");
     // The earth plate computes the natal layer only.
-    w.NameMember("type", ChartTypeName(r.IsDiPan ? PTypeNatal : r.PType));
+    w.NameMember("type", ChartKindName(ChartKindOfType(r.PType)));
     if (r.PType >= PTypeDecade) {
         w.Key("target");
         WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);

@@ -1,6 +1,5 @@
 #include "cli/clock_options.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -96,38 +95,6 @@ void ThrowClockRefusal(const TMomentRefusal& no, const ClockOptionNames& n)
     case BirthTimeFault::ZoneUnreadable: throw std::runtime_error(no.Message);  // the system's fault: status 1
     default: throw UsageError(std::string(n.Clock) + ": " + no.Message);
     }
-}
-
-void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t)
-{
-    w.BeginObject();
-    w.Member("clockDate", GregorianText(t.Entry.Date));
-    w.Member("clock", ClockTimeText(t.Entry.Clock));
-    if (!t.PlaceLabel.empty()) {
-        w.Member("place", t.PlaceLabel);
-        w.Member("placeName", t.PlaceName);
-    }
-    w.Member("zone", WellFormedUtf8(t.Zone));
-    w.Member("utcOffsetSeconds", t.UtcOffsetSeconds);
-    w.Member("dstInForce", t.DstInForce);
-    w.Member("dstSeconds", t.DstSeconds);
-    w.Member("standardDate", GregorianText(t.Standard.Date));
-    w.Member("standardTime", TimeOfDayText(t.Standard.Seconds));
-    w.Member("solarTime", SolarTimeWord(t.Entry.Solar));
-    w.Member("longitude", t.Longitude);
-    if (t.Entry.Solar == SolarTime::True)
-        w.Member("equationOfTimeMinutes", std::round(t.EquationOfTimeMinutes * 1000.0) / 1000.0);
-    w.Member("localDate", GregorianText(t.Solar.Date));
-    w.Member("localTime", TimeOfDayText(t.Solar.Seconds));
-    w.Member("hour", t.Item);
-    if (t.NearItem != 0) {
-        w.Key("nearBoundary");
-        w.BeginObject();
-        w.Member("hour", t.NearItem);
-        w.Member("seconds", t.NearSeconds);
-        w.EndObject();
-    }
-    w.EndObject();
 }
 
 std::string NearBoundaryNote(const TBirthTime& t, std::string_view whose)

@@ -1,6 +1,6 @@
 // The clock-time options of ziwei-cli: a birth (or an hour chart's target)
 // given as the time on a clock at a place, turned into the date and two-hour
-// period by the core's derivation, and that derivation as JSON.
+// period by the core's derivation.
 #pragma once
 
 #include <string>
@@ -42,9 +42,6 @@ TClockEntry ClockEntryOf(const ClockOptions& o, const ClockOptionNames& names);
 // Throws the UsageError of a clock time that gives no period, naming the
 // option at fault.
 [[noreturn]] void ThrowClockRefusal(const TMomentRefusal& refusal, const ClockOptionNames& names);
-
-// {"clockDate":"2000-01-15","clock":"00:20","place":"..","zone":"Asia/Shanghai",...}
-void WriteBirthTimeJson(JsonWriter& w, const TBirthTime& t);
 
 // A line for standard error when the local time of `t` lies within minutes
 // of its period's edge, so that a clock a little off would give another

@@ -71,6 +71,9 @@ TResolveResult Resolve(const TChartOrder& order)
         return Refused(OrderPart::Gender, "gender " + Number(order.Gender) + " is not valid: give male or female");
     if (order.Plate != Plate::Heaven && order.Plate != Plate::Earth)
         return Refused(OrderPart::Plate, "plate " + Number(order.Plate) + " is not valid: give heaven or earth");
+    if (order.Script != TScript::Traditional && order.Script != TScript::Simplified)
+        return Refused(OrderPart::Script,
+                       "script " + Number(order.Script) + " is not valid: give traditional or simplified");
     const bool earth = order.Plate == Plate::Earth;
     if (std::string problem = ChosenRulesProblem(ChosenRules(order.Rules), earth); !problem.empty())
         return Refused(OrderPart::Rules, std::move(problem));

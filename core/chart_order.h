@@ -41,6 +41,7 @@ enum class OrderPart : std::uint8_t {
     Plate,   // a value that is none of the plates
     Rules,   // a rule choice that is none of its values, or that the plate cannot take
     Kind,    // a kind that is none of the kinds, or one the plate cannot take
+    Script,  // a value that is none of the scripts
     Birth,   // the birth moment (see Moment)
     Target,  // the target moment (see Moment)
     Chart,   // the request as a whole, as the engine checks it

@@ -4,9 +4,14 @@
 # only; store uses no Qt; cli uses no window code; the Python module
 # (python/) builds on cli and uses neither the window nor the drawing; the
 # chart model does not include the engine's rules; render and store link
-# core. Names every line that breaks a rule.
+# core. The library's public headers (include/ziwei/, the only headers
+# installed) compile alone with nothing but their own folder and include no
+# internal header, and core never includes the library's header from above.
+# Names every line that breaks a rule.
+#   layering_test.sh SOURCE_DIR CXX
 set -uo pipefail
 cd "$1"
+cxx=${2:-c++}
 status=0
 # forbid FOLDER PATTERN WHY: no source under FOLDER has an include matching PATTERN.
 forbid() {
@@ -18,7 +23,10 @@ forbid() {
     status=1
   fi
 }
-forbid core 'cli/|ui/|render/|store/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the other folders or Qt"
+forbid core 'cli/|ui/|render/|store/|library/|ziwei/ziwei\.h|Q[A-Za-z]*>|Qt[A-Za-z]*/' \
+  "the other folders, the library's header or Qt"
+forbid library 'ui/|render/|store/|python/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the window, the drawing, the people book or Qt"
+forbid include 'core/|cli/|ui/|render/|store/|library/|python/' "an internal header"
 forbid render 'cli/|ui/|store/|QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QLabel|QPushButton' \
   "the front ends, the people book or Qt Widgets"
 forbid store 'cli/|ui/|render/|Q[A-Za-z]*>|Qt[A-Za-z]*/' "the front ends, the drawing or Qt"
@@ -32,5 +40,25 @@ for folder in render store; do
     status=1
   fi
 done
-[ "$status" -eq 0 ] && echo "every include points down to core"
+# The installed headers are those of include/ziwei/ alone: the core installs
+# nothing of its own, and the public headers compile with only the folder
+# they are installed in (and the standard library's).
+if grep -qE '^[[:space:]]*install\(' core/CMakeLists.txt; then
+  echo "core/CMakeLists.txt must install nothing: the library (library/) installs include/ziwei/ alone" >&2
+  status=1
+fi
+installed=$(mktemp -d)
+trap 'rm -rf "$installed"' EXIT
+mkdir -p "$installed/include/ziwei"
+cp include/ziwei/*.h "$installed/include/ziwei/"
+for header in "$installed"/include/ziwei/*.h; do
+  name=ziwei/$(basename "$header")
+  if ! printf '#include <%s>\n' "$name" |
+    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$installed/include" -x c++ - 2>"$installed/errors"; then
+    echo "<$name> does not compile with only the installed include folder:" >&2
+    sed 's/^/  /' "$installed/errors" >&2
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] && echo "every include points down to core; the public headers stand alone"
 exit "$status"

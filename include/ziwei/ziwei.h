@@ -1,66 +1,58 @@
 // The ziwei library: a Zi Wei Dou Shu chart from a birth, in one call.
 //
 //   #include <ziwei/ziwei.h>
-//   const ziwei::TMoment birth{{1984, 2, 2}, *ziwei::ParsePeriodName("辰")};
-//   const ziwei::Chart chart = ziwei::CastChart(birth, ziwei::Gender::Female);
-//   std::cout << chart.Text();
+//   const ziwei::TChartOrder order{.Birth = {{1984, 2, 2}, *ziwei::ParsePeriodName("辰")},
+//                                  .Gender = ziwei::Gender::Female};
+//   std::cout << ziwei::Cast(order).Text();
 //
 // Everything here is in namespace ziwei. Every function that takes a date
 // checks it and throws ziwei::Error, whose message says what is wrong in the
-// words ziwei-cli uses.
+// words ziwei-cli uses. This header and the few beside it that it includes
+// are the whole public interface; they need nothing but the standard library.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "core/birth_time.h"
-#include "core/calendar.h"
-#include "core/chart_model.h"
-#include "core/chart_order.h"
-#include "core/chart_rules.h"
-#include "core/chart_texts.h"
-#include "core/chart_types.h"
-#include "core/entry_words.h"
-#include "core/error.h"
-#include "core/hour_comparison.h"
-#include "core/layer_names.h"
-#include "core/moment.h"
-#include "core/palace_relations.h"
-#include "core/partner_overlay.h"
-#include "core/request.h"
-#include "core/script.h"
-#include "core/star_names.h"
-#include "core/timeline.h"
-#include "core/version.h"
+#include "ziwei/dates.h"
+#include "ziwei/error.h"
+#include "ziwei/order.h"
+#include "ziwei/script.h"
+#include "ziwei/version.h"
 
 namespace ziwei {
 
-// The choices where charting traditions differ (the transformation table,
-// the reading of a leap month, the day of a late-子 birth); a
-// default-constructed value follows the conventions of docs/conventions.md.
-using RuleChoices = TChartRules;
-
-// A computed chart: the request it was computed for, the chart model, its
-// texts, and how a clock time became its period.
-struct Chart {
-    TChartRequest Request;
-    std::shared_ptr<const TChart> Model;
-    TChartTexts Texts;
-    std::optional<TBirthTime> BirthTime, TargetTime;
-
-    // The chart as the text file ziwei-cli writes (UTF-8, CRLF lines).
+// A cast chart. A copy shares the chart it was copied from, which never
+// changes.
+class Chart {
+public:
+    // The order the chart was cast for.
+    const TChartOrder& Order() const;
+    // The chart as the text file ziwei-cli writes (UTF-8, CRLF lines), in the
+    // order's script.
     std::string Text() const;
+    // The chart as the JSON document `ziwei-cli chart --format json` writes
+    // (one line, with its line break), in the order's script.
+    std::string Json() const;
+
+private:
+    struct TCast;  // the chart behind the interface
+    explicit Chart(std::shared_ptr<const TCast> cast);
+    friend Chart Cast(const TChartOrder& order);
+
+    std::shared_ptr<const TCast> cast_;
 };
 
-// The chart of a birth: `chartType` is PTypeNatal (the default) .. PTypeHour
-// on the heaven plate, whose projected charts take a `target` (see
-// FillTarget); the earth plate is a natal chart only. Throws Error.
-Chart CastChart(const TMoment& birth, Gender gender, Plate plate = Plate::Heaven, int chartType = PTypeNatal,
-                const TMoment& target = {}, const RuleChoices& rules = {});
+// The chart an order asks for: a natal chart, on the heaven plate or the
+// earth plate, or on the heaven plate a chart projected to the order's
+// target (a lunar year, or a date, for a decade or year chart; a lunar month
+// or a Gregorian date for a month chart; a date for a day chart; a date with
+// its period or clock time for an hour chart). Throws Error when any part of
+// the order cannot stand.
+Chart Cast(const TChartOrder& order);
 
-// A lunar date in the Gregorian calendar and back, with both calendars
-// completed. Throws Error for a date that does not exist or lies outside the
+// A date in the Gregorian calendar and the lunar calendar, completed in
+// both. Throws Error for a date that does not exist or lies outside the
 // calendar.
 TDateAnswer CompleteDate(const TEnteredDate& date);
 

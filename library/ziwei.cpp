@@ -1,0 +1,78 @@
+// The library's calls: a thin front end over the chart core, as ziwei-cli is.
+// An order is resolved and charted as the command line charts it, so a chart
+// cast here is the chart ziwei-cli writes for the same options.
+#include "ziwei/ziwei.h"
+
+#include <utility>
+#include <variant>
+
+#include "cli/chart_command.h"
+#include "cli/chart_json.h"
+#include "cli/json_writer.h"
+#include "core/chart_files.h"
+#include "core/chart_order.h"
+#include "core/chart_texts.h"
+#include "core/engine.h"
+#include "core/moment.h"
+#include "core/script.h"
+
+namespace ziwei {
+
+struct Chart::TCast {
+    TChartOrder Order;
+    TResolvedOrder Resolved;
+    TChart Model;
+    TChartTexts Texts;  // composed in Traditional, with CRLF line breaks
+};
+
+Chart::Chart(std::shared_ptr<const TCast> cast) : cast_(std::move(cast)) {}
+
+const TChartOrder& Chart::Order() const { return cast_->Order; }
+
+std::string Chart::Text() const
+{
+    return ChartFileBytes(cast_->Texts, cast_->Resolved.Request, ChartFormat::Text, FileEncoding::Utf8,
+                          cast_->Order.Script);
+}
+
+std::string Chart::Json() const
+{
+    // The document as the command line writes it for the same order: the
+    // texts with their line breaks escaped, in the order's script.
+    const TCast& c = *cast_;
+    cli::ChartJob job;
+    job.Req = c.Resolved.Request;
+    job.BirthHourItem = c.Resolved.Birth.HourItem;
+    job.TargetHourItem = c.Resolved.Target.HourItem;
+    job.BirthTime = c.Resolved.Birth.Time;
+    job.TargetTime = c.Resolved.Target.Time;
+    job.BirthLunar = c.Order.Birth.Date.Lunar;
+    job.Format = cli::OutputFormat::Json;
+    job.Script = c.Order.Script;
+    TChartTexts texts;
+    ComposeChartTexts(c.Model, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
+    ConvertChartTexts(texts, job.Script);
+    std::string out;
+    cli::AppendJsonLine(out, [&](cli::JsonWriter& w) { cli::WriteChartJson(w, job, c.Model, texts); });
+    return out;
+}
+
+Chart Cast(const TChartOrder& order)
+{
+    TResolveResult resolved = Resolve(order);
+    if (const auto* no = std::get_if<TOrderRefusal>(&resolved)) throw Error(no->Message);
+    auto cast = std::make_shared<Chart::TCast>();
+    cast->Order = order;
+    cast->Resolved = std::get<TResolvedOrder>(std::move(resolved));
+    ComputeChart(cast->Resolved.Request, cast->Model);
+    ComposeChartTexts(cast->Model, cast->Resolved.Request, cast->Texts);
+    return Chart(std::move(cast));
+}
+
+TDateAnswer CompleteDate(const TEnteredDate& date)
+{
+    if (const auto a = CompleteEnteredDate(date)) return *a;
+    throw Error(EnteredDateProblem(date));
+}
+
+}  // namespace ziwei

@@ -117,7 +117,7 @@ in_root sh -c 'cd /example && cmake -S . -B b >/dev/null && cmake --build b >/de
 in_root ziwei-cli chart --birth 1984-2-2 --hour 辰 --gender female >"$root/example/cli.txt"
 cmp -s "$root/example/cmake.txt" "$root/example/cli.txt" && pass "library example with CMake prints ziwei-cli's chart" ||
   fail "library example with CMake"
-in_root sh -c 'cd /example && c++ -std=c++20 chart.cpp -o pc $(pkg-config --cflags --libs ziwei) && ./pc' \
+in_root sh -c 'cd /example && c++ -std=c++20 chart.cpp -o pc $(pkg-config --cflags --libs --static ziwei) && ./pc' \
   >"$root/example/pkgconfig.txt" && cmp -s "$root/example/pkgconfig.txt" "$root/example/cli.txt" &&
   pass "library example with pkg-config prints ziwei-cli's chart" || fail "library example with pkg-config"
 

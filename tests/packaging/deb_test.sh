@@ -46,8 +46,8 @@ deb|/usr/share/doc/ziwei/conventions\.md
 deb|/usr/share/doc/ziwei/cli\.md
 deb|/usr/share/doc/ziwei/copyright
 deb|/usr/share/doc/ziwei/changelog\.gz
-dev|/usr/include/ziwei/core/engine\.h
-dev|/usr/include/ziwei/core/version\.h
+dev|/usr/include/ziwei/ziwei\.h
+dev|/usr/include/ziwei/order\.h
 dev|/usr/lib/MULTIARCH/libziwei\.a
 dev|/usr/lib/MULTIARCH/cmake/ziwei/ziweiConfig\.cmake
 dev|/usr/lib/MULTIARCH/cmake/ziwei/ziweiConfigVersion\.cmake
@@ -66,6 +66,7 @@ done
 grep -qE '^/usr/lib/([^/]+/)?ziwei/ziwei-render\.so$' "$tmp/deb.list" || fail "the programs' package lacks the drawing plugin"
 ! grep -E '^/usr/(include|lib)/.*[^/]$' "$tmp/deb.list" | grep -qvE '^/usr/lib/([^/]+/)?ziwei/' || fail "the programs' package holds library files"
 ! grep -qE '^/usr/bin/' "$tmp/dev.list" || fail "the -dev package holds programs"
+! grep -qE '^/usr/include/ziwei/.+/' "$tmp/dev.list" || fail "the -dev package holds internal headers"
 
 # Whether the Depends field "$1" names package "$2" (alone or as the first of alternatives).
 depends_on() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }

@@ -9,9 +9,11 @@
 #include "cli/chart_command.h"
 #include "cli/chart_json.h"
 #include "cli/json_writer.h"
+#include "core/birth_caption.h"
 #include "core/chart_files.h"
 #include "core/chart_order.h"
 #include "core/chart_texts.h"
+#include "core/chart_view.h"
 #include "core/engine.h"
 #include "core/moment.h"
 #include "core/script.h"
@@ -23,11 +25,14 @@ struct Chart::TCast {
     TResolvedOrder Resolved;
     TChart Model;
     TChartTexts Texts;  // composed in Traditional, with CRLF line breaks
+    TChartView View;
 };
 
 Chart::Chart(std::shared_ptr<const TCast> cast) : cast_(std::move(cast)) {}
 
 const TChartOrder& Chart::Order() const { return cast_->Order; }
+
+const TChartView& Chart::View() const { return cast_->View; }
 
 std::string Chart::Text() const
 {
@@ -66,6 +71,11 @@ Chart Cast(const TChartOrder& order)
     cast->Resolved = std::get<TResolvedOrder>(std::move(resolved));
     ComputeChart(cast->Resolved.Request, cast->Model);
     ComposeChartTexts(cast->Model, cast->Resolved.Request, cast->Texts);
+    TBirthCaption caption;
+    caption.EnteredLunar = order.Birth.Date.Lunar;
+    caption.Clock = cast->Resolved.Birth.Time;
+    caption.Script = order.Script;
+    cast->View = BuildChartView(cast->Model, cast->Resolved.Request, caption);
     return Chart(std::move(cast));
 }
 

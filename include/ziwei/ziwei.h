@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ziwei/chart_view.h"
 #include "ziwei/dates.h"
 #include "ziwei/error.h"
 #include "ziwei/order.h"
@@ -34,6 +35,10 @@ public:
     // The chart as the JSON document `ziwei-cli chart --format json` writes
     // (one line, with its line break), in the order's script.
     std::string Json() const;
+    // The chart as its readers read it: palaces, stars, flights and the
+    // birth caption (in the order's script), named by types rather than by
+    // the chart model's slots and list numbers.
+    const TChartView& View() const;
 
 private:
     struct TCast;  // the chart behind the interface

@@ -91,6 +91,24 @@ TEST(Library, JsonIsTheCommandLinesDocument)
     }
 }
 
+// The reading model is the chart cast: the values the command line's document
+// gives for batch-golden.txt's first line, and the birth as the chart's
+// centre tells it.
+TEST(Library, ViewReadsTheChartCast)
+{
+    const Chart chart = Cast(OrderOf({{1984, 2, 2}, 1, std::nullopt}, Gender::Male));
+    const TChartView& view = chart.View();
+    EXPECT_EQ(view.Bureau, 6);
+    EXPECT_TRUE(view.YangYear);
+    EXPECT_EQ(view.LifePalace, Branch::Yin);
+    EXPECT_EQ(view.BodyPalace, Branch::Yin);
+    ASSERT_TRUE(view.LifeLord);
+    EXPECT_EQ(view.LifeLord->Name, "貪狼");
+    ASSERT_TRUE(view.BirthCaption);
+    ASSERT_FALSE(view.BirthCaption->empty());
+    EXPECT_NE(view.BirthCaption->front().find("1984"), std::string::npos) << view.BirthCaption->front();
+}
+
 TEST(Library, EveryDateTakenIsCheckedWithOneErrorType)
 {
     struct Case {

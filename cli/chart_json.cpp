@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 
 #include "cli/birth_time_json.h"
 #include "core/chart_order.h"
+#include "core/chart_view.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/partner_overlay.h"
@@ -69,211 +71,90 @@ std::string_view Shown(std::string_view name, TScript script, std::string& buffe
     return buffer;
 }
 
-// {"layer":..,"kind":..,"mark":..} of the transformation the marker `slot`
-// holds, for a star of grade `bright`.
-void AppendTransform(std::uint8_t slot, char bright, TScript script, std::string& out)
+// {"layer":..,"kind":..,"mark":..} of a transformation of layer 1..7 and
+// kind 0..3 on a star of grade `bright`.
+void AppendTransform(std::size_t layer, std::size_t kind, char bright, TScript script, std::string& out)
 {
-    const TMarkerKind kind = MarkerKindOf(slot).value_or(TMarkerKind{});
     std::string shown;
     JsonWriter w(out);
     w.BeginObject();
-    w.Member("layer", LayerKeys[static_cast<std::size_t>(kind.Layer)]);
-    w.Member("kind", Shown(TransKind[static_cast<std::size_t>(kind.Kind)], script, shown));
+    w.Member("layer", LayerKeys[layer]);
+    w.Member("kind", Shown(TransKind[kind], script, shown));
     MarkMember(w, bright);
     w.EndObject();
     w.Finish();
 }
 
-// The transformation of every marker slot for every grade. This table and
-// the palace tables below are made on first use: a command that writes no
-// chart JSON, or that fails early, does not pay for them at start-up.
+// Every transformation by layer, kind and grade. This table and the palace
+// tables below are made on first use: a command that writes no chart JSON,
+// or that fails early, does not pay for them at start-up.
 const auto& TransformJson(TScript script)
 {
     return InScriptTable(script, [](TScript s) {
-        std::array<std::array<std::string, Grades.size()>, TransCount> t;
-        for (int m = 0; m < TransCount; ++m)
-            for (std::size_t g = 0; g < Grades.size(); ++g)
-                AppendTransform(static_cast<std::uint8_t>(FirstMarkerSlot + m), Grades[g], s,
-                                t[static_cast<std::size_t>(m)][g]);
+        std::array<std::array<std::array<std::string, Grades.size()>, TransKind.size()>, LayerCount + 1> t;
+        for (std::size_t layer = 1; layer <= LayerCount; ++layer)
+            for (std::size_t kind = 0; kind < TransKind.size(); ++kind)
+                for (std::size_t g = 0; g < Grades.size(); ++g)
+                    AppendTransform(layer, kind, Grades[g], s, t[layer][kind][g]);
         return t;
     });
 }
 
-// The JSON text of the stars and transformations, kept by one thread from
-// chart to chart. A slot holds the same star name from chart to chart nearly
-// always, so the text last made for every slot is written again while the
-// name is unchanged: a batch then writes stars as copies of ready pieces.
-// The pieces lie one after another in one buffer and each slot's record is
-// small, so that the hundred or more stars of a chart are found in few cache
-// lines.
-class StarPieces {
+std::string_view TransformPiece(const TViewTransform& t, TScript script)
+{
+    return TransformJson(script)[static_cast<std::size_t>(LayerNumber(t.Layer))][static_cast<std::size_t>(t.Kind)]
+                                [GradeIndex(MarkChar(t.Mark))];
+}
+
+// "name":"..","standardName":".." of a star's name in the script of the
+// pieces: the name without padding, and its standard Traditional spelling
+// where that differs. Programs join on the Traditional name, so every name
+// that the script writes otherwise carries it. The Traditional members are
+// the view's own; those of another script are converted once per thread
+// and kept, since a batch meets the same few hundred names in chart after
+// chart.
+class NamePieces {
 public:
-    explicit StarPieces(TScript script) : script_(script) {}
+    explicit NamePieces(TScript script) : script_(script) {}
 
-    // "name":"..","standardName":".." of the star in `slot`: its name as the
-    // chart holds it, without padding, in the script of the pieces, and its
-    // standard Traditional spelling where that differs.
-    std::string_view NameMembers(const TChart& c, std::uint8_t slot)
+    TScript Script() const { return script_; }
+
+    // The members of `name` written at `p`; returns the position after them.
+    char* Append(JsonWriter& w, char* p, const TViewName& name)
     {
-        Slot& k = Current(c, slot);
-        if (!k.Made) {
-            scratch_.clear();
-            AppendNameMembers(c.Stars[slot].Name, script_, scratch_);
-            return scratch_;
+        if (script_ == TScript::Traditional) {
+            p = w.Append(p, R"("name":")");
+            p = w.Append(p, name.Name);
+            p = w.Append(p, '"');
+            if (name.StandardName) {
+                p = w.Append(p, R"(,"standardName":")");
+                p = w.Append(p, *name.StandardName);
+                p = w.Append(p, '"');
+            }
+            return p;
         }
-        return Piece(k.Members);
-    }
-
-    // The star in `slot` as the opening of an object with its name and mark,
-    // left open for its transforms: {"name":"..","mark":".."
-    std::string_view Open(const TChart& c, std::uint8_t slot)
-    {
-        Slot& k = Current(c, slot);
-        const char bright = c.Stars[slot].Bright;
-        const std::size_t grade = GradeIndex(bright);
-        // Not kept: a name too long to keep, or a grade the chart does not give.
-        const bool keep = k.Made && grade != NoGrade;
-        if (keep && k.Open[grade].Size() != 0) return Piece(k.Open[grade]);
-        if (!k.Made) {
-            members_.clear();
-            AppendNameMembers(c.Stars[slot].Name, script_, members_);
-        }
-        scratch_.clear();
-        JsonWriter o(scratch_);
-        o.BeginObject();
-        o.RawMembers(k.Made ? Piece(k.Members) : std::string_view(members_));
-        MarkMember(o, bright);
-        o.Finish();
-        if (!keep || scratch_.size() > MaxPieceBytes) return scratch_;
-        k.Open[grade] = Keep(scratch_);
-        return Piece(k.Open[grade]);
-    }
-
-    // The transformation held by the marker `slot`, as a complete object:
-    // its layer, kind and the grade of the star it follows. These depend on
-    // the marker and the grade alone, so they are made once for the program.
-    std::string_view Transform(const TChart& c, std::uint8_t slot)
-    {
-        const char bright = c.Stars[slot].Bright;
-        const std::size_t grade = GradeIndex(bright);
-        if (IsMarkerSlot(slot) && grade != NoGrade)
-            return TransformJson(script_)[static_cast<std::size_t>(slot - FirstMarkerSlot)][grade];
-        scratch_.clear();
-        AppendTransform(slot, bright, script_, scratch_);
-        return scratch_;
+        return w.Append(p, Converted(name.Name));
     }
 
 private:
-    // A piece's place in text_ in one word: where it begins (the upper 24
-    // bits) and its size (the lower 8); 0 for one not made.
-    struct Span {
-        std::uint32_t Packed = 0;
-        std::size_t Begin() const { return Packed >> 8; }
-        std::size_t Size() const { return Packed & 0xFF; }
-    };
-    static constexpr std::size_t KeptNameBytes = 24;
-    // One cache line per slot.
-    struct alignas(64) Slot {
-        std::array<char, KeptNameBytes> Name{};  // the chart's name the pieces were made for
-        std::uint8_t NameSize = 0;
-        bool Made = false;                     // the pieces are for Name
-        Span Members;                          // "name":..
-        std::array<Span, Grades.size()> Open;  // {"name":..,"mark":".." by grade
-    };
-    static_assert(sizeof(Slot) == 64);
-    // The longest piece kept; a longer one is written each time it is needed.
-    static constexpr std::size_t MaxPieceBytes = 0xFF;
-    // What an opening adds to the name members: {  and ,"mark":"X"
-    static constexpr std::size_t MaxMarkBytes = 1 + 11;
-    // Past this the pieces are made anew, so that slots named differently
-    // in chart after chart cannot grow the buffer: the pieces of every slot
-    // with a few grades each take some thirty kilobytes.
-    static constexpr std::size_t MaxTextBytes = 96 * 1024;
-
-    static void AppendNameMembers(std::string_view chartName, TScript script, std::string& out)
+    std::string_view Converted(const std::string& name)
     {
-        JsonWriter w(out);
-        const std::string_view name = TrimmedStarName(chartName);
-        if (script == TScript::Traditional) {
-            w.Member("name", name);
-            std::string common;
-            if (CommonSpelling(name, common)) w.Member("standardName", common);
-        } else {
-            // Programs join on the Traditional name, so every name that
-            // the script writes otherwise carries it.
-            const std::string shown = InScript(name, script);
-            const std::string standard = StandardSpelling(name);
-            w.Member("name", shown);
-            if (standard != shown) w.Member("standardName", standard);
-        }
+        if (const auto at = kept_.find(name); at != kept_.end()) return at->second;
+        // A bound on what is kept, against a stream of names never met before.
+        if (kept_.size() >= MaxKept) kept_.clear();
+        std::string members;
+        JsonWriter w(members);
+        const std::string shown = InScript(name, script_);
+        const std::string standard = StandardSpelling(name);
+        w.Member("name", shown);
+        if (standard != shown) w.Member("standardName", standard);
         w.Finish();
+        return kept_.emplace(name, std::move(members)).first->second;
     }
 
-    std::string_view Piece(Span s) const { return std::string_view(text_.data() + s.Begin(), s.Size()); }
-    // Keeps `piece` (1 to MaxPieceBytes bytes) in text_.
-    Span Keep(std::string_view piece)
-    {
-        if (text_.capacity() < MaxTextBytes) text_.reserve(MaxTextBytes);
-        if (text_.size() + piece.size() > MaxTextBytes) {
-            text_.clear();
-            for (Slot& k : slots_) k = Slot{};
-        }
-        const Span s{static_cast<std::uint32_t>(text_.size() << 8 | piece.size())};
-        text_.append(piece);
-        return s;
-    }
-
-    // The first `n` bytes of `a` and `b` (n <= KeptNameBytes) are the same;
-    // star names are a few CJK characters, compared here by whole words.
-    static bool SameBytes(const char* a, const char* b, std::size_t n)
-    {
-        const auto word8 = [](const char* p) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            return v;
-        };
-        const auto word4 = [](const char* p) {
-            std::uint32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        };
-        if (n >= 8) {
-            const bool tail = word8(a + n - 8) == word8(b + n - 8);
-            if (n <= 16) return tail && word8(a) == word8(b);
-            return tail && word8(a) == word8(b) && word8(a + 8) == word8(b + 8);
-        }
-        if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-
-    // The record of `slot`, made anew when the chart names the slot
-    // differently; Made stays false for a name too long to keep.
-    Slot& Current(const TChart& c, std::uint8_t slot)
-    {
-        Slot& k = slots_[slot];
-        const TStarName& name = c.Stars[slot].Name;
-        if (k.Made && name.size() == k.NameSize && SameBytes(name.data(), k.Name.data(), k.NameSize)) return k;
-        k = Slot{};
-        if (name.size() > KeptNameBytes) return k;
-        // The name's pieces are made before the slot records it, so that a
-        // failure leaves the slot unmade.
-        scratch_.clear();
-        AppendNameMembers(name, script_, scratch_);
-        if (scratch_.size() > MaxPieceBytes - MaxMarkBytes) return k;
-        k.Members = Keep(scratch_);
-        std::memcpy(k.Name.data(), name.data(), name.size());
-        k.NameSize = static_cast<std::uint8_t>(name.size());
-        k.Made = true;
-        return k;
-    }
-
+    static constexpr std::size_t MaxKept = 4096;
     TScript script_;
-    std::array<Slot, StarSlotCount + 1> slots_{};
-    std::string text_;
-    std::string scratch_;
-    std::string members_;
+    std::unordered_map<std::string, std::string> kept_;
 };
 
 // The opening of each palace, by branch and stem: "子":{"stem":"甲","names":{
@@ -367,117 +248,119 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.EndObject();
 }
 
-void LordMember(JsonWriter& w, StarPieces& pieces, std::string_view key, const TChart& c, std::uint8_t slot)
+void LordMember(JsonWriter& w, NamePieces& names, std::string_view key, const TViewName& lord)
 {
     w.Key(key);
     w.BeginObject();
-    w.RawMembers(pieces.NameMembers(c, slot));
+    char* p = w.Position();
+    p = names.Append(w, p, lord);
+    w.SetPosition(p, true);
     w.EndObject();
 }
 
-void WriteChartValues(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c)
+void WriteChartValues(JsonWriter& w, NamePieces& names, const TChartView& v)
 {
-    const bool heaven = !r.IsDiPan;
-    const bool projected = heaven && r.PType >= PTypeDecade;
     w.Key("chart");
     w.BeginObject();
-    w.Member("bureau", c.Bureau);
-    w.Member("yangYear", c.YangYear);
-    w.NameMember("lifePalace", BranchName(c.PalacePos[1][1]));
-    w.NameMember("bodyPalace", BranchName(c.BodyPos));
-    if (heaven) {
-        LordMember(w, pieces, "lifeLord", c, c.LifeLord);
-        LordMember(w, pieces, "bodyLord", c, c.BodyLord);
-    }
-    if (projected) {
-        w.Member("age", c.Age);
-        w.NameMember("decadePalace", BranchName(c.PalacePos[2][1]));
-        if (r.PType >= PTypeYear) w.NameMember("minorLimitPalace", BranchName(c.PalacePos[3][1]));
+    w.Member("bureau", v.Bureau);
+    w.Member("yangYear", v.YangYear);
+    w.NameMember("lifePalace", Word(v.LifePalace));
+    w.NameMember("bodyPalace", Word(v.BodyPalace));
+    if (v.LifeLord) LordMember(w, names, "lifeLord", *v.LifeLord);
+    if (v.BodyLord) LordMember(w, names, "bodyLord", *v.BodyLord);
+    if (v.Age) {
+        w.Member("age", *v.Age);
+        w.NameMember("decadePalace", v.DecadePalace ? Word(*v.DecadePalace) : std::string_view());
+        if (v.MinorLimitPalace) w.NameMember("minorLimitPalace", Word(*v.MinorLimitPalace));
     }
     w.EndObject();
 }
 
-// Each star of a list, with the transformation markers that follow it as its
-// transforms, as values of the array being written, from `p` on; returns the
-// position after them. `any`: a value has been written in the array.
-char* WriteStars(JsonWriter& w, char* p, StarPieces& pieces, const TChart& c, const TStarList& list, bool& any)
+// The stars of `stars`, each with its transformations as its transforms, as
+// values of the array being written, from `p` on; returns the position
+// after them.
+char* WriteStars(JsonWriter& w, char* p, NamePieces& names, std::span<const TViewStar> stars)
 {
-    const std::uint8_t* const slots = list.begin();
-    const std::size_t n = list.size();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t markersEnd = i + 1;
-        while (markersEnd < n && IsMarkerSlot(slots[markersEnd])) ++markersEnd;
-        if (any) p = w.Append(p, ',');
-        any = true;
-        p = w.Append(p, pieces.Open(c, slots[i]));
-        if (markersEnd > i + 1) {
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const TViewStar& star = stars[i];
+        if (i > 0) p = w.Append(p, ',');
+        p = w.Append(p, '{');
+        p = names.Append(w, p, star.Name);
+        if (star.Mark != BrightnessMark::None) {
+            p = w.Append(p, R"(,"mark":")");
+            p = w.Append(p, MarkChar(star.Mark));
+            p = w.Append(p, '"');
+        }
+        const std::span<const TViewTransform> transforms = star.Transforms();
+        if (!transforms.empty()) {
             p = w.Append(p, R"(,"transforms":[)");
-            for (std::size_t m = i + 1; m < markersEnd; ++m) {
-                if (m > i + 1) p = w.Append(p, ',');
-                p = w.Append(p, pieces.Transform(c, slots[m]));
+            for (std::size_t m = 0; m < transforms.size(); ++m) {
+                if (m > 0) p = w.Append(p, ',');
+                p = w.Append(p, TransformPiece(transforms[m], names.Script()));
             }
             p = w.Append(p, ']');
         }
         p = w.Append(p, '}');
-        i = markersEnd;
     }
     return p;
 }
 
-void WriteStarLists(JsonWriter& w, StarPieces& pieces, const TChart& c, const TPalace& p)
+// The stars of a palace by the groups readers know them in; a group
+// without stars is left out. The view holds the stars list by list.
+void WriteStarLists(JsonWriter& w, NamePieces& names, const TViewPalace& p)
 {
     w.Key("stars");
     w.BeginObject();
+    const std::span<const TViewStar> stars(p.Stars);
+    std::size_t from = 0;
     for (const TStarListGroup& g : StarListGroups) {
-        bool any = false;
-        for (int l = g.First; l <= g.Last; ++l) any = any || !p.Lists[static_cast<std::size_t>(l)].empty();
-        if (!any) continue;
+        std::size_t to = from;
+        while (to < stars.size() && ListNumber(stars[to].List) <= g.Last) ++to;
+        if (to == from) continue;
         w.Key(g.Key);
         w.BeginArray();
         char* at = w.Position();
-        bool wrote = false;
-        for (int l = g.First; l <= g.Last; ++l)
-            at = WriteStars(w, at, pieces, c, p.Lists[static_cast<std::size_t>(l)], wrote);
-        w.SetPosition(at, wrote);
+        at = WriteStars(w, at, names, stars.subspan(from, to - from));
+        w.SetPosition(at, true);
         w.EndArray();
+        from = to;
     }
     w.EndObject();
 }
 
 // "star":"天同","to":"子" of a transformation: the star and the palace
 // holding it, null for a star the chart does not place.
-void StarAndPalaceMembers(JsonWriter& w, const TFlight& f, TScript script, std::string& buffer)
+void StarAndPalaceMembers(JsonWriter& w, std::string_view starName, std::optional<Branch> to, TScript script,
+                          std::string& buffer)
 {
-    w.NameMember("star", Shown(FlightStarName(f.Star), script, buffer));
+    w.NameMember("star", Shown(starName, script, buffer));
     w.Key("to");
-    if (f.To != 0) w.Name(BranchName(f.To));
+    if (to) w.Name(Word(*to));
     else w.Null();
 }
 
 // The palace stem's four flights; the flights of all the palaces that land
 // in it; the palace-stem 忌 that clash it; its outward and inward 自化; and
 // on a projected chart the layers' 化忌 that clash it.
-void WriteFlights(JsonWriter& w, const TChart& c, const TChartRequest& r, const TChartFlights& flights,
-                  std::uint8_t branch, TScript script)
+void WriteFlights(JsonWriter& w, const TChartView& v, const TViewPalace& p, TScript script)
 {
     std::string kind, star;
-    const auto kindMember = [&](std::uint8_t k) { w.NameMember("kind", Shown(TransKind[k], script, kind)); };
-    const auto starMember = [&](std::uint8_t slot) { w.NameMember("star", Shown(FlightStarName(slot), script, star)); };
+    const auto kindMember = [&](TransformKind k) { w.NameMember("kind", Shown(Word(k), script, kind)); };
+    const auto starMember = [&](std::string_view name) { w.NameMember("star", Shown(name, script, star)); };
     w.Key("flying");
     w.BeginArray();
-    for (const TFlight& f : flights[branch]) {
+    for (const TViewFlight& f : p.Flights) {
         w.BeginObject();
         kindMember(f.Kind);
-        StarAndPalaceMembers(w, f, script, star);
+        StarAndPalaceMembers(w, f.Star, f.To, script, star);
         w.EndObject();
     }
     w.EndArray();
     w.Key("flightsIn");
     w.BeginArray();
-    for (const TFlight& f : FlightsIn(flights, branch)) {
+    for (const TViewFlight& f : p.FlightsIn) {
         w.BeginObject();
-        w.NameMember("from", BranchName(f.From));
+        w.NameMember("from", Word(f.From));
         kindMember(f.Kind);
         starMember(f.Star);
         w.EndObject();
@@ -485,29 +368,29 @@ void WriteFlights(JsonWriter& w, const TChart& c, const TChartRequest& r, const 
     w.EndArray();
     w.Key("clashedBy");
     w.BeginArray();
-    for (const TClash& clash : ClashesOn(flights, branch)) {
+    for (const TViewClash& clash : p.ClashedBy) {
         w.BeginObject();
-        w.NameMember("from", BranchName(clash.From));
-        w.NameMember("via", BranchName(clash.Via));
+        w.NameMember("from", Word(clash.From));
+        w.NameMember("via", Word(clash.Via));
         starMember(clash.Star);
         w.EndObject();
     }
     w.EndArray();
-    if (!r.IsDiPan && r.PType >= PTypeDecade) {
+    if (v.Age) {
         w.Key("layerClashes");
         w.BeginArray();
-        for (const TLayerClash& clash : LayerClashesOn(c, r, branch)) {
+        for (const TViewLayerClash& clash : p.LayerClashes) {
             w.BeginObject();
-            w.NameMember("layer", LayerKeys[clash.Layer]);
+            w.NameMember("layer", LayerKeys[static_cast<std::size_t>(LayerNumber(clash.Layer))]);
             starMember(clash.Star);
-            w.NameMember("via", BranchName(clash.Via));
+            w.NameMember("via", Word(clash.Via));
             w.EndObject();
         }
         w.EndArray();
     }
     w.Key("selfTransforms");
     w.BeginArray();
-    for (const TSelfTransform& self : SelfTransformsOf(flights, branch)) {
+    for (const TViewSelfTransform& self : p.SelfTransforms) {
         w.BeginObject();
         kindMember(self.Kind);
         w.NameMember("direction", TransformDirectionKey[static_cast<std::size_t>(self.Direction)]);
@@ -538,24 +421,21 @@ void WritePartner(JsonWriter& w, const TPartnerOverlay& overlay, TScript script)
     w.EndObject();
 }
 
-void WritePalaces(JsonWriter& w, StarPieces& pieces, const TChartRequest& r, const TChart& c, TScript script,
+void WritePalaces(JsonWriter& w, NamePieces& names, const TChartView& v, TScript script,
                   const std::optional<TPartnerOverlay>& partner)
 {
-    const TChartFlights flights = ChartFlights(c, r);
     w.Key("palaces");
     w.BeginObject();
-    for (int k = 1; k <= 12; ++k) {
-        const TPalace& p = c.Palaces[static_cast<std::size_t>(k)];
-        w.RawOpen(PalaceOpenJson(script)[p.Ji <= 12 ? p.Ji : 0][p.Gon <= 10 ? p.Gon : 0]);
-        for (std::size_t layer = 1; layer <= LayerCount; ++layer) {
-            const std::uint8_t idx = p.PIdx[layer];
-            if (idx >= 1 && idx <= 12) w.RawMembers(PalaceNameJson(script)[layer][idx]);
-        }
+    for (const TViewPalace& p : v.Palaces) {
+        w.RawOpen(PalaceOpenJson(script)[BranchNumber(p.Branch)][StemNumber(p.Stem)]);
+        for (std::size_t layer = 1; layer <= LayerCount; ++layer)
+            if (const std::optional<PalaceRole> role = p.Names[layer - 1])
+                w.RawMembers(PalaceNameJson(script)[layer][static_cast<std::size_t>(*role)]);
         w.EndObject();
-        if (!r.IsDiPan) w.Member("decadeAge", p.DecAge);
-        WriteStarLists(w, pieces, c, p);
-        WriteFlights(w, c, r, flights, static_cast<std::uint8_t>(k), script);
-        if (partner) WritePartnerTags(w, *partner, p.Ji, script);
+        if (p.Decade) w.Member("decadeAge", p.Decade->First);
+        WriteStarLists(w, names, p);
+        WriteFlights(w, v, p, script);
+        if (partner) WritePartnerTags(w, *partner, BranchNumber(p.Branch), script);
         w.EndObject();
     }
     w.EndObject();
@@ -595,7 +475,9 @@ void WriteTransformsMember(JsonWriter& w, std::string_view key, const TPalaceFli
     for (const TFlight& f : transforms) {
         w.Key(Shown(TransKind[f.Kind], script, kind));
         w.BeginObject();
-        StarAndPalaceMembers(w, f, script, star);
+        StarAndPalaceMembers(w, FlightStarName(f.Star),
+                             f.To >= 1 && f.To <= 12 ? std::optional(static_cast<Branch>(f.To)) : std::nullopt, script,
+                             star);
         w.EndObject();
     }
     w.EndObject();
@@ -622,12 +504,14 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
         WritePartner(w, *partner, job.Script);
     }
     if (job.Fields != JsonFields::Texts) {
-        // The pieces of this thread, kept from chart to chart, one set per
-        // script.
-        thread_local StarPieces traditional(TScript::Traditional), simplified(TScript::Simplified);
-        StarPieces& pieces = job.Script == TScript::Simplified ? simplified : traditional;
-        WriteChartValues(w, pieces, job.Req, chart);
-        WritePalaces(w, pieces, job.Req, chart, job.Script, partner);
+        // The view and the converted names of this thread, kept from chart
+        // to chart.
+        thread_local TChartView view;
+        thread_local NamePieces traditional(TScript::Traditional), simplified(TScript::Simplified);
+        FillChartView(chart, job.Req, view);
+        NamePieces& names = job.Script == TScript::Simplified ? simplified : traditional;
+        WriteChartValues(w, names, view);
+        WritePalaces(w, names, view, job.Script, partner);
     }
     if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();

@@ -30,6 +30,29 @@ void SetName(TViewName& out, std::string_view chartName)
     else out.StandardName.reset();
 }
 
+// The same for the star in `slot`. A slot holds the same name from chart to
+// chart nearly always, so each thread keeps the last name of every slot with
+// its spelling, and looks the spelling up again only for a name it has not
+// kept.
+void SetSlotName(TViewName& out, const TChart& chart, std::uint8_t slot)
+{
+    struct TKept {
+        TStarName Chart;
+        TViewName Read;
+        bool Made = false;
+    };
+    thread_local std::array<TKept, StarSlotCount + 1> kept{};
+    const TStarName& name = chart.Stars[slot].Name;
+    TKept& k = kept[slot];
+    if (!k.Made || k.Chart.view() != name.view()) {
+        SetName(k.Read, name);
+        k.Chart = name;
+        k.Made = true;
+    }
+    out.Name.assign(k.Read.Name);
+    out.StandardName = k.Read.StandardName;
+}
+
 TViewName NameOf(std::string_view chartName)
 {
     TViewName name;
@@ -71,7 +94,7 @@ void AddStars(const TChart& chart, int list, const TStarList& slots, std::vector
             continue;
         }
         TViewStar& s = stars.emplace_back();
-        SetName(s.Name, star.Name);
+        SetSlotName(s.Name, chart, slot);
         s.Kind = KindOfStar(list, slot);
         s.List = viewList;
         s.Layer = static_cast<ChartLayer>(layer);
@@ -80,9 +103,13 @@ void AddStars(const TChart& chart, int list, const TStarList& slots, std::vector
     }
 }
 
+// Room for twice the stars a palace holds in practice (some thirty at
+// most, on an hour chart).
+constexpr std::size_t ReservedStars = 64;
+
 TViewFlight ViewFlight(const TFlight& f, std::uint8_t from)
 {
-    return TViewFlight{BranchOf(from), KindOf(f.Kind), std::string(FlightStarName(f.Star)), PlacedBranch(f.To)};
+    return TViewFlight{BranchOf(from), KindOf(f.Kind), FlightStarName(f.Star), PlacedBranch(f.To)};
 }
 
 void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFlights& flights, std::uint8_t b,
@@ -99,6 +126,13 @@ void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFligh
     v.Decade = req.IsDiPan ? std::optional<TAgeSpan>() : TAgeSpan{p.DecAge, p.DecAge + 9};
     v.BodyPalace = chart.BodyPos == b;
 
+    // Room for as many as a palace takes, so that a view filled again for
+    // chart after chart keeps its storage.
+    v.Stars.reserve(ReservedStars);
+    v.FlightsIn.reserve(TFlightsIn::Capacity);
+    v.ClashedBy.reserve(TClashes::Capacity);
+    v.LayerClashes.reserve(TLayerClashes::Capacity);
+    v.SelfTransforms.reserve(TSelfTransforms::Capacity);
     v.Stars.clear();
     for (int list = 1; list <= ListCount; ++list)
         AddStars(chart, list, p.Lists[static_cast<std::size_t>(list)], v.Stars);
@@ -108,18 +142,18 @@ void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFligh
     for (const TFlight& f : FlightsIn(flights, b)) v.FlightsIn.push_back(ViewFlight(f, f.From));
     v.ClashedBy.clear();
     for (const TClash& c : ClashesOn(flights, b))
-        v.ClashedBy.push_back(TViewClash{BranchOf(c.From), BranchOf(c.Via), std::string(FlightStarName(c.Star))});
+        v.ClashedBy.push_back(TViewClash{BranchOf(c.From), BranchOf(c.Via), FlightStarName(c.Star)});
     v.LayerClashes.clear();
     for (const TLayerClash& c : LayerClashesOn(chart, req, b))
         v.LayerClashes.push_back(
-            TViewLayerClash{static_cast<ChartLayer>(c.Layer), std::string(FlightStarName(c.Star)), BranchOf(c.Via)});
+            TViewLayerClash{static_cast<ChartLayer>(c.Layer), FlightStarName(c.Star), BranchOf(c.Via)});
     v.SelfTransforms.clear();
     for (const TSelfTransform& s : SelfTransformsOf(flights, b))
         v.SelfTransforms.push_back(TViewSelfTransform{KindOf(s.Kind),
                                                       s.Direction == TransformDirection::Outward
                                                           ? SelfTransformDirection::Outward
                                                           : SelfTransformDirection::Inward,
-                                                      std::string(FlightStarName(s.Star)), BranchOf(s.From)});
+                                                      FlightStarName(s.Star), BranchOf(s.From)});
 }
 
 }  // namespace

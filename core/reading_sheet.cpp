@@ -6,6 +6,7 @@
 
 #include "core/chart_rules.h"
 #include "core/chart_types.h"
+#include "core/chart_view.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/script.h"
@@ -106,35 +107,30 @@ void RulesSection(std::string& s, const TChartRequest& req)
     }
 }
 
-// A transformation marker behind its star: "化祿#" for the natal layer,
-// "年忌" for a projected one, with its mark.
-std::string MarkerWords(const TChart& chart, std::uint8_t slot)
+// A transformation behind its star: "化祿#" for the natal layer, "年忌" for
+// a projected one, with its mark.
+std::string TransformWords(const TViewTransform& t)
 {
-    const TMarkerKind kind = MarkerKindOf(slot).value_or(TMarkerKind{});
-    std::string s(kind.Layer <= 1 ? std::string_view("化") : LayerChar[static_cast<std::size_t>(kind.Layer)]);
-    s += TransKind[static_cast<std::size_t>(kind.Kind)];
-    if (chart.Stars[slot].Bright != ' ') s += chart.Stars[slot].Bright;
+    std::string s(t.Layer == ChartLayer::Natal ? std::string_view("化") : LayerChar[LayerNumber(t.Layer)]);
+    s += Word(t.Kind);
+    if (t.Mark != BrightnessMark::None) s += MarkChar(t.Mark);
     return s;
 }
 
-// The stars of lists first..last, each as `name mark〔transformations〕`
-// in a code span, so that a mark is not read as Markdown.
-std::vector<std::string> StarWords(const TChart& chart, const TPalace& palace, int first, int last)
+// The stars of a group, each as `name mark〔transformations〕` in a code
+// span, so that a mark is not read as Markdown.
+std::vector<std::string> StarWords(const TViewPalace& palace, const TStarListGroup& group)
 {
     std::vector<std::string> stars;
-    for (int l = first; l <= last; ++l) {
-        const TStarList& list = palace.Lists[static_cast<std::size_t>(l)];
-        for (std::size_t i = 0; i < list.size();) {
-            const TStar& star = chart.Stars[list[i]];
-            std::string words = "`" + std::string(TrimmedStarName(star.Name));
-            if (star.Bright != ' ') words += star.Bright;
-            std::size_t m = i + 1;
-            for (; m < list.size() && IsMarkerSlot(list[m]); ++m)
-                words += (m == i + 1 ? "〔" : " ") + MarkerWords(chart, list[m]);
-            if (m > i + 1) words += "〕";
-            stars.push_back(words + "`");
-            i = m;
-        }
+    for (const TViewStar& star : palace.Stars) {
+        if (ListNumber(star.List) < group.First || ListNumber(star.List) > group.Last) continue;
+        std::string words = "`" + star.Name.Name;
+        if (star.Mark != BrightnessMark::None) words += MarkChar(star.Mark);
+        const auto transforms = star.Transforms();
+        for (std::size_t m = 0; m < transforms.size(); ++m)
+            words += (m == 0 ? "〔" : " ") + TransformWords(transforms[m]);
+        if (!transforms.empty()) words += "〕";
+        stars.push_back(words + "`");
     }
     return stars;
 }
@@ -148,28 +144,26 @@ std::string_view RelationWord(std::uint8_t branch, std::uint8_t select)
     return branch == related[1] ? " 對宮" : " 三合";
 }
 
-void PalaceSection(std::string& s, const TChart& chart, const TChartRequest& req, const TChartFlights& flights,
-                   std::uint8_t branch, std::uint8_t select)
+void PalaceSection(std::string& s, const TChart& chart, const TChartView& view, const TChartRequest& req,
+                   const TChartFlights& flights, std::uint8_t branch, std::uint8_t select)
 {
-    const TPalace& p = chart.Palaces[branch];
     s += "\n## ";
     s += BranchWord(branch);
     s += "宮";
     s += RelationWord(branch, select);
     s += '\n';
 
+    const TViewPalace& palace = view.PalaceAt(static_cast<Branch>(branch));
     std::vector<std::string> names;
     for (std::size_t layer = 1; layer <= LayerCount; ++layer)
-        if (p.PIdx[layer] >= 1 && p.PIdx[layer] <= 12)
-            names.push_back(std::string(LayerWord[layer]) + " " + std::string(PalaceName[p.PIdx[layer]]));
+        if (const std::optional<PalaceRole> role = palace.Names[layer - 1])
+            names.push_back(std::string(LayerWord[layer]) + " " + std::string(Word(*role)));
     Line(s, "宮名", names);
-    Line(s, "宮干", GonName[p.Gon <= 10 ? p.Gon : 0]);
-    if (!req.IsDiPan) Line(s, "大限歲數", std::to_string(p.DecAge) + "-" + std::to_string(p.DecAge + 9));
-    for (const TStarListGroup& group : StarListGroups) {
-        bool any = false;
-        for (int l = group.First; l <= group.Last; ++l) any = any || !p.Lists[static_cast<std::size_t>(l)].empty();
-        if (any) Line(s, group.Word, StarWords(chart, p, group.First, group.Last));
-    }
+    Line(s, "宮干", Word(palace.Stem));
+    if (palace.Decade)
+        Line(s, "大限歲數", std::to_string(palace.Decade->First) + "-" + std::to_string(palace.Decade->Last));
+    for (const TStarListGroup& group : StarListGroups)
+        if (const std::vector<std::string> stars = StarWords(palace, group); !stars.empty()) Line(s, group.Word, stars);
 
     std::vector<std::string> words;
     for (const TFlight& f : flights[branch]) words.push_back(FlightWords(chart, f));
@@ -241,12 +235,14 @@ std::string ReadingSheet(const TChart& chart, const TChartRequest& req, const TS
     if (options.Partner) sheet += PartnerSection(*options.Partner, options.Birth.Person, options.PartnerName, script);
 
     std::string palaces;
+    const TChartView view = BuildChartView(chart, req);
     const TChartFlights flights = ChartFlights(chart, req);
     const std::uint8_t select = options.Select <= 12 ? options.Select : 0;
     if (select != 0) {
-        for (const std::uint8_t b : SanFangSiZheng(select)) PalaceSection(palaces, chart, req, flights, b, select);
+        for (const std::uint8_t b : SanFangSiZheng(select))
+            PalaceSection(palaces, chart, view, req, flights, b, select);
     } else {
-        for (std::uint8_t b = 1; b <= 12; ++b) PalaceSection(palaces, chart, req, flights, b, 0);
+        for (std::uint8_t b = 1; b <= 12; ++b) PalaceSection(palaces, chart, view, req, flights, b, 0);
     }
     sheet += InScript(palaces, script);
     return sheet;

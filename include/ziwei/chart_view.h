@@ -115,11 +115,14 @@ struct TViewStar {
     std::span<const TViewTransform> Transforms() const { return {TransformSlots.data(), TransformCount}; }
 };
 
+// The transformed stars of the flights below are named by the program's own
+// tables of names, which last as long as the program.
+
 // A palace stem's transformation flying to the palace that holds its star.
 struct TViewFlight {
     Branch From = Branch::Zi;  // the palace whose stem transforms
     TransformKind Kind = TransformKind::Lu;
-    std::string Star;          // the transformed star's name
+    std::string_view Star;     // the transformed star's name
     std::optional<Branch> To;  // the palace holding the star; none where the chart does not place it
 };
 
@@ -128,13 +131,13 @@ struct TViewFlight {
 struct TViewClash {
     Branch From = Branch::Zi;
     Branch Via = Branch::Zi;
-    std::string Star;
+    std::string_view Star;
 };
 
 // A projected layer's 化忌, landing in Via and clashing the palace opposite.
 struct TViewLayerClash {
     ChartLayer Layer = ChartLayer::Decade;
-    std::string Star;
+    std::string_view Star;
     Branch Via = Branch::Zi;
 };
 
@@ -144,7 +147,7 @@ enum class SelfTransformDirection : std::uint8_t { Outward, Inward };
 struct TViewSelfTransform {
     TransformKind Kind = TransformKind::Lu;
     SelfTransformDirection Direction = SelfTransformDirection::Outward;
-    std::string Star;
+    std::string_view Star;
     Branch From = Branch::Zi;  // the palace itself, or the one opposite
 };
 

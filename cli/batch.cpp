@@ -228,7 +228,7 @@ public:
                 outcome = LineOutcome::Skipped;
                 return;
             }
-            if (job->AllHoursDate) {
+            if (job->AllHours) {
                 const auto rows = CompareJobHours(*job);
                 AppendJsonLine(out, [&](JsonWriter& w) { WriteHoursJson(w, rows, job->Id); });
                 return;

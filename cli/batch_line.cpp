@@ -106,8 +106,7 @@ ChartJob BuildAllHoursJob(const ChartOptions& o, std::string_view id)
     ChartOptions early = o;
     early.Hour = "早子";
     ChartJob job = BuildChartJob(early, OutputFormat::Json);
-    const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    job.AllHoursDate = TEnteredDate{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap};
+    job.AllHours = true;
     job.Id = id;
     return job;
 }

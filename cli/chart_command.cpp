@@ -10,9 +10,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <variant>
 
 #include <CLI/CLI.hpp>
 
@@ -24,6 +26,7 @@
 #include "core/birth_caption.h"
 #include "core/calendar.h"
 #include "core/chart_files.h"
+#include "core/chart_order.h"
 #include "core/chart_types.h"
 #include "core/date_entry.h"
 #include "core/engine.h"
@@ -81,18 +84,14 @@ void CheckClockOptions(const ChartOptions& o, const ClockOptionNames& n)
                              ": it describes a clock time");
 }
 
-// The period and clock-time record of a filled moment, or the refusal as a
-// UsageError naming the option at fault.
-void TakeFilled(TFillResult result, std::string_view dateOption, std::string_view hourOption,
-                const ClockOptionNames& clock, std::uint8_t& hourItem, std::optional<TBirthTime>& time)
+// Throws the refusal of a moment as a UsageError naming the option at
+// fault: the clock option of a clock time's fault, the hour option of a
+// period's, the date option of any other.
+[[noreturn]] void ThrowMomentRefusal(const TMomentRefusal& no, std::string_view dateOption, std::string_view hourOption,
+                                     const ClockOptionNames& clock)
 {
-    if (auto* no = std::get_if<TMomentRefusal>(&result)) {
-        if (no->Part == MomentPart::Clock) ThrowClockRefusal(*no, clock);
-        throw UsageError(std::string(no->Part == MomentPart::Hour ? hourOption : dateOption) + ": " + no->Message);
-    }
-    auto& filled = std::get<TFilledMoment>(result);
-    hourItem = filled.HourItem;
-    time = std::move(filled.Time);
+    if (no.Part == MomentPart::Clock) ThrowClockRefusal(no, clock);
+    throw UsageError(std::string(no.Part == MomentPart::Hour ? hourOption : dateOption) + ": " + no.Message);
 }
 
 // The typed values of one set of birth options.
@@ -118,15 +117,8 @@ BirthOptionText PartnerBirthText(const ChartOptions& o)
             w.Leap,   w.Clock,  {&w.Transformations, &w.LeapMonth, &w.LateZi}};
 }
 
-// A filled birth: the request's birth fields and what filling recorded.
-struct FilledBirth {
-    std::uint8_t HourItem = 0;
-    std::optional<TBirthTime> Time;
-    std::string PersonName;
-    bool Lunar = false;
-};
-
-FilledBirth StoreBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t, TChartRequest& req)
+// The birth as typed: its date and its period or clock time.
+TMoment TypedBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t)
 {
     const DateParts d = ParseDateParts(t.Birth, n.Birth, FullDateForm);
     TMoment birth{{d.Yr, d.Mth, d.Day, t.Lunar, t.Leap}, 0, std::nullopt};
@@ -136,10 +128,7 @@ FilledBirth StoreBirth(const ChartOptions& o, const BirthOptionSet& n, const Bir
                          "hours, or --hour all in a --batch line");
     if (o.Given(n.Clock.Clock)) birth.Clock = ClockEntryOf(t.Clock, n.Clock);
     else birth.HourItem = HourOption(o, n.Hour, t.Hour, n.HourItem, t.HourItem);
-    FilledBirth f;
-    f.Lunar = t.Lunar;
-    TakeFilled(FillBirth(birth, req), n.Birth, n.Hour, n.Clock, f.HourItem, f.Time);
-    return f;
+    return birth;
 }
 
 // The birth options that a stored person replaces, by their place in a
@@ -148,29 +137,54 @@ constexpr std::array<std::string_view BirthOptionSet::*, 6> PersonReplaces{
     &BirthOptionSet::Birth, &BirthOptionSet::Lunar,    &BirthOptionSet::Leap,
     &BirthOptionSet::Hour,  &BirthOptionSet::HourItem, &BirthOptionSet::Gender};
 
-// The birth and gender of the person named by the set's person option,
-// filled into the request as the birth wizard fills an entered birth, with
-// the person's own rule choices over `rules`.
-FilledBirth StorePersonBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t,
-                             const TChartRules& rules, TChartRequest& req)
+// The stored person of a set's person option, when one is given.
+struct PersonRead {
+    std::int64_t Id = 0;
+    std::string Name;
+};
+
+// The birth of an order from one set of birth options: the stored person's
+// birth as entered, gender and own rule choices over the order's rules (as
+// its plate takes them), or the birth typed (its gender is read first).
+std::optional<PersonRead> ReadBirth(const ChartOptions& o, const BirthOptionSet& n, const BirthOptionText& t,
+                                    TChartOrder& order)
 {
+    if (!o.Given(n.Person)) {
+        order.Birth = TypedBirth(o, n, t);
+        return std::nullopt;
+    }
     const std::int64_t id = ParsePersonId(t.Person, n.Person);
     store::PeopleBook book(o.Given("--db") ? store::LocateBook(o.Db) : store::LocateBook(), store::IfMissing::Refuse);
     const store::TPerson person = FindPerson(book, id);
-    auto filled = FillBirth(store::MomentOf(person.Birth), req);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
-        // A damaged time-zone database is the system's fault, not the person's: status 1.
-        if (IsSystemFault(*no)) throw std::runtime_error(no->Message);
-        throw UsageError(std::string(n.Person) + " " + std::to_string(id) + ": " + no->Message);
+    order.Birth = store::MomentOf(person.Birth);
+    order.Gender = person.IsFemale ? Gender::Female : Gender::Male;
+    order.Rules = RulesOnPlate(WithOverrides(order.Rules, person.Rules), order.Plate);
+    return PersonRead{id, person.Name};
+}
+
+// Throws the refusal of an order's birth, naming the stored person or the
+// birth option at fault.
+[[noreturn]] void ThrowBirthRefusal(const TMomentRefusal& no, const BirthOptionSet& n,
+                                    const std::optional<PersonRead>& person)
+{
+    if (!person) ThrowMomentRefusal(no, n.Birth, n.Hour, n.Clock);
+    // A damaged time-zone database is the system's fault, not the person's: status 1.
+    if (IsSystemFault(no)) throw std::runtime_error(no.Message);
+    throw UsageError(std::string(n.Person) + " " + std::to_string(person->Id) + ": " + no.Message);
+}
+
+// Reads the options that come after a birth's, its rules and a target. The
+// order is resolved once they are read, but a mistake in them is told only
+// once the birth stands: the birth is checked first.
+template <class Read>
+std::exception_ptr ReadAfterBirth(Read read)
+{
+    try {
+        read();
+    } catch (const UsageError&) {
+        return std::current_exception();
     }
-    FilledBirth f;
-    f.HourItem = std::get<TFilledMoment>(filled).HourItem;
-    f.Time = std::move(std::get<TFilledMoment>(filled).Time);
-    f.PersonName = person.Name;
-    f.Lunar = person.Birth.Lunar;
-    req.IsFemale = person.IsFemale;
-    req.Rules = WithOverrides(rules, person.Rules);
-    return f;
+    return nullptr;
 }
 
 // The options of one birth set agree with one another: a stored person and
@@ -230,43 +244,42 @@ bool PartnerGiven(const ChartOptions& o)
 
 // The partner of a 合盤: a natal chart under the chart's own rules, save those
 // the partner's person or --with- rule options choose.
-PartnerBirth StorePartner(const ChartOptions& o, const TChartRules& ownRules)
+PartnerBirth ResolvePartner(const ChartOptions& o, const TChartRules& ownRules)
 {
     const BirthOptionSet& n = PartnerBirthOptions;
     const BirthOptionText t = PartnerBirthText(o);
     CheckBirthOptions(o, n, t);
+    TChartOrder order;
+    order.Rules = ownRules;
+    if (!o.Given(n.Person)) order.Gender = ParseGender(t.Gender, n.Gender);
     PartnerBirth p;
-    p.Req.PType = PTypeNatal;
-    p.Req.Rules = ownRules;
-    if (o.Given(n.Person)) {
-        p.Name = StorePersonBirth(o, n, t, ownRules, p.Req).PersonName;
-    } else {
-        p.Req.IsFemale = ParseIsFemale(t.Gender, n.Gender);
-        StoreBirth(o, n, t, p.Req);
-    }
-    ApplyBirthRuleOptions(o, n, t, p.Req.Rules);
-    if (const std::string problem = RequestProblem(p.Req); !problem.empty())
-        throw UsageError(std::string(o.Given(n.Person) ? n.Person : n.Birth) + ": " + problem);
+    const std::optional<PersonRead> person = ReadBirth(o, n, t, order);
+    if (person) p.Name = person->Name;
+    const std::exception_ptr later = ReadAfterBirth([&] { ApplyBirthRuleOptions(o, n, t, order.Rules); });
+    TResolveResult resolved = Resolve(order);
+    const auto* no = std::get_if<TOrderRefusal>(&resolved);
+    if (no && no->Part == OrderPart::Birth) ThrowBirthRefusal(*no->Moment, n, person);
+    if (later) std::rethrow_exception(later);
+    if (no) throw UsageError(std::string(person ? n.Person : n.Birth) + ": " + no->Message);
+    p.Req = std::get<TResolvedOrder>(std::move(resolved)).Request;
     return p;
 }
 
-// Fills the target of a projected chart from --target and, for an hour
+// The target of a projected chart as typed: --target and, for an hour
 // chart, its hour or clock time.
-void StoreTarget(const ChartOptions& o, ChartJob& job)
+TMoment TypedTarget(const ChartOptions& o, ChartKind kind)
 {
-    const int pType = job.Req.PType;
     const DateParts d = ParseDateParts(o.Target, "--target", YearForm | YearMonthForm | FullDateForm);
-    if (pType == PTypeMonth && !o.TargetLunar && d.Count == 2)
+    if (kind == ChartKind::Month && !o.TargetLunar && d.Count == 2)
         throw UsageError("--target " + d.Text +
                          " is a month: a month chart takes a Gregorian date Y-M-D "
                          "(its lunar month is used) or a lunar month Y-M with --target-lunar");
     TMoment target{{d.Yr, d.Mth, d.Day, o.TargetLunar, o.TargetLeap}, 0, std::nullopt};
-    if (pType == PTypeHour) {
+    if (kind == ChartKind::Hour) {
         if (o.Given("--target-clock")) target.Clock = ClockEntryOf(o.TargetClock, TargetClockNames);
         else target.HourItem = HourOption(o, "--target-hour", o.TargetHour, "--target-hour-item", o.TargetHourItem);
     }
-    TakeFilled(FillTarget(target, job.Req), "--target", "--target-hour", TargetClockNames, job.TargetHourItem,
-               job.TargetTime);
+    return target;
 }
 
 // The target options must match the chart type: none for the earth plate and
@@ -495,18 +508,16 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
     CheckBirthOptions(o, OwnBirthOptions, OwnBirthText(o));
 
     ChartJob job;
-    TChartRequest& r = job.Req;
-    if (!person) r.IsFemale = ParseIsFemale(o.Gender);
-    r.IsDiPan = o.Given("--plate") && ParseIsEarthPlate(o.Plate);
-    if (r.IsDiPan) {
-        // The earth plate is a natal chart: natal is the one type it takes.
-        if (o.Given("--type") && ParseChartType(o.Type) != PTypeNatal)
-            throw UsageError("--plate earth takes no --type " + o.Type +
-                             ": the earth plate is a natal chart only (give --type natal or no --type)");
-        r.PType = PTypeEarth;
-    } else {
-        r.PType = o.Given("--type") ? ParseChartType(o.Type) : PTypeNatal;
-    }
+    TChartOrder& order = job.Order;
+    if (!person) order.Gender = ParseGender(o.Gender);
+    if (o.Given("--plate")) order.Plate = ParsePlate(o.Plate);
+    const bool earth = order.Plate == Plate::Earth;
+    if (o.Given("--type")) order.Kind = ParseChartKind(o.Type);
+    // The earth plate is a natal chart: natal is the one type it takes.
+    if (earth && order.Kind != ChartKind::Natal)
+        throw UsageError("--plate earth takes no --type " + o.Type +
+                         ": the earth plate is a natal chart only (give --type natal or no --type)");
+    const int pType = ChartTypeOfKind(order.Kind, order.Plate);
 
     job.Format = o.Given("--format") ? ParseOutputFormat(o.Format) : defaultFormat;
     if (o.Given("--fields")) {
@@ -532,34 +543,46 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
                 "--encoding big5 does not apply to the sheet, which is always UTF-8: use it with text or html");
         job.Encoding = FileEncoding::Utf8;
     }
-    if (o.Given("--script")) job.Script = ParseScript(o.Script);
+    if (o.Given("--script")) order.Script = ParseScript(o.Script);
     // Big5 has no Simplified characters: a Simplified text or HTML file is
     // written in UTF-8 only.
-    if (job.Script == TScript::Simplified && !IsPictureFormat(job.Format) && job.Encoding == FileEncoding::Big5)
+    if (order.Script == TScript::Simplified && !IsPictureFormat(job.Format) && job.Encoding == FileEncoding::Big5)
         throw UsageError(o.Given("--encoding")
                              ? "--script simplified cannot be written in Big5, which has no Simplified characters: "
                                "give --encoding utf-8"
                              : "--script simplified cannot be written in Big5, which has no Simplified characters, "
                                "and a file from --output is Big5 unless told otherwise: give --encoding utf-8");
 
-    CheckTargetOptions(o, r.PType, r.IsDiPan);
-    if (r.IsDiPan)
+    CheckTargetOptions(o, pType, earth);
+    if (earth)
         for (std::size_t k = 0; k < ChartRuleCount; ++k)
             if (o.Given(ChartRuleTable[k].Option))
                 if (std::string problem = EarthPlateRuleProblem(static_cast<ChartRule>(k)); !problem.empty())
                     throw UsageError(problem);
     const BirthOptionText own = OwnBirthText(o);
-    const FilledBirth birth =
-        person ? StorePersonBirth(o, OwnBirthOptions, own, {}, r) : StoreBirth(o, OwnBirthOptions, own, r);
-    job.BirthHourItem = birth.HourItem;
-    job.BirthTime = birth.Time;
-    job.PersonName = birth.PersonName;
-    job.BirthLunar = birth.Lunar;
-    // Rule options given with the call win over the person's own choices.
-    ApplyBirthRuleOptions(o, OwnBirthOptions, own, r.Rules);
-    if (ChartTypeOf(r.PType).TargetPillars > 0) StoreTarget(o, job);
+    const std::optional<PersonRead> stored = ReadBirth(o, OwnBirthOptions, own, order);
+    if (stored) job.PersonName = stored->Name;
+    const std::exception_ptr later = ReadAfterBirth([&] {
+        // Rule options given with the call win over the person's own choices.
+        ApplyBirthRuleOptions(o, OwnBirthOptions, own, order.Rules);
+        if (ChartTypeOf(pType).TargetPillars > 0) order.Target = TypedTarget(o, order.Kind);
+    });
+    TResolveResult resolved = Resolve(order);
+    if (auto* no = std::get_if<TOrderRefusal>(&resolved)) {
+        if (no->Part == OrderPart::Birth) ThrowBirthRefusal(*no->Moment, OwnBirthOptions, stored);
+        if (later) std::rethrow_exception(later);
+        if (no->Part == OrderPart::Target)
+            ThrowMomentRefusal(*no->Moment, "--target", "--target-hour", TargetClockNames);
+        job.ChartRefusal = std::move(no->Message);
+    } else {
+        if (later) std::rethrow_exception(later);
+        TResolvedOrder& r = std::get<TResolvedOrder>(resolved);
+        job.Req = r.Request;
+        job.Birth = std::move(r.Birth);
+        job.Target = std::move(r.Target);
+    }
     if (PartnerGiven(o)) {
-        if (r.IsDiPan)
+        if (earth)
             throw UsageError(
                 "--with-birth and --with-person lay a partner's transformations over a chart: the earth "
                 "plate shows none, give the heaven plate");
@@ -567,14 +590,14 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
             throw UsageError(
                 "--with-birth and --with-person lay a partner over the text, HTML and JSON of a chart; "
                 "--format png, svg and pdf draw the chart alone: give text, html or json");
-        job.Partner = StorePartner(o, r.Rules);
+        job.Partner = ResolvePartner(o, order.Rules);
     }
     return job;
 }
 
 void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
 {
-    if (const std::string problem = RequestProblem(job.Req); !problem.empty()) throw UsageError(problem);
+    if (job.ChartRefusal) throw UsageError(*job.ChartRefusal);
     ComputeChart(job.Req, chart);
     // The sheet is made from the chart alone.
     if (job.Format == OutputFormat::Sheet) return;
@@ -599,7 +622,7 @@ void ComputeChartJob(const ChartJob& job, TChart& chart, TChartTexts& texts)
     // document of the chart's structure alone none of them.
     if (job.Fields != JsonFields::Chart) {
         ComposeChartTexts(chart, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
-        ConvertChartTexts(texts, job.Script);
+        ConvertChartTexts(texts, job.Order.Script);
     }
 }
 
@@ -607,11 +630,15 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
 {
     switch (job.Format) {
     case OutputFormat::Json: AppendJsonLine(out, [&](JsonWriter& w) { WriteChartJson(w, job, chart, texts); }); break;
-    case OutputFormat::Text: out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Script); break;
-    case OutputFormat::Html: out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Script); break;
+    case OutputFormat::Text:
+        out += ChartFileBytes(texts, job.Req, ChartFormat::Text, job.Encoding, job.Order.Script);
+        break;
+    case OutputFormat::Html:
+        out += ChartFileBytes(texts, job.Req, ChartFormat::Html, job.Encoding, job.Order.Script);
+        break;
     case OutputFormat::Sheet: {
         TSheetOptions options;
-        options.Birth = {job.PersonName, job.BirthLunar, job.BirthTime, job.Script};
+        options.Birth = {job.PersonName, job.Order.Birth.Date.Lunar, job.Birth.Time, job.Order.Script};
         options.Select = PalaceBranch(chart, job.Select);
         if (job.Partner) {
             options.Partner = OverlayPartner(chart, job.Partner->Req);
@@ -634,9 +661,10 @@ void AppendChartOutput(const ChartJob& job, const TChart& chart, const TChartTex
     case OutputFormat::Png:
     case OutputFormat::Svg:
     case OutputFormat::Pdf:
-        out += DrawChartPicture(job.Format, job.Dpi, PalaceBranch(chart, job.Select), job.Req, chart, texts,
-                                BirthCaptionLines(job.Req, {job.PersonName, job.BirthLunar, job.BirthTime, job.Script}),
-                                job.Script);
+        out += DrawChartPicture(
+            job.Format, job.Dpi, PalaceBranch(chart, job.Select), job.Req, chart, texts,
+            BirthCaptionLines(job.Req, {job.PersonName, job.Order.Birth.Date.Lunar, job.Birth.Time, job.Order.Script}),
+            job.Order.Script);
         break;
     }
 }
@@ -647,7 +675,7 @@ void RunChartCommand(const ChartOptions& o, StdoutSink& out)
     if (job.Format != OutputFormat::Json) {
         // Text, HTML and pictures do not show how a clock time became its
         // period, so a time near a period's edge is noted on standard error.
-        for (const auto& [time, whose] : {std::pair{&job.BirthTime, "birth"}, {&job.TargetTime, "target"}})
+        for (const auto& [time, whose] : {std::pair{&job.Birth.Time, "birth"}, {&job.Target.Time, "target"}})
             if (*time) std::fputs(NearBoundaryNote(**time, whose).c_str(), stderr);
     }
     // The chart model is large (twelve palaces of twelve fixed-size lists), so

@@ -17,6 +17,7 @@
 #include "cli/rule_options.h"
 #include "cli/stdout_sink.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_texts.h"
 #include "core/moment.h"
 #include "core/palace_relations.h"
@@ -139,29 +140,32 @@ struct PartnerBirth {
     std::string Name;  // the stored person's name with --with-person; empty otherwise
 };
 
-// One chart to compute and write: the filled request and the output choices.
+// One chart to compute and write: the order the options give, the engine's
+// request it resolves to, and the output choices.
 struct ChartJob {
+    TChartOrder Order;
     TChartRequest Req;
-    std::uint8_t BirthHourItem = 0;                   // 1 early 子 .. 12 亥, 13 late 子
-    std::uint8_t TargetHourItem = 0;                  // 0 unless an hour chart
-    std::optional<TBirthTime> BirthTime, TargetTime;  // set when given as clock times
-    std::string PersonName;                           // the stored person's name with --person
-    bool BirthLunar = false;                          // the birth date was given as a lunar date
+    // How the birth and the target became their periods (the hour item, 0
+    // unless an hour chart's target, and a clock time's derivation).
+    TFilledMoment Birth, Target;
+    // Why the engine refuses the resolved request, told when the chart is
+    // computed, once every option of the call has been checked.
+    std::optional<std::string> ChartRefusal;
+    std::string PersonName;  // the stored person's name with --person
     OutputFormat Format = OutputFormat::Text;
     JsonFields Fields = JsonFields::All;
     FileEncoding Encoding = FileEncoding::Utf8;
-    TScript Script = TScript::Traditional;  // the script of the chart's names and texts
-    std::string Output;                     // empty: standard output
-    int Dpi = 0;                            // resolution of a PNG picture
-    std::string Id;                         // a batch line's request id, echoed in its answer; empty: none
-    bool BatchLine = false;                 // the job answers a batch line, whose answer is one JSON line
+    std::string Output;      // empty: standard output
+    int Dpi = 0;             // resolution of a PNG picture
+    std::string Id;          // a batch line's request id, echoed in its answer; empty: none
+    bool BatchLine = false;  // the job answers a batch line, whose answer is one JSON line
     // The palace a picture shows selected, or that a sheet holds with its
     // 三方四正; empty for none.
     TPalaceRef Select;
     std::optional<PartnerBirth> Partner;  // a partner laid over the chart; none for a chart alone
-    // A batch line's --hour all: the birth date whose thirteen periods are
-    // compared in place of one chart.
-    std::optional<TEnteredDate> AllHoursDate;
+    // A batch line's --hour all: the thirteen periods of the order's birth
+    // date are compared in place of one chart.
+    bool AllHours = false;
 };
 
 // The hour option's value that asks for all thirteen periods.

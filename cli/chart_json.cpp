@@ -223,18 +223,18 @@ void WriteMoment(JsonWriter& w, const TGJRec& yr, const TGJRec& mth, const TGJRe
 
 void WriteRequest(JsonWriter& w, const ChartJob& job)
 {
+    const TChartOrder& order = job.Order;
     const TChartRequest& r = job.Req;
     w.Key("request");
     w.BeginObject();
     w.Key("birth");
-    WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, job.BirthHourItem);
-    w.NameMember("gender", r.IsFemale ? "female" : "male");
-    w.NameMember("plate", r.IsDiPan ? "earth" : "heaven");
-    // The earth plate computes the natal layer only.
-    w.NameMember("type", ChartKindName(ChartKindOfType(r.PType)));
-    if (r.PType >= PTypeDecade) {
+    WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, job.Birth.HourItem);
+    w.NameMember("gender", order.Gender == Gender::Female ? "female" : "male");
+    w.NameMember("plate", order.Plate == Plate::Earth ? "earth" : "heaven");
+    w.NameMember("type", ChartKindName(order.Kind));
+    if (order.Kind != ChartKind::Natal) {
         w.Key("target");
-        WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);
+        WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.Target.HourItem);
     }
     w.Key("rules");
     w.BeginObject();
@@ -244,7 +244,7 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     }
     w.EndObject();
     // The script is named when it is not the chart's own Traditional.
-    if (job.Script != TScript::Traditional) w.NameMember("script", ScriptName(job.Script));
+    if (order.Script != TScript::Traditional) w.NameMember("script", ScriptName(order.Script));
     w.EndObject();
 }
 
@@ -490,18 +490,18 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
     if (!job.Id.empty()) w.Member("id", job.Id);
     WriteRequest(w, job);
     // A clock time is recorded only where one was given.
-    if (job.BirthTime) {
+    if (job.Birth.Time) {
         w.Key("birthTime");
-        WriteBirthTimeJson(w, *job.BirthTime);
+        WriteBirthTimeJson(w, *job.Birth.Time);
     }
-    if (job.TargetTime) {
+    if (job.Target.Time) {
         w.Key("targetTime");
-        WriteBirthTimeJson(w, *job.TargetTime);
+        WriteBirthTimeJson(w, *job.Target.Time);
     }
     std::optional<TPartnerOverlay> partner;
     if (job.Partner) {
         partner = OverlayPartner(chart, job.Partner->Req);
-        WritePartner(w, *partner, job.Script);
+        WritePartner(w, *partner, job.Order.Script);
     }
     if (job.Fields != JsonFields::Texts) {
         // The view and the converted names of this thread, kept from chart
@@ -509,9 +509,9 @@ void WriteChartJson(JsonWriter& w, const ChartJob& job, const TChart& chart, con
         thread_local TChartView view;
         thread_local NamePieces traditional(TScript::Traditional), simplified(TScript::Simplified);
         FillChartView(chart, job.Req, view);
-        NamePieces& names = job.Script == TScript::Simplified ? simplified : traditional;
+        NamePieces& names = job.Order.Script == TScript::Simplified ? simplified : traditional;
         WriteChartValues(w, names, view);
-        WritePalaces(w, names, view, job.Script, partner);
+        WritePalaces(w, names, view, job.Order.Script, partner);
     }
     if (job.Fields != JsonFields::Chart) WriteTexts(w, texts);
     w.EndObject();

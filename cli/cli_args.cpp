@@ -164,24 +164,24 @@ std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option)
                      " is not a period number: give 1-13 (1 early 子, 2 丑 .. 12 亥, 13 late 子)");
 }
 
-bool ParseIsFemale(std::string_view text, std::string_view option)
+Gender ParseGender(std::string_view text, std::string_view option)
 {
-    if (EqualsIgnoringCase(text, "female") || EqualsIgnoringCase(text, "f") || text == "女") return true;
-    if (EqualsIgnoringCase(text, "male") || EqualsIgnoringCase(text, "m") || text == "男") return false;
+    if (EqualsIgnoringCase(text, "female") || EqualsIgnoringCase(text, "f") || text == "女") return Gender::Female;
+    if (EqualsIgnoringCase(text, "male") || EqualsIgnoringCase(text, "m") || text == "男") return Gender::Male;
     throw UsageError(std::string(option) + " " + Quoted(text) +
                      " is not valid: give male or female (also m, f, 男, 女)");
 }
 
-bool ParseIsEarthPlate(std::string_view text)
+Plate ParsePlate(std::string_view text)
 {
-    if (EqualsIgnoringCase(text, "earth")) return true;
-    if (EqualsIgnoringCase(text, "heaven")) return false;
+    if (EqualsIgnoringCase(text, "earth")) return Plate::Earth;
+    if (EqualsIgnoringCase(text, "heaven")) return Plate::Heaven;
     throw UsageError("--plate " + Quoted(text) + " is not valid: give heaven or earth");
 }
 
-int ParseChartType(std::string_view text)
+ChartKind ParseChartKind(std::string_view text)
 {
-    if (const auto t = ChartTypeByName(text)) return *t;
+    if (const auto kind = ChartKindByName(text)) return *kind;
     throw UsageError("--type " + Quoted(text) + " is not valid: give natal, decade, year, month, day or hour");
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/chart_files.h"
+#include "core/chart_order.h"
 #include "core/date_entry.h"
 #include "core/entry_words.h"
 
@@ -60,13 +61,13 @@ TDateAnswer CompleteTypedDate(const DateParts& d, bool lunar, bool leap, std::st
 std::uint8_t ParseHour(std::string_view text, std::string_view option, std::string_view itemOption);
 // An hour item given as its number 1..13.
 std::uint8_t ParseHourItemNumber(std::string_view text, std::string_view option);
-// true for a woman (female, f, 女), false for a man (male, m, 男); `option`
-// names the option in the message.
-bool ParseIsFemale(std::string_view text, std::string_view option = "--gender");
-// true for the earth plate (earth), false for the heaven plate (heaven).
-bool ParseIsEarthPlate(std::string_view text);
-// PType 1..6 of a heaven-plate chart type name (natal .. hour).
-int ParseChartType(std::string_view text);
+// A gender: female (f, 女) or male (m, 男); `option` names the option in the
+// message.
+Gender ParseGender(std::string_view text, std::string_view option = "--gender");
+// A plate: heaven or earth.
+Plate ParsePlate(std::string_view text);
+// A chart kind by its name: natal, decade, year, month, day or hour.
+ChartKind ParseChartKind(std::string_view text);
 // The name of a heaven-plate chart type, PType 1..6.
 std::string_view ChartTypeName(int pType);
 

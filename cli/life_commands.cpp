@@ -113,9 +113,9 @@ void RunTimelineCommand(const TimelineOptions& o, StdoutSink& out)
 {
     const LifeFormat format = o.Format.empty() ? LifeFormat::Text : ParseLifeFormat(o.Format);
     const ChartJob job = BuildChartJob(o.Chart);
-    if (job.Req.IsDiPan)
+    if (job.Order.Plate == Plate::Earth)
         throw UsageError("--plate earth has no decades or years to lay out: a timeline is of the heaven plate");
-    if (const std::string p = RequestProblem(job.Req); !p.empty()) throw UsageError(p);
+    if (job.ChartRefusal) throw UsageError(*job.ChartRefusal);
     const TYearSpan whole = TimelineYears(job.Req);
     TYearSpan span = whole;
     for (auto [option, text, year] : {std::tuple{"--from", &o.From, &span.First}, {"--to", &o.To, &span.Last}}) {
@@ -156,13 +156,13 @@ void RunHoursCommand(const CLI::App& app, const HoursOptions& o, StdoutSink& out
     if (!given("--gender")) throw UsageError("missing --gender: give male or female");
     if (o.Leap && !o.Lunar) throw UsageError("--leap marks a lunar leap month and needs --lunar");
     const DateParts d = ParseDateParts(o.Birth, "--birth", FullDateForm);
-    const TEnteredDate date{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap};
-    if (const std::string p = EnteredDateProblem(date); !p.empty()) throw UsageError("--birth: " + p);
-    TChartRequest choices;
-    choices.IsFemale = ParseIsFemale(o.Gender);
-    choices.IsDiPan = given("--plate") && ParseIsEarthPlate(o.Plate);
-    ApplyRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi}, given, choices.Rules);
-    const std::array<THourRow, 13> rows = CompareBirthHours(date, choices);
+    TChartOrder order;
+    order.Birth.Date = TEnteredDate{d.Yr, d.Mth, d.Day, o.Lunar, o.Leap};
+    if (const std::string p = EnteredDateProblem(order.Birth.Date); !p.empty()) throw UsageError("--birth: " + p);
+    order.Gender = ParseGender(o.Gender);
+    if (given("--plate")) order.Plate = ParsePlate(o.Plate);
+    ApplyRuleOptions({&o.Transformations, &o.LeapMonth, &o.LateZi}, given, order.Rules);
+    const std::array<THourRow, 13> rows = CompareBirthHours(order);
     std::string& buffer = out.Buffer();
     if (format == LifeFormat::Json) AppendJsonLine(buffer, [&](JsonWriter& w) { WriteHoursJson(w, rows, {}); });
     else AppendTables(format, "十三時辰", {{"各時辰命盤", HourTable(rows)}}, buffer);
@@ -201,9 +201,6 @@ void WriteHoursJson(JsonWriter& w, const std::array<THourRow, 13>& rows, std::st
     w.EndObject();
 }
 
-std::array<THourRow, 13> CompareJobHours(const ChartJob& job)
-{
-    return CompareBirthHours(job.AllHoursDate.value_or(TEnteredDate{}), job.Req);
-}
+std::array<THourRow, 13> CompareJobHours(const ChartJob& job) { return CompareBirthHours(job.Order); }
 
 }  // namespace ziwei::cli

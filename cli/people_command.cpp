@@ -229,7 +229,7 @@ void RunAdd(const CLI::App& cmd, const PeopleOptions& o, StdoutSink& out)
     TPersonEntry p;
     CheckName(o.Name);
     p.Name = o.Name;
-    p.IsFemale = ParseIsFemale(o.Gender);
+    p.IsFemale = ParseGender(o.Gender) == Gender::Female;
     p.Birth = ParseBirthDate(o);
     if (ClockGiven(cmd)) p.Birth.Clock = ParseClockBirth(o, store::MomentOf(p.Birth).Date);
     else p.Birth.HourItem = ParseHourOptions(cmd, o);
@@ -295,7 +295,7 @@ void RunEdit(const CLI::App& cmd, const PeopleOptions& o)
     if (cmd.count("--name") > 0) CheckName(o.Name);
     if (cmd.count("--notes") > 0) CheckNotes(o.Notes);
     // Every value is checked before the book is opened.
-    const bool female = cmd.count("--gender") > 0 && ParseIsFemale(o.Gender);
+    const bool female = cmd.count("--gender") > 0 && ParseGender(o.Gender) == Gender::Female;
     const TBirthEntry date = birth ? ParseBirthDate(o) : TBirthEntry{};
     const int item = HourGiven(cmd) ? ParseHourOptions(cmd, o) : 0;
     TRuleOverrides checkedRules;

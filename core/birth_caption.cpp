@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/calendar.h"
+#include "core/date_entry.h"
 #include "core/entry_words.h"
 #include "core/places.h"
 
@@ -18,21 +19,13 @@ std::string SecondsCaption(int seconds)
     return Two(seconds / 3600) + ":" + Two(seconds % 3600 / 60) + ":" + Two(seconds % 60);
 }
 
-// The hour item of the birth's hour pillar: 子 is early 子 unless its stem is
-// that of late 子 on the birth day.
-int EnteredHourItem(const TChartRequest& req)
-{
-    if (req.B_Hr.Ji != 1) return req.B_Hr.Ji;
-    return req.B_Hr.Gon == HrGon(req.B_Day.Gon, 13) ? 13 : 1;
-}
-
 // The date and time as entered.
 std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
 {
     if (c.Clock) return "陽曆 " + GregorianDateCaption(c.Clock->Entry.Date) + " " + ClockTimeText(c.Clock->Entry.Clock);
     const std::string date = c.EnteredLunar ? "農曆 " + LunarDateCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap)
                                             : "陽曆 " + GregorianDateCaption(req.B_GC);
-    return date + " " + PeriodCaption(EnteredHourItem(req));
+    return date + " " + PeriodCaption(HourItemOf(req.B_Day, req.B_Hr));
 }
 
 // The town taken, by its Chinese name where known and its full label, so that

@@ -63,6 +63,16 @@ std::optional<ChartKind> ChartKindByName(std::string_view name)
     return std::nullopt;
 }
 
+TChartRules RulesOnPlate(TChartRules rules, Plate plate)
+{
+    if (plate != Plate::Earth) return rules;
+    for (std::size_t k = 0; k < ChartRuleCount; ++k) {
+        const auto rule = static_cast<ChartRule>(k);
+        if (!EarthPlateRuleProblem(rule).empty()) SetChoice(rules, rule, ChartRuleTable[k].Default);
+    }
+    return rules;
+}
+
 bool IsSystemFault(const TOrderRefusal& refusal) { return refusal.Moment && IsSystemFault(*refusal.Moment); }
 
 TResolveResult Resolve(const TChartOrder& order)

@@ -35,6 +35,12 @@ std::string_view ChartKindName(ChartKind kind);
 // A kind by its English name (ASCII letter case ignored).
 std::optional<ChartKind> ChartKindByName(std::string_view name);
 
+// The rules an order takes on a plate: the earth plate shows no
+// transformations, so a transformation table chosen for a person's charts in
+// general goes back to the default there, where Resolve would refuse it as
+// an order's own choice.
+TChartRules RulesOnPlate(TChartRules rules, Plate plate);
+
 // Which part of an order a refusal is about.
 enum class OrderPart : std::uint8_t {
     Gender,  // a value that is none of the genders

@@ -103,6 +103,13 @@ void StoreHour(std::uint8_t dayGon, std::uint8_t item, TGJRec& hr)
     hr = TGJRec{HrGon(dayGon, item), ji, ji};
 }
 
+bool IsLateZi(const TGJRec& day, const TGJRec& hr)
+{
+    return hr.Ji == 1 && day.Gon != 0 && hr.Gon == HrGon(day.Gon, 13);
+}
+
+std::uint8_t HourItemOf(const TGJRec& day, const TGJRec& hr) { return IsLateZi(day, hr) ? 13 : hr.Ji; }
+
 bool TargetYearInSpan(const TChartRequest& r) { return r.C_Yr.Num >= r.B_Yr.Num && r.C_Yr.Num - r.B_Yr.Num <= 120; }
 
 bool TargetMonthBeforeBirth(const TChartRequest& r)

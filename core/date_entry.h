@@ -42,6 +42,13 @@ void StoreDate(const TDateAnswer& a, TGJRec& yr, TGJRec& mth, TGJRec& day, bool&
 // The hour step's answer (item 1 = early 子 .. 12 = 亥, 13 = late 子) into the
 // hour pillar, its stem taken from the day stem.
 void StoreHour(std::uint8_t dayGon, std::uint8_t item, TGJRec& hr);
+// Whether an hour pillar is late 子 (23:00-23:59) on the day whose pillar is
+// given: the branch 子 with the stem of the next day's early 子. False when
+// the day's stem is not set.
+bool IsLateZi(const TGJRec& day, const TGJRec& hr);
+// The hour item of an hour pillar on a day, as StoreHour took it: its branch,
+// or 13 for late 子; 0 when no hour is set.
+std::uint8_t HourItemOf(const TGJRec& day, const TGJRec& hr);
 
 // The target checks of the target wizard, on the lunar calendar.
 // The target year lies 0..120 years after the birth year.

@@ -87,13 +87,6 @@ const char* Problem(const TChartRequest& req)
     return TargetOrderProblem(req);
 }
 
-// A birth in late 子 (23:00-23:59): its hour pillar is the 子 period that
-// closes the day, whose stem is that of the next day's early 子.
-bool IsLateZiBirth(const TChartRequest& req)
-{
-    return req.B_Hr.Ji == 1 && req.B_Day.Gon != 0 && req.B_Hr.Gon == HrGon(req.B_Day.Gon, 13);
-}
-
 constexpr const char* LateZiPastCalendar =
     "A late-子 birth charted as the next day's early 子 falls on 2104-01-01, out of range: Gregorian dates run "
     "from 1864-02-08 to 2103-12-31.";
@@ -120,7 +113,7 @@ const TChartRequest* ChartedOrMoved(const TChartRequest& req, TChartRequest& mov
 {
     problem = Problem(req);
     if (problem) return nullptr;
-    if (req.Rules.LateZi != LateZiRule::NextDay || !IsLateZiBirth(req)) return &req;
+    if (req.Rules.LateZi != LateZiRule::NextDay || !IsLateZi(req.B_Day, req.B_Hr)) return &req;
     problem = MoveToNextEarlyZi(req, moved);
     if (!problem) problem = Problem(moved);
     return problem ? nullptr : &moved;

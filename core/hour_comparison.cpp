@@ -38,24 +38,37 @@ std::string BureauName(std::uint8_t bureau)
     return std::string(BureauElement(bureau)) + std::string(MthName[bureau]) + "局";
 }
 
-std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChartRequest& choices)
+std::array<THourRow, 13> CompareBirthHours(const TChartOrder& order)
 {
+    TChartOrder hour = order;
+    hour.Kind = ChartKind::Natal;
+    hour.Target = {};
+    // The rows show no transformations, so a table chosen is not asked of an
+    // earth-plate chart.
+    hour.Rules = RulesOnPlate(order.Rules, order.Plate);
     std::array<THourRow, 13> rows;
     const auto chart = std::make_unique<TChart>();
     for (int item = 1; item <= PeriodCount; ++item) {
-        TChartRequest req;
-        req.IsFemale = choices.IsFemale;
-        req.IsDiPan = choices.IsDiPan;
-        req.PType = choices.IsDiPan ? PTypeEarth : PTypeNatal;
-        req.Rules = choices.Rules;
-        const TFillResult filled = FillBirth(TMoment{date, item, std::nullopt}, req);
-        if (const auto* no = std::get_if<TMomentRefusal>(&filled)) throw ChartRequestError(no->Message);
-        if (const std::string p = RequestProblem(req); !p.empty())
-            throw ChartRequestError(std::string(PeriodName(item)) + ": " + p);
+        hour.Birth = TMoment{order.Birth.Date, item, std::nullopt};
+        const TResolveResult resolved = Resolve(hour);
+        if (const auto* no = std::get_if<TOrderRefusal>(&resolved))
+            throw ChartRequestError(no->Part == OrderPart::Chart ? std::string(PeriodName(item)) + ": " + no->Message
+                                                                 : no->Message);
+        const TChartRequest& req = std::get<TResolvedOrder>(resolved).Request;
         ComputeChart(req, *chart);
         rows[static_cast<std::size_t>(item - 1)] = HourRowOf(item, *chart, req.IsDiPan);
     }
     return rows;
+}
+
+std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChartRequest& choices)
+{
+    TChartOrder order;
+    order.Birth.Date = date;
+    order.Gender = choices.IsFemale ? Gender::Female : Gender::Male;
+    order.Plate = choices.IsDiPan ? Plate::Earth : Plate::Heaven;
+    order.Rules = choices.Rules;
+    return CompareBirthHours(order);
 }
 
 }  // namespace ziwei

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart_order.h"
 #include "core/moment.h"
 #include "core/request.h"
 #include "core/target_steps.h"
@@ -32,10 +33,13 @@ struct THourRow {
 // value.
 std::string BureauName(std::uint8_t bureau);
 
-// The natal charts of `date` at each of the thirteen periods, early 子 first
-// and late 子 last, with the gender, plate and rules of `choices`. The date is
-// filled as a birth with each period in turn; throws ChartRequestError with
-// the reason when the date, or one of its periods, cannot be charted.
+// The natal charts of the order's birth date at each of the thirteen
+// periods, early 子 first and late 子 last, with the order's gender, plate
+// and rules; its period, kind and target are not asked. Each period is
+// resolved as an order of its own; throws ChartRequestError with the reason
+// when the date, or one of its periods, cannot be charted.
+std::array<THourRow, 13> CompareBirthHours(const TChartOrder& order);
+// The same for `date` with the gender, plate and rules of `choices`.
 std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChartRequest& choices);
 
 }  // namespace ziwei

@@ -284,14 +284,14 @@ public:
     std::size_t AddChart(const cli::ChartJob& job, const TChart& c, ShownNames& names)
     {
         const TChartRequest& r = job.Req;
-        const TScript script = job.Script;
+        const TScript script = job.Order.Script;
         auto next = columns_.begin();
         (next++)->AddNumber(DaysSinceEpoch(r.B_GC));
         (next++)->AddNumber(r.B_Yr.Num);
         (next++)->AddNumber(r.B_Mth.Num);
         (next++)->AddNumber(r.B_Leap ? 1 : 0);
         (next++)->AddNumber(r.B_Day.Num);
-        (next++)->AddNumber(job.BirthHourItem);
+        (next++)->AddNumber(job.Birth.HourItem);
         for (const TGJRec* pillar : {&r.B_Yr, &r.B_Mth, &r.B_Day, &r.B_Hr}) AddPillar(*next++, *pillar);
         (next++)->AddNumber(c.Bureau);
         if (c.Bureau >= 2 && c.Bureau <= 6) (next++)->AddDomainName(c.Bureau - 2u);
@@ -360,7 +360,7 @@ public:
     // Adds the rows of a chart; returns how many.
     std::size_t AddChart(const cli::ChartJob& job, const TChart& c, ShownNames& names)
     {
-        const TScript script = job.Script;
+        const TScript script = job.Order.Script;
         std::size_t rows = 0;
         for (std::uint8_t branch = 1; branch <= 12; ++branch) {
             const TPalace& p = c.Palaces[branch];

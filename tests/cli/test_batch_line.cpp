@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/batch_line.h"
 #include "cli_process.h"
 #include "core/big5.h"
+#include "core/chart_order.h"
 #include "core/engine.h"
 
 using namespace ziwei;
@@ -222,6 +224,55 @@ TEST(BatchLine, PlainLineFillsTheOptionsGiven)
     EXPECT_FALSE(o.Given("--leap"));
     EXPECT_FALSE(o.Given("--hour-item"));
     EXPECT_FALSE(o.Given("--no-such-option"));
+}
+
+// A line's words give the order as entered, whichever reader takes them,
+// and its request is the one the order resolves to.
+TEST(BatchLine, WordsGiveTheOrderAsEntered)
+{
+    struct Case {
+        std::string Line;
+        TChartOrder Order;
+    };
+    TChartRules lateZiNextDay;
+    lateZiNextDay.LateZi = LateZiRule::NextDay;
+    const auto moment = [](TEnteredDate date, int hourItem) { return TMoment{date, hourItem, std::nullopt}; };
+    const TMoment none;
+    // clang-format off
+    const Case cases[] = {
+        {"--birth 1984-2-2 --hour 子 --gender male",
+         {moment({1984, 2, 2}, 1), none, ChartKind::Natal, Gender::Male, Plate::Heaven, {}, TScript::Traditional}},
+        {"--birth 1990-5-8 --lunar --leap --hour-item 12 --gender f --type month --target 2023-2 --target-lunar "
+         "--target-leap",
+         {moment({1990, 5, 8, true, true}, 12), moment({2023, 2, 0, true, true}, 0), ChartKind::Month, Gender::Female,
+          Plate::Heaven, {}, TScript::Traditional}},
+        {"--birth 1984-2-2 --hour 夜子 --gender 男 --type hour --target 2013-5-1 --target-hour 午時 --late-zi next-day "
+         "--script simplified",
+         {moment({1984, 2, 2}, 13), moment({2013, 5, 1}, 7), ChartKind::Hour, Gender::Male, Plate::Heaven,
+          lateZiNextDay, TScript::Simplified}},
+        {"--birth 1977-11-30 --hour 辰 --gender f --type decade --target 2001",
+         {moment({1977, 11, 30}, 5), moment({2001}, 0), ChartKind::Decade, Gender::Female, Plate::Heaven, {},
+          TScript::Traditional}},
+        {"--birth 1950-3-3 --hour-item 5 --gender m --plate earth",
+         {moment({1950, 3, 3}, 5), none, ChartKind::Natal, Gender::Male, Plate::Earth, {}, TScript::Traditional}},
+    };
+    // clang-format on
+    BatchLineParser parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TResolveResult resolved = Resolve(c.Order);
+        ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(resolved)) << std::get<TOrderRefusal>(resolved).Message;
+        const TChartRequest& request = std::get<TResolvedOrder>(resolved).Request;
+        for (const std::optional<ChartJob>& job : {parser.Parse(c.Line), parser.ParseWithCli11(c.Line)}) {
+            ASSERT_TRUE(job);
+            EXPECT_TRUE(job->Order == c.Order);
+            EXPECT_EQ(job->Req.B_Hr, request.B_Hr);
+            EXPECT_EQ(job->Req.C_Day, request.C_Day);
+            EXPECT_EQ(job->Req.C_Hr, request.C_Hr);
+            EXPECT_EQ(job->Req.PType, request.PType);
+            EXPECT_EQ(job->Req.Rules, request.Rules);
+        }
+    }
 }
 
 TEST(BatchLine, EachOptionIsRecordedUnderItsOwnName)

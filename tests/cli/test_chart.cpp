@@ -536,6 +536,11 @@ TEST(ChartCommand, RefusesWrongRequests)
         {{"--birth", "1984-6-1", "--hour", "子", "--gender", "m", "--type", "month", "--target", "1984-3",
           "--target-lunar"},
          "before the birth month"},
+        // The birth is checked first, then the rules, then the target.
+        {{"--birth", "1984-2-30", "--hour", "子", "--gender", "m", "--late-zi", "soon"}, "February 1984 has 29 days"},
+        {{"--birth", "1984-2-30", "--hour", "子", "--gender", "m", "--type", "year", "--target", "2013-5"},
+         "February 1984 has 29 days"},
+        {with({"--late-zi", "soon", "--type", "year", "--target", "1983"}), "--late-zi \"soon\" is not valid"},
         {with({"--format", "json", "--encoding", "big5"}), "always UTF-8"},
         {with({"--format", "gif"}), "give text, json, html, sheet, png, svg or pdf"},
         {with({"--fields", "texts"}), "use it with --format json"},

@@ -98,6 +98,27 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
     EXPECT_EQ(Lines(book.Run({"people", "list", "--search", "小明"}).Out).size(), cases.size());
 }
 
+// A person's own school of transformations does not stop an earth-plate
+// chart, which shows no transformations: it charts as the birth alone does,
+// while the person's other choices still apply.
+TEST(PeopleCli, EarthPlateSetsAStoredTransformationTableAside)
+{
+    const Book book;
+    const std::vector<std::string> birth{"--birth", "1968-7-7", "--hour", "夜子", "--gender", "m"};
+    std::vector<std::string> add = birth;
+    add.insert(add.end(), {"--name", "王小明", "--transformations", "zhongzhou", "--late-zi", "next-day"});
+    const std::string id = book.Add(add);
+
+    std::vector<std::string> byOptions{"chart", "--plate", "earth", "--format", "json", "--late-zi", "next-day"};
+    byOptions.insert(byOptions.end(), birth.begin(), birth.end());
+    const ProcessResult expected = RunCli(byOptions);
+    const ProcessResult stored = book.Run({"chart", "--person", id, "--plate", "earth", "--format", "json"});
+    ASSERT_EQ(expected.Status, 0) << expected.Err;
+    ASSERT_EQ(stored.Status, 0) << stored.Err;
+    EXPECT_NE(stored.Out.find("\"lateZi\":\"next-day\""), std::string::npos) << stored.Out;
+    EXPECT_EQ(stored.Out, expected.Out);
+}
+
 // A clock time's longitude is listed with its side, west as west.
 TEST(PeopleCli, ListWritesALongitudeWithItsSide)
 {

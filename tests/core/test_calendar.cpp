@@ -339,3 +339,23 @@ TEST(DateEntry, SteppingDayByDayMatchesCompletingEachDay)
     }
     EXPECT_EQ(days, 87620);
 }
+
+TEST(DateEntry, HourItemIsReadBackFromItsPillar)
+{
+    // Every period stored on every day stem reads back as itself: late 子 by
+    // the next day's stem, early 子 and the other periods by their branch.
+    for (std::uint8_t dayGon = 1; dayGon <= 10; ++dayGon) {
+        const TGJRec day{dayGon, dayGon, 1};
+        for (std::uint8_t item = 1; item <= 13; ++item) {
+            TGJRec hr;
+            StoreHour(dayGon, item, hr);
+            EXPECT_EQ(HourItemOf(day, hr), item) << int(dayGon) << " " << int(item);
+            EXPECT_EQ(IsLateZi(day, hr), item == 13) << int(dayGon) << " " << int(item);
+        }
+    }
+    // Without the day's stem a 子 hour cannot be told late; no hour is item 0.
+    const TGJRec noDay{};
+    EXPECT_FALSE(IsLateZi(noDay, TGJRec{1, 1, 1}));
+    EXPECT_EQ(HourItemOf(noDay, TGJRec{1, 1, 1}), 1);
+    EXPECT_EQ(HourItemOf(TGJRec{1, 1, 1}, TGJRec{}), 0);
+}

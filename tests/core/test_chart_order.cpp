@@ -81,3 +81,25 @@ TEST(ChartOrder, KindsAndChartTypesMapBothWays)
     EXPECT_EQ(ChartTypeOfKind(ChartKind::Natal, Plate::Earth), PTypeEarth);
     EXPECT_EQ(ChartKindByName("earth"), std::nullopt);
 }
+
+TEST(ChartOrder, TheEarthPlateTakesNoTransformationTable)
+{
+    const TChartRules school{TransformationRule::Zhongzhou, LeapMonthRule::Same, LateZiRule::NextDay};
+    TChartRules onEarth = school;
+    onEarth.Transformations = TChartRules{}.Transformations;
+    EXPECT_EQ(RulesOnPlate(school, Plate::Earth), onEarth);
+    EXPECT_EQ(RulesOnPlate(school, Plate::Heaven), school);
+
+    // Chosen for the order itself the table is refused on the earth plate;
+    // taken on that plate the order charts.
+    TChartOrder order;
+    order.Birth = Birth;
+    order.Plate = Plate::Earth;
+    order.Rules = school;
+    ASSERT_TRUE(std::holds_alternative<TOrderRefusal>(Resolve(order)));
+    EXPECT_EQ(std::get<TOrderRefusal>(Resolve(order)).Part, OrderPart::Rules);
+    order.Rules = RulesOnPlate(order.Rules, order.Plate);
+    const TResolveResult taken = Resolve(order);
+    ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(taken)) << std::get<TOrderRefusal>(taken).Message;
+    EXPECT_EQ(std::get<TResolvedOrder>(taken).Request.Rules, onEarth);
+}

@@ -1,7 +1,9 @@
 #include "core/chart_order.h"
 
+#include "core/calendar.h"
 #include "core/chart_types.h"
 #include "core/engine.h"
+#include "core/target_steps.h"
 
 namespace ziwei {
 
@@ -63,16 +65,37 @@ std::optional<ChartKind> ChartKindByName(std::string_view name)
     return std::nullopt;
 }
 
+bool IsLateZiPeriod(std::uint8_t dayGon, const TGJRec& hr)
+{
+    constexpr std::uint8_t lateZi = 13;
+    return hr.Ji == 1 && hr.Gon == HrGon(dayGon, lateZi);
+}
+
+TChartOrder OrderOfRequest(const TChartRequest& req, TScript script)
+{
+    TChartOrder order;
+    order.Birth.Date = TEnteredDate{req.B_Yr.Num, req.B_Mth.Num, req.B_Day.Num, true, req.B_Leap};
+    order.Birth.HourItem = IsLateZiPeriod(req.B_Day.Gon, req.B_Hr) ? 13 : req.B_Hr.Ji;
+    order.Target = HeldTarget(req);
+    order.Kind = ChartKindOfType(req.PType);
+    order.Gender = req.IsFemale ? Gender::Female : Gender::Male;
+    order.Plate = req.IsDiPan ? Plate::Earth : Plate::Heaven;
+    order.Rules = req.Rules;
+    order.Script = script;
+    return order;
+}
+
 bool IsSystemFault(const TOrderRefusal& refusal) { return refusal.Moment && IsSystemFault(*refusal.Moment); }
 
-TResolveResult Resolve(const TChartOrder& order)
+TResolveResult Resolve(const TChartOrder& order, RuleSource rules)
 {
     if (order.Gender != Gender::Male && order.Gender != Gender::Female)
         return Refused(OrderPart::Gender, "gender " + Number(order.Gender) + " is not valid: give male or female");
     if (order.Plate != Plate::Heaven && order.Plate != Plate::Earth)
         return Refused(OrderPart::Plate, "plate " + Number(order.Plate) + " is not valid: give heaven or earth");
     const bool earth = order.Plate == Plate::Earth;
-    if (std::string problem = ChosenRulesProblem(ChosenRules(order.Rules), earth); !problem.empty())
+    if (std::string problem = ChosenRulesProblem(ChosenRules(order.Rules), earth && rules == RuleSource::Chosen);
+        !problem.empty())
         return Refused(OrderPart::Rules, std::move(problem));
     for (const auto& [moment, whose] : {std::pair{&order.Birth, "birth"}, std::pair{&order.Target, "target"}})
         if (std::optional<std::string> problem = ClockChoicesProblem(*moment, whose))

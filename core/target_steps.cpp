@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/calendar.h"
+#include "core/chart_order.h"
 #include "core/chart_types.h"
 #include "core/date_entry.h"
 
@@ -176,10 +177,7 @@ TMoment HeldTarget(const TChartRequest& req)
     if (req.C_Day.Num == 0) return m;
     m.Date.Day = req.C_Day.Num;
     if (req.C_Hr.Ji == 0) return m;
-    m.HourItem = req.C_Hr.Ji;
-    // Late 子 has the 子 branch of early 子 and the stem of the next day's 子.
-    if (req.C_Hr.Ji == 1 && req.C_Hr.Gon == HrGon(req.C_Day.Gon, LateZi) && req.C_Hr.Gon != HrGon(req.C_Day.Gon, 1))
-        m.HourItem = LateZi;
+    m.HourItem = IsLateZiPeriod(req.C_Day.Gon, req.C_Hr) ? LateZi : req.C_Hr.Ji;
     return m;
 }
 

@@ -15,6 +15,7 @@
 #include "core/chart_model.h"
 #include "core/chart_texts.h"
 #include "core/languages.h"
+#include "core/moment.h"
 #include "core/request.h"
 #include "store/people_book.h"
 #include "ui/BirthFormUnit.h"
@@ -141,6 +142,10 @@ public:
 
     // The birth entry's day step was given in the Gregorian calendar.
     bool BirthEnteredGregorian = false;
+    // The birth as entered: the date in the calendar of the wizard's day step
+    // and the period or clock time of its hour step, or the stored person's;
+    // empty while no birth wizard has completed.
+    std::optional<TMoment> EnteredBirth;
     // The stored person whose birth entry the window holds (0: none).
     std::int64_t PersonId = 0;
     std::string PersonName;  // that person's name

@@ -549,6 +549,7 @@ void TMainForm::DisplayPButtonClick()
     // A stored person's name titles the reading-desk windows opened from here.
     if (PersonId != 0) form->Whose = PersonName;
     form->ShowChart(Request, Chart, Texts, TBirthCaption{PersonName, !BirthEnteredGregorian, BirthClock});
+    form->HoldOrder(RequestOrder());
     // The reference is cleared however showing ends; the window goes with `form`.
     struct ShownScope {
         TStarChartForm*& ref;
@@ -623,6 +624,13 @@ std::optional<TCurrentEntry> TMainForm::CurrentEntry() const
     // A wizard that ended early has zeroed the pillar of its step.
     if (MFRGroup->ItemIndex() < 0 || !EnteredBirth) return std::nullopt;
     return TCurrentEntry{store::BirthEntryOf(*EnteredBirth, BirthClock), MFRGroup->ItemIndex() != 0};
+}
+
+TChartOrder TMainForm::RequestOrder() const
+{
+    TChartOrder order = OrderOfRequest(Request, WindowScript());
+    if (EnteredBirth) order.Birth = *EnteredBirth;
+    return order;
 }
 
 bool TMainForm::OpenPerson(const store::TPerson& person)

@@ -13,6 +13,7 @@
 
 #include "core/chart_files.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_texts.h"
 #include "core/languages.h"
 #include "core/moment.h"
@@ -160,6 +161,11 @@ public:
     bool OpenPerson(const store::TPerson& person);
     // The current birth entry and gender, when both are complete.
     std::optional<TCurrentEntry> CurrentEntry() const;
+    // The order of the request: the birth as entered (once a birth wizard
+    // has completed or a person was opened), the target as the target wizard
+    // left it in the request. The chart window and its reading desks cast
+    // from it.
+    TChartOrder RequestOrder() const;
 
     // Shows the birth form; a chart made there opens in a chart window.
     void QuickButtonClick();

@@ -1,7 +1,10 @@
 #include "core/chart_order.h"
 
+#include "core/calendar.h"
 #include "core/chart_types.h"
+#include "core/date_entry.h"
 #include "core/engine.h"
+#include "core/target_steps.h"
 
 namespace ziwei {
 
@@ -73,9 +76,23 @@ TChartRules RulesOnPlate(TChartRules rules, Plate plate)
     return rules;
 }
 
+TChartOrder OrderOfRequest(const TChartRequest& req, TScript script)
+{
+    TChartOrder order;
+    order.Birth.Date = TEnteredDate{req.B_Yr.Num, req.B_Mth.Num, req.B_Day.Num, true, req.B_Leap};
+    order.Birth.HourItem = HourItemOf(req.B_Day, req.B_Hr);
+    order.Target = HeldTarget(req);
+    order.Kind = ChartKindOfType(req.PType);
+    order.Gender = req.IsFemale ? Gender::Female : Gender::Male;
+    order.Plate = req.IsDiPan ? Plate::Earth : Plate::Heaven;
+    order.Rules = req.Rules;
+    order.Script = script;
+    return order;
+}
+
 bool IsSystemFault(const TOrderRefusal& refusal) { return refusal.Moment && IsSystemFault(*refusal.Moment); }
 
-TResolveResult Resolve(const TChartOrder& order)
+TResolveResult Resolve(const TChartOrder& order, RuleSource rules)
 {
     if (order.Gender != Gender::Male && order.Gender != Gender::Female)
         return Refused(OrderPart::Gender, "gender " + Number(order.Gender) + " is not valid: give male or female");
@@ -85,7 +102,8 @@ TResolveResult Resolve(const TChartOrder& order)
         return Refused(OrderPart::Script,
                        "script " + Number(order.Script) + " is not valid: give traditional or simplified");
     const bool earth = order.Plate == Plate::Earth;
-    if (std::string problem = ChosenRulesProblem(ChosenRules(order.Rules), earth); !problem.empty())
+    if (std::string problem = ChosenRulesProblem(ChosenRules(order.Rules), earth && rules == RuleSource::Chosen);
+        !problem.empty())
         return Refused(OrderPart::Rules, std::move(problem));
     for (const auto& [moment, whose] : {std::pair{&order.Birth, "birth"}, std::pair{&order.Target, "target"}})
         if (std::optional<std::string> problem = ClockChoicesProblem(*moment, whose))

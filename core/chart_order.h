@@ -74,10 +74,24 @@ using TResolveResult = std::variant<TResolvedOrder, TOrderRefusal>;
 // time-zone database or a zone's file is missing or damaged.
 bool IsSystemFault(const TOrderRefusal& refusal);
 
+// The order a request stands for, read back as lunar moments: the birth's
+// lunar date and period, and the target's lunar year and, as far as they are
+// set, its month, day and period; the kind, gender, plate and rules as the
+// request has them. For a window given a request alone: resolving the order
+// with its rules as standing choices gives the request again.
+TChartOrder OrderOfRequest(const TChartRequest& req, TScript script);
+
+// Where an order's rules come from. Rules chosen for this one chart may not
+// name a rule that does not bear on the earth plate. The school's standing
+// choices (a window's settings, a stored person's own) are kept in the
+// request as they are on either plate: the earth plate's chart does not read
+// the transformations, but it names the school in force.
+enum class RuleSource : std::uint8_t { Chosen, Standing };
+
 // The engine's request for an order: every value checked, the birth's
 // pillars, the target's pillars as the chart kind needs them, and the rules.
 // The script is not part of the request. Pure apart from reading the
 // time-zone database for a clock time.
-TResolveResult Resolve(const TChartOrder& order);
+TResolveResult Resolve(const TChartOrder& order, RuleSource rules = RuleSource::Chosen);
 
 }  // namespace ziwei

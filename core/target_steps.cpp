@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/calendar.h"
+#include "core/chart_order.h"
 #include "core/chart_types.h"
 #include "core/date_entry.h"
 

@@ -5,7 +5,6 @@
 #include <utility>
 #include <variant>
 
-#include "core/calendar.h"
 #include "core/date_entry.h"
 
 namespace ziwei::store {
@@ -69,36 +68,17 @@ TMoment MomentOf(const TBirthEntry& b)
     return m;
 }
 
-TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock)
+TBirthEntry BirthEntryOf(const TMoment& entered, const std::optional<TBirthTime>& settled)
 {
-    TBirthEntry b;
-    b.Lunar = !gregorian;
-    if (clock) {
-        // The date entered, before the clock time moved it.
-        const TGCDate d = clock->Entry.Date;
-        if (gregorian) {
-            b.Year = d.Yr, b.Month = d.Mth, b.Day = d.Day;
-        } else if (const auto a = CompleteGregorianDate(d)) {
-            b.Year = a->LC.Yr, b.Month = a->LC.Mth, b.Day = a->LC.Day, b.Leap = a->LC.Leap;
-        }
-        b.Clock = TClockBirth{clock->Entry.Clock.Hour, clock->Entry.Clock.Minute, clock->Entry.Place, clock->Zone,
-                              clock->Longitude,        clock->Entry.Solar,        clock->Entry.Dst};
-        return b;
+    const TEnteredDate& d = entered.Date;
+    TBirthEntry b{d.Lunar, d.Yr, d.Mth, d.Day, d.Lunar && d.Leap, entered.HourItem, std::nullopt};
+    if (entered.Clock) {
+        const TClockEntry& c = *entered.Clock;
+        b.HourItem = 0;
+        const std::string& zone = settled ? settled->Zone : c.Zone;
+        const double longitude = settled ? settled->Longitude : c.Longitude.value_or(0);
+        b.Clock = TClockBirth{c.Clock.Hour, c.Clock.Minute, c.Place, zone, longitude, c.Solar, c.Dst};
     }
-    if (gregorian) {
-        b.Year = req.B_GC.Yr;
-        b.Month = req.B_GC.Mth;
-        b.Day = req.B_GC.Day;
-    } else {
-        b.Year = req.B_Yr.Num;
-        b.Month = req.B_Mth.Num;
-        b.Day = req.B_Day.Num;
-        b.Leap = req.B_Leap;
-    }
-    // Early and late 子 share the branch 子; the late period takes the stem
-    // of the next day's 子 period.
-    b.HourItem = req.B_Hr.Ji;
-    if (req.B_Hr.Ji == 1 && req.B_Hr.Gon != HrGon(req.B_Day.Gon, 1)) b.HourItem = 13;
     return b;
 }
 

@@ -60,12 +60,11 @@ std::string BirthProblem(const TBirthEntry& birth);
 // and longitude settled when it was entered.
 TMoment MomentOf(const TBirthEntry& birth);
 
-// The entry the birth wizard made when it left these birth fields in `req`:
-// the date in the calendar its day step used (Gregorian when `gregorian`)
-// and the period of its hour step, or with `clock` the clock time the period
-// was found from (its date is the date entered, before any move). The birth
-// pillars must be complete.
-TBirthEntry BirthEntryOf(const TChartRequest& req, bool gregorian, const std::optional<TBirthTime>& clock = {});
+// The entry of a birth entered as `entered`: its date in the calendar it was
+// entered in, and its period, or its clock time with the zone and longitude
+// that `settled` (the clock time's way to its period, as FillBirth gave it)
+// found for it, so that a later chart does not depend on the list of towns.
+TBirthEntry BirthEntryOf(const TMoment& entered, const std::optional<TBirthTime>& settled);
 
 // "1984-01-01" style text of the entered date (four-digit year, two-digit
 // month and day), as the command line takes it.

@@ -490,32 +490,30 @@ bool TBirthForm::MakeChart()
     };
     if (!birth || !target) return done(false);
 
-    TChartRequest req;
-    req.Rules = WithOverrides(RuleSettings, PersonRules);
-    req.IsFemale = GenderRGroup->ItemIndex() == 1;
-    req.IsDiPan = pType == PTypeEarth;
-    req.PType = pType;
-    TFillResult filledBirth = FillBirth(*birth, req);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filledBirth)) {
-        MarkRefusal(*no, *birth, false);
+    const TChartOrder order{.Birth = *birth,
+                            .Target = *target,
+                            .Kind = ChartKindOfType(pType),
+                            .Gender = GenderRGroup->ItemIndex() == 1 ? Gender::Female : Gender::Male,
+                            .Plate = pType == PTypeEarth ? Plate::Earth : Plate::Heaven,
+                            .Rules = WithOverrides(RuleSettings, PersonRules),
+                            .Script = WindowScript()};
+    TResolveResult resolved = Resolve(order, RuleSource::Standing);
+    if (const auto* no = std::get_if<TOrderRefusal>(&resolved)) {
+        const bool aboutTarget = no->Part == OrderPart::Target;
+        if (no->Moment) MarkRefusal(*no->Moment, aboutTarget ? *target : *birth, aboutTarget);
+        // Everything the fields give has been checked; what the engine would
+        // still refuse is told beside the button.
+        else Mark(TargetFault, TargetEdit, "無法以這些資料排盤");
         return done(false);
     }
-    TFillResult filledTarget = FillTarget(*target, req);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filledTarget)) {
-        MarkRefusal(*no, *target, true);
-        return done(false);
-    }
-    // Everything the fields give has been checked; what the engine would
-    // still refuse is told beside the button.
-    if (const std::string problem = RequestProblem(req); !problem.empty()) {
-        Mark(TargetFault, TargetEdit, "無法以這些資料排盤");
-        return done(false);
-    }
+    TResolvedOrder& made = std::get<TResolvedOrder>(resolved);
+    const TChartRequest& req = made.Request;
     ComputeChart(req, Chart);
     ComposeChartTexts(Chart, req, Texts);
     Request = req;
-    BirthClock = std::move(std::get<TFilledMoment>(filledBirth).Time);
-    TargetClock = std::move(std::get<TFilledMoment>(filledTarget).Time);
+    Order = order;
+    BirthClock = std::move(made.Birth.Time);
+    TargetClock = std::move(made.Target.Time);
     Charted = true;
     Close();
     return true;
@@ -523,7 +521,7 @@ bool TBirthForm::MakeChart()
 
 std::vector<std::string> TBirthForm::CentreLines() const
 {
-    return BirthCaptionLines(Request, {PersonName, LunarBox->isChecked(), BirthClock, WindowScript()});
+    return BirthCaptionLines(Request, {PersonName, Order.Birth.Date.Lunar, BirthClock, Order.Script});
 }
 
 void TBirthForm::SaveToBook()
@@ -544,7 +542,7 @@ void TBirthForm::SaveToBook()
     store::TPersonEntry entry;
     entry.Name = *name;
     entry.IsFemale = GenderRGroup->ItemIndex() == 1;
-    entry.Birth = store::BirthEntryOf(req, !LunarBox->isChecked(), std::get<TFilledMoment>(filled).Time);
+    entry.Birth = store::BirthEntryOf(*birth, std::get<TFilledMoment>(filled).Time);
     try {
         const std::unique_ptr<store::PeopleBook> book = OpenBook();
         const std::int64_t id = book->Add(entry);

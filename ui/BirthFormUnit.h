@@ -21,6 +21,7 @@
 
 #include "core/birth_time.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_rules.h"
 #include "core/chart_texts.h"
 #include "core/moment.h"
@@ -108,6 +109,8 @@ public:
     // The chart the form made: set when Enter or 排盤 computed one (the form
     // has closed then), cleared when the form is shown again.
     bool Charted = false;
+    // The order the chart was made from: the birth and target as typed.
+    TChartOrder Order;
     TChartRequest Request;
     TChart Chart;
     TChartTexts Texts;

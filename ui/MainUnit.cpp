@@ -241,6 +241,15 @@ TMoment HourStepMoment(const TGCDate& gc)
     return m;
 }
 
+// The birth as the wizard entered it: the date of the day step in the
+// calendar it was given in, with the period or clock time of the hour step.
+TMoment DayStepMoment(const TChartRequest& r, bool gregorian, TMoment hourStep)
+{
+    hourStep.Date = gregorian ? TEnteredDate{r.B_GC.Yr, r.B_GC.Mth, r.B_GC.Day, false, false}
+                              : TEnteredDate{r.B_Yr.Num, r.B_Mth.Num, r.B_Day.Num, true, r.B_Leap};
+    return hourStep;
+}
+
 // The two date labels a wizard writes into.
 struct TDateLabels {
     TLabel* Gregorian;
@@ -461,6 +470,7 @@ void TMainForm::ClearForNewBirth()
 void TMainForm::GetBDateButtonClick()
 {
     ClearForNewBirth();
+    EnteredBirth.reset();
     // A birth entered anew is no longer the stored person's.
     ShowPerson(0, "");
     RunBirthWizard();
@@ -539,6 +549,7 @@ void TMainForm::DisplayPButtonClick()
     // A stored person's name titles the reading-desk windows opened from here.
     if (PersonId != 0) form->Whose = PersonName;
     form->ShowChart(Request, Chart, Texts, TBirthCaption{PersonName, !BirthEnteredGregorian, BirthClock});
+    form->HoldOrder(RequestOrder());
     // The reference is cleared however showing ends; the window goes with `form`.
     struct ShownScope {
         TStarChartForm*& ref;
@@ -611,8 +622,15 @@ std::optional<TCurrentEntry> TMainForm::CurrentEntry() const
     for (const TGJRec* p : {&r.B_Yr, &r.B_Mth, &r.B_Day, &r.B_Hr})
         if (!IsComplete(*p)) return std::nullopt;
     // A wizard that ended early has zeroed the pillar of its step.
-    if (MFRGroup->ItemIndex() < 0) return std::nullopt;
-    return TCurrentEntry{store::BirthEntryOf(r, BirthEnteredGregorian, BirthClock), MFRGroup->ItemIndex() != 0};
+    if (MFRGroup->ItemIndex() < 0 || !EnteredBirth) return std::nullopt;
+    return TCurrentEntry{store::BirthEntryOf(*EnteredBirth, BirthClock), MFRGroup->ItemIndex() != 0};
+}
+
+TChartOrder TMainForm::RequestOrder() const
+{
+    TChartOrder order = OrderOfRequest(Request, WindowScript());
+    if (EnteredBirth) order.Birth = *EnteredBirth;
+    return order;
 }
 
 bool TMainForm::OpenPerson(const store::TPerson& person)
@@ -630,6 +648,7 @@ bool TMainForm::OpenPerson(const store::TPerson& person)
     // The completed wizard: the birth fields and both birth labels.
     CopyBirthFields(filled, Request);
     BirthEnteredGregorian = !person.Birth.Lunar;
+    EnteredBirth = moment;
     BirthClock = std::move(std::get<TFilledMoment>(birth).Time);
     WriteBirthLines();
     MFRGroup->SetEnabled(true);
@@ -707,6 +726,7 @@ void TMainForm::OpenBirthFormDesk()
     carrier->Whose = form.PersonName;
     carrier->OpenBook = [this] { return OpenBook(); };
     carrier->ShowChart(form.Request, form.Chart, form.Texts, form.CentreLines());
+    carrier->HoldOrder(form.Order);
     TStarChartForm* desk = carrier->OpenReadingDesk();
     LastChartWindow = desk;
     if (desk == nullptr) return;
@@ -763,11 +783,14 @@ void TMainForm::RunBirthWizard()
             BirthClock.reset();
             const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr, r.B_GC);
             if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
+            // The date as the day step took it, before a clock time moves it.
+            const TMoment entered = DayStepMoment(r, BirthEnteredGregorian, HourStepMoment(r.B_GC));
             auto filled = FillBirth(HourStepMoment(r.B_GC), r);
             if (std::holds_alternative<TMomentRefusal>(filled)) {
                 r.B_Hr = TGJRec{};
                 return labels.Write(HourError);
             }
+            EnteredBirth = entered;
             BirthClock = std::move(std::get<TFilledMoment>(filled).Time);
             WriteBirthLines();
             MFRGroup->SetEnabled(true);

@@ -13,8 +13,10 @@
 
 #include "core/chart_files.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_texts.h"
 #include "core/languages.h"
+#include "core/moment.h"
 #include "core/request.h"
 #include "store/people_book.h"
 #include "ui/BirthFormUnit.h"
@@ -141,6 +143,10 @@ public:
 
     // The birth entry's day step was given in the Gregorian calendar.
     bool BirthEnteredGregorian = false;
+    // The birth as entered: the date in the calendar of the wizard's day step
+    // and the period or clock time of its hour step, or the stored person's;
+    // empty while no birth wizard has completed.
+    std::optional<TMoment> EnteredBirth;
     // The stored person whose birth entry the window holds (0: none).
     std::int64_t PersonId = 0;
     std::string PersonName;  // that person's name
@@ -155,6 +161,11 @@ public:
     bool OpenPerson(const store::TPerson& person);
     // The current birth entry and gender, when both are complete.
     std::optional<TCurrentEntry> CurrentEntry() const;
+    // The order of the request: the birth as entered (once a birth wizard
+    // has completed or a person was opened), the target as the target wizard
+    // left it in the request. The chart window and its reading desks cast
+    // from it.
+    TChartOrder RequestOrder() const;
 
     // Shows the birth form; a chart made there opens in a chart window.
     void QuickButtonClick();

@@ -532,6 +532,7 @@ void TStarChartForm::ShowChart(const TChartRequest& req, const TChart& chart, co
                                const std::vector<std::string>& centreLines)
 {
     request_ = req;
+    order_ = OrderOfRequest(req, WindowScript());
     const TChartCells cells = ChartCellsFor(req.PType);
     SetCaption(cells.Caption);
     ShowTexts(texts);
@@ -683,6 +684,7 @@ TStarChartForm* TStarChartForm::OpenReadingDesk()
     desk->OpenBook = OpenBook;
     if (caption_) desk->ShowChart(request_, *chart_, texts_, *caption_);
     else desk->ShowChart(request_, *chart_, texts_, centreLines_);
+    desk->HoldOrder(order_);
     desk->MakeReadingDesk();
     desk->ChartTabs->setCurrentIndex(1);
     desk->PictureView->SelectPalace(PictureView->SelectedPalace());
@@ -809,6 +811,7 @@ bool TStarChartForm::SwapPartner()
     const TChartRequest before = request_;
     const std::optional<TBirthCaption> beforeCaption = caption_;
     const std::string beforeWhose = Whose;
+    const TChartOrder beforeOrder = order_;
     const TPartnerChoice previous = *partner_;
     TPartnerChoice mine;
     mine.Birth.PType = PTypeNatal;
@@ -816,6 +819,11 @@ bool TStarChartForm::SwapPartner()
     mine.Caption = caption_.value_or(TBirthCaption{Whose, false, std::nullopt, WindowScript()});
     if (mine.Caption.Person.empty()) mine.Caption.Person = Whose;
     CopyBirth(previous.Birth, request_);
+    // The partner's birth, gender and rules, cast for the target held.
+    const TChartOrder partnerOrder = OrderOfRequest(previous.Birth, order_.Script);
+    order_.Birth = partnerOrder.Birth;
+    order_.Gender = partnerOrder.Gender;
+    order_.Rules = partnerOrder.Rules;
     caption_ = previous.Caption;
     Whose = previous.Caption.Person;
     partner_ = mine;
@@ -825,6 +833,7 @@ bool TStarChartForm::SwapPartner()
         return true;
     }
     request_ = before;
+    order_ = beforeOrder;
     caption_ = beforeCaption;
     Whose = beforeWhose;
     partner_ = previous;
@@ -898,17 +907,24 @@ void TStarChartForm::resizeEvent(QResizeEvent* event)
 
 QString TStarChartForm::Recast(const TMoment& target, int pType)
 {
-    TChartRequest r = request_;
-    r.IsDiPan = false;
-    r.PType = pType;
-    const TMoment complete = CompleteTarget(target, pType, r);
+    const TMoment complete = CompleteTarget(target, pType, request_);
     const bool typeChanged = pType != (request_.IsDiPan ? PTypeEarth : request_.PType);
-    const TFillResult filled = FillTarget(TargetForChartType(complete, pType), r);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, complete.Date.Yr, r);
-    if (const std::string problem = RequestProblem(r); !problem.empty()) return ToQString(problem);
+    // The same order, for the target and chart type the desk steps to.
+    TChartOrder order = order_;
+    order.Target = TargetForChartType(complete, pType);
+    order.Kind = ChartKindOfType(pType);
+    order.Plate = Plate::Heaven;
+    TResolveResult resolved = Resolve(order, RuleSource::Standing);
+    if (const auto* no = std::get_if<TOrderRefusal>(&resolved)) {
+        if (no->Part == OrderPart::Target && no->Moment)
+            return TargetRefusalText(*no->Moment, complete.Date.Yr, request_);
+        return ToQString(no->Message);
+    }
+    const TChartRequest r = std::get<TResolvedOrder>(std::move(resolved)).Request;
     ComputeChart(r, *chart_);
     ComposeChartTexts(*chart_, r, texts_);
     request_ = r;
+    order_ = std::move(order);
     held_ = complete;
     if (caption_) centreLines_ = BirthCaptionLines(r, *caption_);
     const TChartCells cells = ChartCellsFor(pType);

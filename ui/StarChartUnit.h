@@ -24,6 +24,7 @@
 
 #include "core/birth_caption.h"
 #include "core/chart_model.h"
+#include "core/chart_order.h"
 #include "core/chart_texts.h"
 #include "core/moment.h"
 #include "core/request.h"
@@ -202,6 +203,13 @@ public:
 
     // The request of the chart shown.
     const TChartRequest& Request() const { return request_; }
+    // The order of the chart shown: the one it was made from when the opener
+    // gave it, else its request read back. A reading desk casts each chart it
+    // steps to from this order with the target (and chart type) changed.
+    const TChartOrder& Order() const { return order_; }
+    // Gives the order the chart shown was resolved from, for the reading
+    // desks opened from this window to cast from.
+    void HoldOrder(const TChartOrder& order) { order_ = order; }
     // The target the reading desk holds: the chart's own, with any finer
     // parts a finer chart type had, for a switch back to it.
     const TMoment& HeldTarget() const { return held_; }
@@ -253,6 +261,7 @@ private:
     void SaveChart();
 
     TChartRequest request_;
+    TChartOrder order_;
     std::unique_ptr<TChart> chart_;
     TChartTexts texts_;
     std::vector<std::string> centreLines_;  // the birth, in the drawn chart's centre

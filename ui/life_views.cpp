@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/birth_caption.h"
+#include "core/chart_order.h"
 #include "core/chart_texts.h"
 #include "core/engine.h"
 #include "core/entry_words.h"
@@ -193,10 +194,14 @@ void THourComparisonForm::changeEvent(QEvent* event)
 
 TStarChartForm* THourComparisonForm::OpenHourDesk(int item)
 {
-    TChartRequest req = choices_;
-    req.PType = req.IsDiPan ? PTypeEarth : PTypeNatal;
-    if (!std::holds_alternative<TFilledMoment>(FillBirth(TMoment{date_, item, std::nullopt}, req))) return nullptr;
-    if (!RequestProblem(req).empty()) return nullptr;
+    const TChartOrder order{.Birth = TMoment{date_, item, std::nullopt},
+                            .Gender = choices_.IsFemale ? Gender::Female : Gender::Male,
+                            .Plate = choices_.IsDiPan ? Plate::Earth : Plate::Heaven,
+                            .Rules = choices_.Rules,
+                            .Script = WindowScript()};
+    const TResolveResult resolved = Resolve(order, RuleSource::Standing);
+    if (!std::holds_alternative<TResolvedOrder>(resolved)) return nullptr;
+    const TChartRequest& req = std::get<TResolvedOrder>(resolved).Request;
     TChart chart;
     TChartTexts texts;
     ComputeChart(req, chart);
@@ -206,6 +211,7 @@ TStarChartForm* THourComparisonForm::OpenHourDesk(int item)
     auto carrier = MakeForm<TStarChartForm>(parentWidget() != nullptr ? parentWidget() : this);
     carrier->Whose = Whose;
     carrier->ShowChart(req, chart, texts, TBirthCaption{Whose, date_.Lunar, std::nullopt, WindowScript()});
+    carrier->HoldOrder(order);
     return carrier->OpenReadingDesk();
 }
 

@@ -6,7 +6,7 @@
 
 #include <variant>
 
-#include "core/engine.h"
+#include "core/chart_order.h"
 #include "store/birth_entry.h"
 #include "ui/translations.h"
 
@@ -96,6 +96,19 @@ void TPartnerForm::keyPressEvent(QKeyEvent* event)
     TForm::keyPressEvent(event);
 }
 
+namespace {
+
+// The natal chart of a partner's birth, by the rules the partner follows.
+TResolveResult ResolvePartner(const TMoment& birth, bool female, const TChartRules& rules)
+{
+    return Resolve(
+        TChartOrder{
+            .Birth = birth, .Gender = female ? Gender::Female : Gender::Male, .Rules = rules, .Script = WindowScript()},
+        RuleSource::Standing);
+}
+
+}  // namespace
+
 std::optional<TPartnerChoice> TPartnerForm::ReadTyped()
 {
     QString text = DateEdit->text().trimmed();
@@ -113,19 +126,15 @@ std::optional<TPartnerChoice> TPartnerForm::ReadTyped()
         FaultLabel->SetCaption("請選擇性別");
         return std::nullopt;
     }
-    TPartnerChoice c;
-    c.Birth.PType = PTypeNatal;
-    c.Birth.Rules = rules_;
-    c.Birth.IsFemale = GenderRGroup->ItemIndex() == 1;
     const TMoment birth{
         {date->Yr, date->Mth, date->Day, LunarBox->isChecked(), false}, PeriodBox->Item(), std::nullopt};
-    const TFillResult filled = FillBirth(birth, c.Birth);
-    if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
+    const TResolveResult resolved = ResolvePartner(birth, GenderRGroup->ItemIndex() == 1, rules_);
+    if (const auto* no = std::get_if<TOrderRefusal>(&resolved)) {
         FaultLabel->setText(ToQString(no->Message));
         return std::nullopt;
     }
-    c.Caption = TBirthCaption{"", LunarBox->isChecked(), std::nullopt, WindowScript()};
-    return c;
+    return TPartnerChoice{std::get<TResolvedOrder>(resolved).Request,
+                          TBirthCaption{"", LunarBox->isChecked(), std::nullopt, WindowScript()}};
 }
 
 bool TPartnerForm::Accept()
@@ -137,23 +146,16 @@ bool TPartnerForm::Accept()
         c = ReadTyped();
     } else {
         const store::TPerson& p = persons_[static_cast<std::size_t>(index - 1)];
-        TPartnerChoice stored;
-        stored.Birth.PType = PTypeNatal;
-        stored.Birth.IsFemale = p.IsFemale;
-        stored.Birth.Rules = WithOverrides(rules_, p.Rules);
-        const TFillResult filled = FillBirth(store::MomentOf(p.Birth), stored.Birth);
-        if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
+        TResolveResult resolved = ResolvePartner(store::MomentOf(p.Birth), p.IsFemale, WithOverrides(rules_, p.Rules));
+        if (const auto* no = std::get_if<TOrderRefusal>(&resolved)) {
             FaultLabel->setText(ToQString(no->Message));
             return false;
         }
-        stored.Caption = TBirthCaption{p.Name, p.Birth.Lunar, std::get<TFilledMoment>(filled).Time, WindowScript()};
-        c = std::move(stored);
+        TResolvedOrder& stored = std::get<TResolvedOrder>(resolved);
+        c = TPartnerChoice{stored.Request,
+                           TBirthCaption{p.Name, p.Birth.Lunar, std::move(stored.Birth.Time), WindowScript()}};
     }
     if (!c) return false;
-    if (const std::string problem = RequestProblem(c->Birth); !problem.empty()) {
-        FaultLabel->setText(ToQString(problem));
-        return false;
-    }
     Chosen = std::move(c);
     Close();
     return true;

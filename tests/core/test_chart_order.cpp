@@ -103,3 +103,69 @@ TEST(ChartOrder, TheEarthPlateTakesNoTransformationTable)
     ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(taken)) << std::get<TOrderRefusal>(taken).Message;
     EXPECT_EQ(std::get<TResolvedOrder>(taken).Request.Rules, onEarth);
 }
+
+// A transformations rule chosen for an earth-plate chart is refused; the same
+// rule as a school's standing choice stays in the request as it is, and a
+// value that is none of the rule's is refused either way.
+TEST(ChartOrder, StandingRulesStayOnTheEarthPlate)
+{
+    TChartOrder order{.Birth = Birth, .Plate = Plate::Earth};
+    SetChoice(order.Rules, ChartRule::Transformations,
+              static_cast<std::uint8_t>(RuleInfo(ChartRule::Transformations).Default + 1));
+
+    const TResolveResult chosen = Resolve(order);
+    ASSERT_TRUE(std::holds_alternative<TOrderRefusal>(chosen));
+    EXPECT_EQ(std::get<TOrderRefusal>(chosen).Part, OrderPart::Rules);
+
+    const TResolveResult standing = Resolve(order, RuleSource::Standing);
+    ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(standing)) << std::get<TOrderRefusal>(standing).Message;
+    EXPECT_EQ(std::get<TResolvedOrder>(standing).Request.Rules, order.Rules);
+    EXPECT_TRUE(std::get<TResolvedOrder>(standing).Request.IsDiPan);
+
+    order.Rules.LateZi = static_cast<LateZiRule>(RuleInfo(ChartRule::LateZi).ValueCount);
+    const TResolveResult bad = Resolve(order, RuleSource::Standing);
+    ASSERT_TRUE(std::holds_alternative<TOrderRefusal>(bad));
+    EXPECT_EQ(std::get<TOrderRefusal>(bad).Part, OrderPart::Rules);
+}
+
+// A request read back as an order resolves to the same request: late 子 and
+// a leap month in the birth, and each part of a target down to late 子.
+TEST(ChartOrder, RequestReadBackResolvesToTheSameRequest)
+{
+    struct Case {
+        const char* What;
+        TChartOrder Order;
+    };
+    const TMoment lateZiLeap{{2023, 2, 1, true, true}, 13, std::nullopt};
+    const Case cases[] = {
+        {"a natal chart of late 子 in a leap month", {.Birth = lateZiLeap, .Gender = Gender::Female}},
+        {"an earth-plate chart", {.Birth = Birth, .Plate = Plate::Earth}},
+        {"a flow-year chart", {.Birth = Birth, .Target = TargetYear, .Kind = ChartKind::Year}},
+        {"a flow-month chart in a leap month",
+         {.Birth = Birth, .Target = {{2023, 2, 0, true, true}, 0, std::nullopt}, .Kind = ChartKind::Month}},
+        {"a flow-hour chart of late 子 from a Gregorian date",
+         {.Birth = lateZiLeap, .Target = {{2030, 5, 17}, 13, std::nullopt}, .Kind = ChartKind::Hour}},
+    };
+    for (const Case& c : cases) {
+        const TResolveResult first = Resolve(c.Order);
+        ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(first)) << c.What;
+        const TChartRequest& req = std::get<TResolvedOrder>(first).Request;
+
+        const TChartOrder back = OrderOfRequest(req, TScript::Simplified);
+        EXPECT_EQ(back.Birth.HourItem, c.Order.Birth.HourItem) << c.What;
+        EXPECT_EQ(back.Kind, c.Order.Kind) << c.What;
+        EXPECT_EQ(back.Script, TScript::Simplified) << c.What;
+        const TResolveResult again = Resolve(back, RuleSource::Standing);
+        ASSERT_TRUE(std::holds_alternative<TResolvedOrder>(again)) << c.What;
+        const TChartRequest& r = std::get<TResolvedOrder>(again).Request;
+        EXPECT_TRUE(r.B_Yr == req.B_Yr && r.B_Mth == req.B_Mth && r.B_Day == req.B_Day && r.B_Hr == req.B_Hr &&
+                    r.B_Leap == req.B_Leap && r.B_GC == req.B_GC && r.B_WkDay == req.B_WkDay)
+            << c.What;
+        EXPECT_TRUE(r.C_Yr == req.C_Yr && r.C_Mth == req.C_Mth && r.C_Day == req.C_Day && r.C_Hr == req.C_Hr &&
+                    r.C_Leap == req.C_Leap && r.C_GC == req.C_GC && r.C_WkDay == req.C_WkDay)
+            << c.What;
+        EXPECT_TRUE(r.PType == req.PType && r.IsFemale == req.IsFemale && r.IsDiPan == req.IsDiPan &&
+                    r.Rules == req.Rules)
+            << c.What;
+    }
+}

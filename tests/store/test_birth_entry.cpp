@@ -140,7 +140,7 @@ TEST(BirthEntry, RequestRoundTrip)
         EXPECT_EQ(filled.B_GC, wizard.B_GC);
         EXPECT_EQ(filled.B_WkDay, wizard.B_WkDay);
 
-        EXPECT_EQ(BirthEntryOf(filled, !b.Lunar), b);
+        EXPECT_EQ(BirthEntryOf(MomentOf(b), std::get<TFilledMoment>(result).Time), b);
     }
 }
 
@@ -153,4 +153,33 @@ TEST(BirthEntry, FoldedNamesIgnoreLetterCase)
     EXPECT_EQ(FoldedName("ΣΩΚΡΑΤΗΣ"), "σωκρατησ");
     EXPECT_EQ(FoldedName("ИВАН"), "иван");
     EXPECT_EQ(FoldedName("ＷＡＮＧ"), "ｗａｎｇ");
+}
+
+// A birth entered as a clock time at a town is kept as entered (the lunar
+// date with its leap mark, the clock reading, the town) with the zone and
+// longitude the town gave, and charts the same period again without the town.
+TEST(BirthEntry, ClockBirthKeepsTheZoneItsTownGave)
+{
+    TMoment entered{{2020, 4, 10, true, true}, 0, TClockEntry{}};
+    entered.Clock->Clock = TClockTime{23, 30};
+    entered.Clock->Place = "Taipei, Taiwan";
+    TChartRequest first;
+    const TFillResult filled = FillBirth(entered, first);
+    ASSERT_TRUE(std::holds_alternative<TFilledMoment>(filled)) << std::get<TMomentRefusal>(filled).Message;
+
+    const TBirthEntry b = BirthEntryOf(entered, std::get<TFilledMoment>(filled).Time);
+    ASSERT_TRUE(b.Clock.has_value());
+    EXPECT_EQ(b, (TBirthEntry{true, 2020, 4, 10, true, 0, b.Clock}));
+    EXPECT_EQ(b.Clock->Zone, "Asia/Taipei");
+    EXPECT_EQ(b.Clock->Place, "Taipei, Taiwan");
+    EXPECT_NEAR(b.Clock->Longitude, 121.5, 0.5);
+    EXPECT_EQ(std::make_pair(b.Clock->Hour, b.Clock->Minute), std::make_pair(23, 30));
+
+    TMoment kept = MomentOf(b);
+    kept.Clock->Place.clear();  // the town list is not consulted again
+    TChartRequest again;
+    ASSERT_TRUE(std::holds_alternative<TFilledMoment>(FillBirth(kept, again)));
+    EXPECT_EQ(again.B_Day, first.B_Day);
+    EXPECT_EQ(again.B_Hr, first.B_Hr);
+    EXPECT_EQ(again.B_GC, first.B_GC);
 }

@@ -245,6 +245,68 @@ private slots:
         QCOMPARE(f.TargetFault->Caption(), std::string());
     }
 
+    // A birth stored from the form and filled into a fresh form orders the
+    // same chart again: the date in its calendar, the leap mark and late 子
+    // come back as they were typed.
+    void storedBirthOrdersTheSameChartAgain()
+    {
+        struct Case {
+            const char* date;
+            bool lunar;
+            bool leap;
+            int item;
+            int gender;
+        };
+        const Case cases[] = {
+            {"1984-02-02", false, false, 13, 0},  // late 子
+            {"2023-02-01", true, true, 1, 1},     // early 子 in a leap month
+            {"2103-12-03", true, false, 13, 1},   // late 子 on the calendar's last day
+        };
+        const TempDir dir;
+        const std::filesystem::path bookPath = dir / "people.sqlite";
+        for (const Case& c : cases) {
+            TBirthForm f(nullptr);
+            f.OpenBook = [&] { return std::make_unique<store::PeopleBook>(bookPath); };
+            f.AskName = [](QWidget&, std::string_view, std::string_view, std::string_view) {
+                return std::optional<std::string>("王小明");
+            };
+            f.DateEdit->setText(QString::fromUtf8(c.date));
+            f.LunarBox->setChecked(c.lunar);
+            f.LeapBox->setChecked(c.leap);
+            f.PeriodBox->SetItem(c.item);
+            f.GenderRGroup->SetItemIndex(c.gender);
+            QVERIFY2(f.MakeChart(), c.date);
+            f.SaveToBook();
+            QVERIFY2(f.PersonId != 0, c.date);
+
+            const std::optional<store::TPerson> stored = store::PeopleBook(bookPath).Find(f.PersonId);
+            QVERIFY(stored.has_value());
+            TBirthForm fresh(nullptr);
+            fresh.FillFrom(*stored);
+            QVERIFY2(fresh.MakeChart(), c.date);
+            QVERIFY2(fresh.Order == f.Order, c.date);
+            QCOMPARE(fresh.Order.Birth.HourItem, c.item);
+            QCOMPARE(fresh.Order.Birth.Date.Leap, c.leap);
+            QCOMPARE(ChartText(fresh), ChartText(f));
+        }
+    }
+
+    // The school's choice of transformations, which the earth plate does not
+    // read, stays with an earth-plate chart, whose drawn chart names the school.
+    void earthPlateKeepsTheSchoolInForce()
+    {
+        TBirthForm f(nullptr);
+        SetChoice(f.RuleSettings, ChartRule::Transformations, 1);
+        f.DateEdit->setText("1984-02-02");
+        f.PeriodBox->SetItem(5);
+        f.GenderRGroup->SetItemIndex(0);
+        f.PlateRGroup->SetItemIndex(1);
+        QVERIFY(f.MakeChart());
+        QVERIFY(f.Request.IsDiPan);
+        QVERIFY(f.Order.Plate == Plate::Earth);
+        QVERIFY(f.Request.Rules == f.RuleSettings);
+    }
+
     // A megabyte pasted into the place field (which keeps what it holds):
     // the mark quotes the start of it, and the form stays on the screen with
     // its button in view.

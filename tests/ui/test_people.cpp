@@ -113,6 +113,8 @@ private slots:
     void storeReopenAndOpenGivesSameChart();
     void openingActsAsACompletedBirthWizard();
     void clockTimeOpensAndStoresAsEntered();
+    void requestOrderHoldsTheBirthAsEntered_data();
+    void requestOrderHoldsTheBirthAsEntered();
     void saveNeedsACompleteEntryAndGender();
     void birthsListedInTheWindowsWords();
     void searchOrderRenameNotesDelete();
@@ -276,6 +278,47 @@ void PeopleWindowTest::clockTimeOpensAndStoresAsEntered()
     QCOMPARE(all.size(), std::size_t{2});
     QCOMPARE(all[1].Name, std::string("陳大文 again"));
     QVERIFY(all[1].Birth == p.Birth);
+}
+
+void PeopleWindowTest::requestOrderHoldsTheBirthAsEntered_data()
+{
+    QTest::addColumn<bool>("gregorian");
+    QTest::newRow("lunar leap month, late 子") << false;
+    QTest::newRow("Gregorian month and day") << true;
+}
+
+// The main window's order holds the birth as the wizard took it (the date in
+// its calendar, late 子 as picked), and resolves to the request computed.
+void PeopleWindowTest::requestOrderHoldsTheBirthAsEntered()
+{
+    QFETCH(bool, gregorian);
+    const std::deque<TStep> birth =
+        gregorian ? std::deque<TStep>{YearStep(1990), GregorianMonthStep(7), DayStep(15, true), HourStep(5)}
+                  : std::deque<TStep>{YearStep(2023), MonthStep(2, true), DayStep(1), HourStep(13)};
+    const TMoment entered = gregorian ? TMoment{{1990, 7, 15, false, false}, 5, std::nullopt}
+                                      : TMoment{{2023, 2, 1, true, true}, 13, std::nullopt};
+    TMainForm f;
+    QVERIFY(RunScript(birth, [&] { Press(f.GetBDateButton); }));
+    Pick(f.MFRGroup, 1);
+    Pick(f.TDRGroup, 0);
+    Pick(f.PTypeRGroup, 5);  // flow hour
+    QVERIFY(EnterTarget(f, TLunarMoment{2030, 1, false, 1, 13}));
+    Press(f.ComputeButton);
+    QCOMPARE(f.CmpResultLabel->Caption(), std::string("推算星盤成功"));
+
+    const TChartOrder order = f.RequestOrder();
+    QVERIFY(order.Birth == entered);
+    QVERIFY(order.Kind == ChartKind::Hour && order.Gender == Gender::Female);
+    QCOMPARE(order.Target.HourItem, 13);
+    const TResolveResult resolved = Resolve(order, RuleSource::Standing);
+    QVERIFY(std::holds_alternative<TResolvedOrder>(resolved));
+    const TChartRequest& r = std::get<TResolvedOrder>(resolved).Request;
+    const TChartRequest& q = f.Request;
+    QVERIFY(r.B_Yr == q.B_Yr && r.B_Mth == q.B_Mth && r.B_Day == q.B_Day && r.B_Hr == q.B_Hr && r.B_Leap == q.B_Leap &&
+            r.B_GC == q.B_GC && r.B_WkDay == q.B_WkDay);
+    QVERIFY(r.C_Yr == q.C_Yr && r.C_Mth == q.C_Mth && r.C_Day == q.C_Day && r.C_Hr == q.C_Hr && r.C_Leap == q.C_Leap &&
+            r.C_GC == q.C_GC && r.C_WkDay == q.C_WkDay);
+    QVERIFY(r.PType == q.PType && r.IsFemale == q.IsFemale && !r.IsDiPan && r.Rules == q.Rules);
 }
 
 void PeopleWindowTest::saveNeedsACompleteEntryAndGender()

@@ -26,6 +26,7 @@
 
 #include "../render/chart_samples.h"
 #include "core/chart_files.h"
+#include "core/chart_order.h"
 #include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/layer_names.h"
@@ -260,6 +261,7 @@ private slots:
     void layersShowAndHideAndTheChoiceIsKept();
     void palacePaneFollowsTheSelectionAndTheSteps();
     void printAndExportAskWhatToDraw();
+    void stepsKeepTheOrderedBirth();
 };
 
 void ReadingDeskTest::selectPalaceWithKeysAndReadItsFour()
@@ -860,6 +862,59 @@ void ReadingDeskTest::printAndExportAskWhatToDraw()
     Key(Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(asked, 3);
     QVERIFY(written.isEmpty());
+}
+
+// A desk opened on a chart made from an order (a clock time at a town in
+// late 子, a target typed as a Gregorian date) casts each step from that
+// order: the birth stays as it was entered, only the target and the chart
+// type change, and the chart shown is the changed order resolved.
+void ReadingDeskTest::stepsKeepTheOrderedBirth()
+{
+    TChartOrder order{.Birth = {{1988, 7, 10}, 0, TClockEntry{}},
+                      .Target = {{2026, 3, 5}, 0, std::nullopt},
+                      .Kind = ChartKind::Year,
+                      .Gender = Gender::Female};
+    order.Birth.Clock->Clock = TClockTime{23, 30};
+    order.Birth.Clock->Place = "Taipei, Taiwan";
+    const TResolveResult first = Resolve(order);
+    QVERIFY(std::holds_alternative<TResolvedOrder>(first));
+    const TChartRequest& req = std::get<TResolvedOrder>(first).Request;
+    TChart chart;
+    TChartTexts texts;
+    ComputeChart(req, chart);
+    ComposeChartTexts(chart, req, texts);
+    QWidget owner;
+    TStarChartForm form(&owner);
+    form.ShowChart(req, chart, texts);
+    form.HoldOrder(order);
+    TStarChartForm* desk = OpenDeskFrom(form);
+    QVERIFY(desk != nullptr);
+    QVERIFY(desk->Order() == order);
+
+    struct Step {
+        TimeUnit Unit;
+        bool Later;
+        int Year;  // the lunar year reached
+    };
+    for (const Step step :
+         {Step{TimeUnit::Year, true, 2027}, Step{TimeUnit::Decade, true, 2037}, Step{TimeUnit::Year, false, 2036}}) {
+        QVERIFY(desk->StepTime(step.Unit, step.Later));
+        const TChartOrder& now = desk->Order();
+        QVERIFY(now.Birth == order.Birth);
+        QVERIFY(now.Gender == order.Gender && now.Rules == order.Rules && now.Kind == ChartKind::Year);
+        QVERIFY(now.Target == (TMoment{{step.Year, 0, 0, true, false}, 0, std::nullopt}));
+        const TResolveResult again = Resolve(now);
+        QVERIFY(std::holds_alternative<TResolvedOrder>(again));
+        const TChartRequest& r = std::get<TResolvedOrder>(again).Request;
+        QCOMPARE(int{desk->Request().C_Yr.Num}, step.Year);
+        QVERIFY(desk->Request().C_Yr == r.C_Yr);
+        QVERIFY(desk->Request().B_Day == req.B_Day && desk->Request().B_Hr == req.B_Hr);
+    }
+    QVERIFY(desk->SwitchChartType(PTypeMonth));
+    QVERIFY(desk->Order().Kind == ChartKind::Month);
+    QVERIFY(desk->Order().Birth == order.Birth);
+    QCOMPARE(desk->Request().PType, PTypeMonth);
+    desk->close();
 }
 
 QTEST_MAIN(ReadingDeskTest)

@@ -30,27 +30,29 @@ void SetName(TViewName& out, std::string_view chartName)
     else out.StandardName.reset();
 }
 
-// The same for the star in `slot`. A slot holds the same name from chart to
-// chart nearly always, so each thread keeps the last name of every slot with
-// its spelling, and looks the spelling up again only for a name it has not
-// kept.
-void SetSlotName(TViewName& out, const TChart& chart, std::uint8_t slot)
+// The last name read in each star slot, with its name as the view holds it.
+// A slot holds the same name from chart to chart nearly always, so each
+// thread keeps these and looks a spelling up again only for a name it has
+// not kept.
+struct TKeptName {
+    TStarName Chart;
+    TViewName Read;
+    bool Made = false;
+};
+using TKeptNames = std::array<TKeptName, StarSlotCount + 1>;
+
+void SetSlotName(TViewName& out, TKeptNames& kept, const TChart& chart, std::uint8_t slot)
 {
-    struct TKept {
-        TStarName Chart;
-        TViewName Read;
-        bool Made = false;
-    };
-    thread_local std::array<TKept, StarSlotCount + 1> kept{};
     const TStarName& name = chart.Stars[slot].Name;
-    TKept& k = kept[slot];
+    TKeptName& k = kept[slot];
     if (!k.Made || k.Chart.view() != name.view()) {
         SetName(k.Read, name);
         k.Chart = name;
         k.Made = true;
     }
     out.Name.assign(k.Read.Name);
-    out.StandardName = k.Read.StandardName;
+    if (k.Read.StandardName) out.StandardName = k.Read.StandardName;
+    else out.StandardName.reset();
 }
 
 TViewName NameOf(std::string_view chartName)
@@ -76,8 +78,11 @@ StarKind KindOfStar(int list, std::uint8_t slot)
 }
 
 // The stars of one chart list, each with the transformation markers that
-// stand behind it. A marker with no star before it is not shown.
-void AddStars(const TChart& chart, int list, const TStarList& slots, std::vector<TViewStar>& stars)
+// stand behind it, written over `stars` from `count` on, where the stars of
+// the chart before stand: their strings keep their storage. A marker with no
+// star before it is not shown.
+void AddStars(const TChart& chart, TKeptNames& kept, int list, const TStarList& slots, std::vector<TViewStar>& stars,
+              std::size_t& count)
 {
     const auto viewList = static_cast<StarList>(list - 1);
     const int layer = list <= 6 ? 1 : ListLayer(list);
@@ -86,19 +91,21 @@ void AddStars(const TChart& chart, int list, const TStarList& slots, std::vector
         const TStar& star = chart.Stars[slot];
         if (const std::optional<TMarkerKind> marker = MarkerKindOf(slot)) {
             if (!starOfList) continue;
-            TViewStar& base = stars.back();
+            TViewStar& base = stars[count - 1];
             if (base.TransformCount == TViewStar::MaxTransforms)
                 throw std::logic_error("a star with more transformations than layers");
             base.TransformSlots[base.TransformCount++] =
                 TViewTransform{static_cast<ChartLayer>(marker->Layer), KindOf(marker->Kind), MarkOf(star.Bright)};
             continue;
         }
-        TViewStar& s = stars.emplace_back();
-        SetSlotName(s.Name, chart, slot);
+        TViewStar& s = count < stars.size() ? stars[count] : stars.emplace_back();
+        ++count;
+        SetSlotName(s.Name, kept, chart, slot);
         s.Kind = KindOfStar(list, slot);
         s.List = viewList;
         s.Layer = static_cast<ChartLayer>(layer);
         s.Mark = MarkOf(star.Bright);
+        s.TransformCount = 0;
         starOfList = true;
     }
 }
@@ -112,8 +119,8 @@ TViewFlight ViewFlight(const TFlight& f, std::uint8_t from)
     return TViewFlight{BranchOf(from), KindOf(f.Kind), FlightStarName(f.Star), PlacedBranch(f.To)};
 }
 
-void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFlights& flights, std::uint8_t b,
-                TViewPalace& v)
+void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFlights& flights, TKeptNames& kept,
+                std::uint8_t b, TViewPalace& v)
 {
     const TPalace& p = chart.Palaces[b];
     v.Branch = BranchOf(b);
@@ -133,9 +140,10 @@ void FillPalace(const TChart& chart, const TChartRequest& req, const TChartFligh
     v.ClashedBy.reserve(TClashes::Capacity);
     v.LayerClashes.reserve(TLayerClashes::Capacity);
     v.SelfTransforms.reserve(TSelfTransforms::Capacity);
-    v.Stars.clear();
+    std::size_t stars = 0;
     for (int list = 1; list <= ListCount; ++list)
-        AddStars(chart, list, p.Lists[static_cast<std::size_t>(list)], v.Stars);
+        AddStars(chart, kept, list, p.Lists[static_cast<std::size_t>(list)], v.Stars, stars);
+    v.Stars.resize(stars);
 
     for (std::size_t k = 0; k < 4; ++k) v.Flights[k] = ViewFlight(flights[b][k], b);
     v.FlightsIn.clear();
@@ -179,7 +187,8 @@ void FillChartView(const TChart& chart, const TChartRequest& req, TChartView& vi
     view.DecadePalace = projected ? PlacedBranch(chart.PalacePos[2][1]) : std::nullopt;
     view.MinorLimitPalace = projected && req.PType >= PTypeYear ? PlacedBranch(chart.PalacePos[3][1]) : std::nullopt;
     const TChartFlights flights = ChartFlights(chart, req);
-    for (std::uint8_t b = 1; b <= 12; ++b) FillPalace(chart, req, flights, b, view.Palaces[b - 1u]);
+    thread_local TKeptNames kept;
+    for (std::uint8_t b = 1; b <= 12; ++b) FillPalace(chart, req, flights, kept, b, view.Palaces[b - 1u]);
     view.BirthCaption.reset();
 }
 

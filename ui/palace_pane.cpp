@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/chart_types.h"
+#include "core/chart_view.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/star_names.h"
@@ -16,50 +16,41 @@ namespace ziwei {
 
 namespace {
 
-// The palace's star lists in groups, each under its heading: the main
-// stars, the other stars of lists 2 and 3, the minor stars, the twelve-god
-// cycles, then one group per projected layer.
+// The palace's stars in groups, each under its heading: the main stars,
+// the auxiliary and malefic stars, the minor stars, the twelve-god cycles,
+// then one group per projected layer.
 struct TStarGroup {
     std::string_view Heading;
-    int FirstList, LastList;
+    StarList First, Last;
 };
 constexpr std::array<TStarGroup, 10> StarGroups{{
-    {"主星", 1, 1},
-    {"輔星", 2, 3},
-    {"小星", 4, 5},
-    {"十二神", 6, 6},
-    {"大限星", 7, 7},
-    {"小限星", 8, 8},
-    {"流年星", 9, 9},
-    {"流月星", 10, 10},
-    {"流日星", 11, 11},
-    {"流時星", 12, 12},
+    {"主星", StarList::Main, StarList::Main},
+    {"輔星", StarList::Auxiliary, StarList::Malefic},
+    {"小星", StarList::Minor, StarList::MinorOverflow},
+    {"十二神", StarList::Cycles, StarList::Cycles},
+    {"大限星", StarList::Decade, StarList::Decade},
+    {"小限星", StarList::MinorLimit, StarList::MinorLimit},
+    {"流年星", StarList::Year, StarList::Year},
+    {"流月星", StarList::Month, StarList::Month},
+    {"流日星", StarList::Day, StarList::Day},
+    {"流時星", StarList::Hour, StarList::Hour},
 }};
 
 // A text of the chart (in Traditional) in the window's script, made safe for HTML.
 QString ChartWords(std::string_view text) { return InWindowScript(ToQString(text)).toHtmlEscaped(); }
 
-// The stars of one list: each with its mark and the tags of its shown
-// layers' transformations, as the drawn chart writes them ("祿", "大權").
-QStringList StarsOfList(const TChart& chart, const TStarList& list, const TShownLayers& shown)
+// A star with its mark and the tags of its shown layers' transformations, as
+// the drawn chart writes them ("祿", "大權").
+QString StarWords(const TViewStar& star, const TShownLayers& shown)
 {
-    QStringList stars;
-    for (const std::uint8_t slot : list) {
-        const TStar& star = chart.Stars[slot];
-        if (star.Name.empty()) continue;
-        if (const auto marker = MarkerKindOf(slot)) {
-            if (stars.isEmpty() || !shown.Shows(marker->Layer)) continue;
-            const std::string_view layer = marker->Layer == 1 ? "" : LayerChar[static_cast<std::size_t>(marker->Layer)];
-            stars.back() +=
-                QLatin1Char(' ') +
-                ChartWords(std::string(layer) + std::string(TransKind[static_cast<std::size_t>(marker->Kind)]));
-            continue;
-        }
-        QString text = ChartWords(star.Name).trimmed();
-        if (star.Bright != ' ') text += QLatin1Char(star.Bright);
-        stars << text;
+    QString text = ChartWords(star.Name.Name);
+    if (star.Mark != BrightnessMark::None) text += QLatin1Char(MarkChar(star.Mark));
+    for (const TViewTransform& t : star.Transforms()) {
+        if (!shown.Shows(LayerNumber(t.Layer))) continue;
+        const std::string_view layer = t.Layer == ChartLayer::Natal ? "" : LayerChar[LayerNumber(t.Layer)];
+        text += QLatin1Char(' ') + ChartWords(std::string(layer) + std::string(Word(t.Kind)));
     }
-    return stars;
+    return text;
 }
 
 // The wide blank that parts a heading from its text.
@@ -78,30 +69,31 @@ QString PalaceDetailHtml(const TChart& chart, const TChartRequest& req, int bran
     if (branch < 1 || branch > 12)
         return QStringLiteral("<p>%1</p>").arg(Tr("點選一宮，在此細看該宮。").toHtmlEscaped());
     const auto b = static_cast<std::uint8_t>(branch);
-    const TPalace& palace = chart.Palaces[b];
-    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
-    const auto name = [](std::uint8_t idx) { return ChartWords(PalaceName[idx <= 12 ? idx : 0]); };
+    const TChartView view = BuildChartView(chart, req);
+    const TViewPalace& palace = view.PalaceAt(static_cast<Branch>(branch));
+    const auto name = [](std::optional<PalaceRole> role) { return ChartWords(role ? Word(*role) : ""); };
 
     // The palace: its stem and branch, its natal name, the Body palace.
-    QString heading = ChartWords(GonName[palace.Gon <= 10 ? palace.Gon : 0]) +
-                      ChartWords(JiName[static_cast<std::size_t>(branch)]) + ChartWords("宮") + Gap +
-                      name(palace.PIdx[1]);
-    if (chart.BodyPos == branch) heading += Gap + ChartWords("身宮");
+    QString heading = ChartWords(Word(palace.Stem)) + ChartWords(Word(palace.Branch)) + ChartWords("宮") + Gap +
+                      name(palace.Names[LayerIndex(ChartLayer::Natal)]);
+    if (palace.BodyPalace) heading += Gap + ChartWords("身宮");
     QString html = QStringLiteral("<h3>%1</h3>").arg(heading);
     // Its names in the layers shown and its decade.
     QStringList names;
-    for (int layer = 2; layer <= type.Layers; ++layer)
+    for (int layer = 2; layer <= LayerNumber(view.LastLayer); ++layer)
         if (shown.Shows(layer))
             names << ChartWords(LayerWord[static_cast<std::size_t>(layer)]) + QLatin1Char(' ') +
-                         name(palace.PIdx[static_cast<std::size_t>(layer)]);
-    if (!req.IsDiPan) names << TrPhrase("%1–%2歲", {std::to_string(palace.DecAge), std::to_string(palace.DecAge + 9)});
+                         name(palace.Names[static_cast<std::size_t>(layer - 1)]);
+    if (palace.Decade)
+        names << TrPhrase("%1–%2歲", {std::to_string(palace.Decade->First), std::to_string(palace.Decade->Last)});
     if (!names.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(names.join(Gap));
 
     // The stars of every list shown.
     for (const TStarGroup& group : StarGroups) {
         QStringList stars;
-        for (int list = group.FirstList; list <= std::min(group.LastList, type.ShownLists); ++list)
-            if (shown.ShowsList(list)) stars << StarsOfList(chart, palace.Lists[static_cast<std::size_t>(list)], shown);
+        for (const TViewStar& star : palace.Stars)
+            if (star.List >= group.First && star.List <= group.Last && shown.ShowsList(ListNumber(star.List)))
+                stars << StarWords(star, shown);
         if (!stars.isEmpty())
             html += QStringLiteral("<p><b>%1</b>%2%3</p>").arg(Tr(group.Heading), Gap, stars.join(Tr("、")));
     }

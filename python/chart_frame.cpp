@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -61,43 +62,44 @@ private:
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> codes_;
 };
 
-// One column as one thread fills it, row after row.
+// One column as one thread fills it, row after row, with the codes of the
+// names it meets.
 struct ColumnRows {
-    FrameColumn Column;
-    NameCodes Codes;  // of a Category column
+    std::string Name;
+    ColumnKind Kind = ColumnKind::Category;
+    std::string_view IntegerType;
+    std::vector<std::int32_t> Values;
+    std::vector<std::uint8_t> Missing;  // all but Category
+    NameCodes Codes;                    // of a Category column
 
-    void AddName(std::string_view name) { Column.Values.push_back(Codes.Code(name)); }
+    void AddName(std::string_view name) { Values.push_back(Codes.Code(name)); }
     // The name at `index` of the column's domain, without looking it up.
-    void AddDomainName(std::size_t index) { Column.Values.push_back(static_cast<std::int32_t>(index)); }
+    void AddDomainName(std::size_t index) { Values.push_back(static_cast<std::int32_t>(index)); }
     void AddNumber(int value)
     {
-        Column.Values.push_back(value);
-        Column.Missing.push_back(0);
+        Values.push_back(value);
+        Missing.push_back(0);
     }
     void Reserve(std::size_t rows)
     {
-        Column.Values.reserve(rows);
-        if (Column.Kind != ColumnKind::Category) Column.Missing.reserve(rows);
+        Values.reserve(rows);
+        if (Kind != ColumnKind::Category) Missing.reserve(rows);
     }
     void AddNone()
     {
-        if (Column.Kind == ColumnKind::Category) {
-            Column.Values.push_back(-1);
+        if (Kind == ColumnKind::Category) {
+            Values.push_back(-1);
             return;
         }
-        Column.Values.push_back(0);
-        Column.Missing.push_back(1);
+        Values.push_back(0);
+        Missing.push_back(1);
     }
 };
 
 ColumnRows NewColumn(std::string name, ColumnKind kind, std::string_view integerType = {},
                      const std::vector<std::string>& domain = {})
 {
-    ColumnRows rows{FrameColumn{}, NameCodes(domain)};
-    rows.Column.Name = std::move(name);
-    rows.Column.Kind = kind;
-    rows.Column.IntegerType = integerType;
-    return rows;
+    return ColumnRows{std::move(name), kind, integerType, {}, {}, NameCodes(domain)};
 }
 ColumnRows CategoryColumn(std::string name, const std::vector<std::string>& domain = {})
 {
@@ -409,39 +411,51 @@ struct ThreadRows {
     std::vector<FrameRefusal> Refusals;  // Row counted within this run
 };
 
+// The batch line of request `request` from its cells, in column order; the
+// column of the first cell that gives no word instead, when one does.
+const RequestColumn* ComposeRequestLine(std::span<const RequestColumn> columns, std::size_t request, std::string& line)
+{
+    line.clear();
+    for (const RequestColumn& column : columns) {
+        const RequestCell& cell = column.Cells[request];
+        if (cell.Kind == CellKind::Problem) return &column;
+        if (cell.Kind == CellKind::Word) AppendRequestWord(line, *column.Option, cell.Text);
+    }
+    return nullptr;
+}
+
 template <class Rows>
-void ChartRun(std::span<const FrameRequest> requests, std::size_t first, ThreadRows& out)
+void ChartRun(std::span<const RequestColumn> columns, std::size_t first, std::size_t count, ThreadRows& out)
 {
     Rows rows;
-    rows.Reserve(requests.size());
-    out.Requests.reserve(requests.size());
+    rows.Reserve(count);
+    out.Requests.reserve(count);
     cli::BatchLineParser parser;
     // The chart model is large: it lives on the heap, one per thread.
     const auto chart = std::make_unique<TChart>();
     TChartTexts texts;
     ShownNames names;
     std::optional<cli::ChartJob> job;
-    const auto refuse = [&](std::size_t request, std::string column, std::string message) {
-        out.Refusals.push_back({request, out.Requests.size(), std::move(column), std::move(message)});
+    std::string line;
+    const auto refuse = [&](std::size_t request, std::string_view column, std::string_view message) {
+        out.Refusals.push_back({request, out.Requests.size(), std::string(column), std::string(message)});
         out.Requests.push_back(static_cast<std::int32_t>(request));
         rows.AddNone();
     };
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const FrameRequest& request = requests[i];
-        const std::size_t at = first + i;
-        if (!request.Problem.empty()) {
-            refuse(at, request.Column, request.Problem);
+    for (std::size_t at = first; at < first + count; ++at) {
+        if (const RequestColumn* fault = ComposeRequestLine(columns, at, line)) {
+            refuse(at, fault->Option->Keyword, fault->Cells[at].Text);
             continue;
         }
         const std::optional<std::string> refusal = cli::RequestRefusal([&] {
-            job = ReadRequestLine(parser, request.Line);
+            job = ReadRequestLine(parser, line);
             // A frame takes the chart's structure; no texts are composed.
             job->Fields = cli::JsonFields::Chart;
             cli::ComputeChartJob(*job, *chart, texts);
         });
         if (refusal) {
             const RequestKeyword* keyword = KeywordOfRefusal(*refusal);
-            refuse(at, keyword != nullptr ? keyword->Keyword : std::string(), *refusal);
+            refuse(at, keyword != nullptr ? std::string_view(keyword->Keyword) : std::string_view(), *refusal);
             continue;
         }
         const std::size_t added = rows.AddChart(*job, *chart, names);
@@ -450,92 +464,136 @@ void ChartRun(std::span<const FrameRequest> requests, std::size_t first, ThreadR
     out.Columns = std::move(rows.Columns());
 }
 
-// One column of the frame from the same column of every run: a category
-// column lists its domain, then every other name of the runs in the order
-// of their bytes, so that its categories depend on the names alone.
-FrameColumn MergeColumn(std::vector<ThreadRows>& runs, std::size_t index)
+// How the runs' rows become the frame's: where each run's rows start, and
+// for each category column, the frame's code of each code of each run.
+struct RowsPlan {
+    std::vector<std::size_t> FirstRow;                          // of each run
+    std::vector<std::vector<std::vector<std::int32_t>>> Codes;  // [column][run][the run's code]
+};
+
+// The categories of a column over all runs: its domain, then every other
+// name the runs met in the order of their bytes, so that they depend on the
+// names alone; and each run's codes as codes into them.
+std::vector<std::string> MergedNames(const std::vector<ThreadRows>& runs, std::size_t column,
+                                     std::vector<std::vector<std::int32_t>>& codesOfRuns)
 {
-    FrameColumn merged = std::move(runs.front().Columns[index].Column);
-    if (merged.Kind != ColumnKind::Category) {
-        for (std::size_t r = 1; r < runs.size(); ++r) {
-            const FrameColumn& part = runs[r].Columns[index].Column;
-            merged.Values.insert(merged.Values.end(), part.Values.begin(), part.Values.end());
-            merged.Missing.insert(merged.Missing.end(), part.Missing.begin(), part.Missing.end());
-        }
-        return merged;
-    }
-    const NameCodes& first = runs.front().Columns[index].Codes;
+    const NameCodes& first = runs.front().Columns[column].Codes;
     std::vector<std::string> names(first.Names().begin(), first.Names().begin() + first.DomainSize());
     std::vector<std::string> others;
     for (const ThreadRows& run : runs) {
-        const std::vector<std::string>& met = run.Columns[index].Codes.Names();
-        others.insert(others.end(), met.begin() + run.Columns[index].Codes.DomainSize(), met.end());
+        const NameCodes& met = run.Columns[column].Codes;
+        others.insert(others.end(), met.Names().begin() + met.DomainSize(), met.Names().end());
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     names.insert(names.end(), others.begin(), others.end());
-    NameCodes final(names);
-
-    // The first run's codes become the frame's where they stand.
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const ColumnRows& part = runs[r].Columns[index];
-        std::vector<std::int32_t> finalCode;
-        for (const std::string& name : part.Codes.Names()) finalCode.push_back(final.Code(name));
-        const auto toFinal = [&](std::int32_t code) {
-            return code < 0 ? -1 : finalCode[static_cast<std::size_t>(code)];
-        };
-        if (r == 0) std::transform(merged.Values.begin(), merged.Values.end(), merged.Values.begin(), toFinal);
-        else
-            std::transform(part.Column.Values.begin(), part.Column.Values.end(), std::back_inserter(merged.Values),
-                           toFinal);
+    NameCodes merged(names);
+    for (const ThreadRows& run : runs) {
+        std::vector<std::int32_t>& codes = codesOfRuns.emplace_back();
+        for (const std::string& name : run.Columns[column].Codes.Names()) codes.push_back(merged.Code(name));
     }
-    merged.Names = std::move(names);
-    return merged;
+    return names;
 }
 
-ChartFrame MergeRuns(std::vector<ThreadRows>& runs)
+// The frame's columns, made to hold every run's rows but not yet filled, its
+// refusals, and the plan to fill them. Little work: the names and the
+// refused rows alone.
+RowsPlan PlanFrame(const std::vector<ThreadRows>& runs, ChartFrame& frame)
 {
-    ChartFrame frame;
-    for (std::size_t c = 0; c < runs.front().Columns.size(); ++c) frame.Columns.push_back(MergeColumn(runs, c));
-    for (ThreadRows& run : runs) {
-        const std::size_t offset = frame.Requests.size();
-        for (FrameRefusal& refusal : run.Refusals) {
-            refusal.Row += offset;
-            frame.Refusals.push_back(std::move(refusal));
+    RowsPlan plan;
+    std::size_t rows = 0;
+    for (const ThreadRows& run : runs) {
+        plan.FirstRow.push_back(rows);
+        for (const FrameRefusal& refusal : run.Refusals) {
+            frame.Refusals.push_back(refusal);
+            frame.Refusals.back().Row += rows;
         }
-        frame.Requests.insert(frame.Requests.end(), run.Requests.begin(), run.Requests.end());
+        rows += run.Requests.size();
     }
-    return frame;
+    frame.Requests = RowValues<std::int32_t>(rows);
+    const std::vector<ColumnRows>& columns = runs.front().Columns;
+    plan.Codes.resize(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        FrameColumn& column = frame.Columns.emplace_back();
+        column.Name = columns[c].Name;
+        column.Kind = columns[c].Kind;
+        column.IntegerType = columns[c].IntegerType;
+        column.Values = RowValues<std::int32_t>(rows);
+        if (column.Kind == ColumnKind::Category) column.Names = MergedNames(runs, c, plan.Codes[c]);
+        else column.Missing = RowValues<std::uint8_t>(rows);
+    }
+    return plan;
+}
+
+// Writes run `r`'s rows into the frame, letting go of the run's own.
+void FillRuns(ThreadRows& run, std::size_t r, const RowsPlan& plan, ChartFrame& frame)
+{
+    const std::size_t firstRow = plan.FirstRow[r];
+    std::copy(run.Requests.begin(), run.Requests.end(), frame.Requests.Data.get() + firstRow);
+    for (std::size_t c = 0; c < run.Columns.size(); ++c) {
+        ColumnRows& part = run.Columns[c];
+        FrameColumn& column = frame.Columns[c];
+        std::int32_t* values = column.Values.Data.get() + firstRow;
+        if (column.Kind == ColumnKind::Category) {
+            const std::vector<std::int32_t>& codes = plan.Codes[c][r];
+            std::transform(part.Values.begin(), part.Values.end(), values,
+                           [&](std::int32_t code) { return code < 0 ? -1 : codes[static_cast<std::size_t>(code)]; });
+        } else {
+            std::copy(part.Values.begin(), part.Values.end(), values);
+            std::copy(part.Missing.begin(), part.Missing.end(), column.Missing.Data.get() + firstRow);
+        }
+        part = ColumnRows{};
+    }
 }
 
 }  // namespace
 
-ChartFrame BuildChartFrame(std::span<const FrameRequest> requests, FrameShape shape, unsigned threads)
+ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t requestCount, FrameShape shape,
+                           unsigned threads)
 {
-    const std::size_t runCount = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(requests.size(), 1));
+    const std::size_t runCount = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(requestCount, 1));
     std::vector<ThreadRows> runs(runCount);
     std::vector<std::exception_ptr> failures(runCount);
+    ChartFrame frame;
+    RowsPlan plan;
+    std::exception_ptr planFailure;
+    const auto failed = [&] {
+        return planFailure || std::any_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
+    };
+    // Once every run is charted, one thread plans the frame; then each
+    // writes its own rows into it.
+    std::barrier charted(static_cast<std::ptrdiff_t>(runCount), [&]() noexcept {
+        if (failed()) return;
+        try {
+            plan = PlanFrame(runs, frame);
+        } catch (...) {
+            planFailure = std::current_exception();
+        }
+    });
     const auto run = [&](std::size_t r) {
         // Run r takes its share of the requests, the first runs one more
         // where they do not divide evenly.
-        const std::size_t share = requests.size() / runCount, extra = requests.size() % runCount;
+        const std::size_t share = requestCount / runCount, extra = requestCount % runCount;
         const std::size_t first = r * share + std::min(r, extra);
-        const std::span<const FrameRequest> part = requests.subspan(first, share + (r < extra ? 1 : 0));
+        const std::size_t count = share + (r < extra ? 1 : 0);
         try {
-            if (shape == FrameShape::Long) ChartRun<LongRows>(part, first, runs[r]);
-            else ChartRun<WideRows>(part, first, runs[r]);
+            if (shape == FrameShape::Long) ChartRun<LongRows>(columns, first, count, runs[r]);
+            else ChartRun<WideRows>(columns, first, count, runs[r]);
         } catch (...) {
             failures[r] = std::current_exception();
         }
+        charted.arrive_and_wait();
+        if (!failed()) FillRuns(runs[r], r, plan, frame);
     };
     {
         std::vector<std::jthread> workers;
         for (std::size_t r = 1; r < runCount; ++r) workers.emplace_back(run, r);
         run(0);
     }
+    if (planFailure) std::rethrow_exception(planFailure);
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
-    return MergeRuns(runs);
+    return frame;
 }
 
 }  // namespace ziwei::python

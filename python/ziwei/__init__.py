@@ -281,7 +281,9 @@ def frame(requests, threads: int = 1, long: bool = False) -> pd.DataFrame:
     for name, (_, values) in zip(names, table.items()):
         if name == "id":
             continue
-        columns.append((name, np.ascontiguousarray(values.to_numpy(dtype=object)),
+        # The module reads the strings in place while the charts are computed: the copy of the column holds
+        # them, whatever else changes the table meanwhile.
+        columns.append((name, values.to_numpy(dtype=object, copy=True),
                         np.ascontiguousarray(values.isna().to_numpy(dtype=bool))))
     built = _ziwei.frame(columns, len(table), int(threads), bool(long))
 

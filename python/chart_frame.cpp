@@ -24,6 +24,7 @@
 #include "core/script.h"
 #include "core/star_names.h"
 #include "python/request_line.h"
+#include "python/row_memory.h"
 
 namespace ziwei::python {
 
@@ -63,7 +64,8 @@ private:
 };
 
 // One column as one thread fills it, row after row, with the codes of the
-// names it meets.
+// names it meets. The rows go into Values and Missing, or, placed, straight
+// into the frame's column where the run's rows begin.
 struct ColumnRows {
     std::string Name;
     ColumnKind Kind = ColumnKind::Category;
@@ -71,28 +73,35 @@ struct ColumnRows {
     std::vector<std::int32_t> Values;
     std::vector<std::uint8_t> Missing;  // all but Category
     NameCodes Codes;                    // of a Category column
+    std::int32_t* PlacedValues = nullptr;
+    std::uint8_t* PlacedMissing = nullptr;
 
-    void AddName(std::string_view name) { Values.push_back(Codes.Code(name)); }
-    // The name at `index` of the column's domain, without looking it up.
-    void AddDomainName(std::size_t index) { Values.push_back(static_cast<std::int32_t>(index)); }
-    void AddNumber(int value)
+    void PlaceAt(const FrameColumn& column, std::size_t firstRow)
     {
-        Values.push_back(value);
-        Missing.push_back(0);
+        PlacedValues = column.Values.data() + firstRow;
+        if (Kind != ColumnKind::Category) PlacedMissing = column.Missing.data() + firstRow;
     }
+    void AddName(std::string_view name) { Add(Codes.Code(name), 0); }
+    // The name at `index` of the column's domain, without looking it up.
+    void AddDomainName(std::size_t index) { Add(static_cast<std::int32_t>(index), 0); }
+    void AddNumber(int value) { Add(value, 0); }
+    void AddNone() { Add(Kind == ColumnKind::Category ? -1 : 0, 1); }
     void Reserve(std::size_t rows)
     {
         Values.reserve(rows);
         if (Kind != ColumnKind::Category) Missing.reserve(rows);
     }
-    void AddNone()
+
+private:
+    void Add(std::int32_t value, std::uint8_t missing)
     {
-        if (Kind == ColumnKind::Category) {
-            Values.push_back(-1);
+        if (PlacedValues != nullptr) {
+            *PlacedValues++ = value;
+            if (PlacedMissing != nullptr) *PlacedMissing++ = missing;
             return;
         }
-        Values.push_back(0);
-        Missing.push_back(1);
+        Values.push_back(value);
+        if (Kind != ColumnKind::Category) Missing.push_back(missing);
     }
 };
 
@@ -409,6 +418,7 @@ struct ThreadRows {
     std::vector<ColumnRows> Columns;
     std::vector<std::int32_t> Requests;
     std::vector<FrameRefusal> Refusals;  // Row counted within this run
+    bool Placed = false;                 // the rows are in the frame's columns already
 };
 
 // The batch line of request `request` from its cells, in column order; the
@@ -424,11 +434,17 @@ const RequestColumn* ComposeRequestLine(std::span<const RequestColumn> columns, 
     return nullptr;
 }
 
+// Charts requests first to first + count - 1 into `out`; with `placeInto`,
+// straight into those columns of the frame, one row per request.
 template <class Rows>
-void ChartRun(std::span<const RequestColumn> columns, std::size_t first, std::size_t count, ThreadRows& out)
+void ChartRun(std::span<const RequestColumn> columns, std::size_t first, std::size_t count,
+              std::span<const FrameColumn> placeInto, ThreadRows& out)
 {
     Rows rows;
-    rows.Reserve(count);
+    out.Placed = !placeInto.empty();
+    if (out.Placed)
+        for (std::size_t c = 0; c < placeInto.size(); ++c) rows.Columns()[c].PlaceAt(placeInto[c], first);
+    else rows.Reserve(count);
     out.Requests.reserve(count);
     cli::BatchLineParser parser;
     // The chart model is large: it lives on the heap, one per thread.
@@ -495,9 +511,34 @@ std::vector<std::string> MergedNames(const std::vector<ThreadRows>& runs, std::s
     return names;
 }
 
-// The frame's columns, made to hold every run's rows but not yet filled, its
-// refusals, and the plan to fill them. Little work: the names and the
-// refused rows alone.
+// Makes the frame's columns, named as `columns` are, with room for `rows`
+// rows in one block of memory: the requests of the rows, each column's
+// values, then the missing marks of the columns that have them.
+void MakeRoom(ChartFrame& frame, const std::vector<ColumnRows>& columns, std::size_t rows)
+{
+    const auto withMissing = static_cast<std::size_t>(std::count_if(
+        columns.begin(), columns.end(), [](const ColumnRows& c) { return c.Kind != ColumnKind::Category; }));
+    frame.Memory = AllocateRowMemory(rows * ((columns.size() + 1) * sizeof(std::int32_t) + withMissing));
+    std::byte* next = frame.Memory.get();
+    const auto take = [&]<class T>(std::span<T>& values) {
+        values = std::span<T>(reinterpret_cast<T*>(next), rows);
+        next += rows * sizeof(T);
+    };
+    take(frame.Requests);
+    for (const ColumnRows& rowsOfColumn : columns) {
+        FrameColumn& column = frame.Columns.emplace_back();
+        column.Name = rowsOfColumn.Name;
+        column.Kind = rowsOfColumn.Kind;
+        column.IntegerType = rowsOfColumn.IntegerType;
+        take(column.Values);
+    }
+    for (FrameColumn& column : frame.Columns)
+        if (column.Kind != ColumnKind::Category) take(column.Missing);
+}
+
+// The plan to fill the frame with the runs' rows, making its columns unless
+// the rows are placed in them already; and its categories and refusals.
+// Little work: the names and the refused rows alone.
 RowsPlan PlanFrame(const std::vector<ThreadRows>& runs, ChartFrame& frame)
 {
     RowsPlan plan;
@@ -510,37 +551,32 @@ RowsPlan PlanFrame(const std::vector<ThreadRows>& runs, ChartFrame& frame)
         }
         rows += run.Requests.size();
     }
-    frame.Requests = RowValues<std::int32_t>(rows);
     const std::vector<ColumnRows>& columns = runs.front().Columns;
+    if (!runs.front().Placed) MakeRoom(frame, columns, rows);
     plan.Codes.resize(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        FrameColumn& column = frame.Columns.emplace_back();
-        column.Name = columns[c].Name;
-        column.Kind = columns[c].Kind;
-        column.IntegerType = columns[c].IntegerType;
-        column.Values = RowValues<std::int32_t>(rows);
-        if (column.Kind == ColumnKind::Category) column.Names = MergedNames(runs, c, plan.Codes[c]);
-        else column.Missing = RowValues<std::uint8_t>(rows);
-    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].Kind == ColumnKind::Category) frame.Columns[c].Names = MergedNames(runs, c, plan.Codes[c]);
     return plan;
 }
 
-// Writes run `r`'s rows into the frame, letting go of the run's own.
+// Writes run `r`'s rows into the frame, in the frame's codes, letting go of
+// the run's own.
 void FillRuns(ThreadRows& run, std::size_t r, const RowsPlan& plan, ChartFrame& frame)
 {
-    const std::size_t firstRow = plan.FirstRow[r];
-    std::copy(run.Requests.begin(), run.Requests.end(), frame.Requests.Data.get() + firstRow);
+    const std::size_t firstRow = plan.FirstRow[r], rows = run.Requests.size();
+    std::copy(run.Requests.begin(), run.Requests.end(), frame.Requests.begin() + firstRow);
     for (std::size_t c = 0; c < run.Columns.size(); ++c) {
         ColumnRows& part = run.Columns[c];
         FrameColumn& column = frame.Columns[c];
-        std::int32_t* values = column.Values.Data.get() + firstRow;
+        const std::span<std::int32_t> values = column.Values.subspan(firstRow, rows);
         if (column.Kind == ColumnKind::Category) {
             const std::vector<std::int32_t>& codes = plan.Codes[c][r];
-            std::transform(part.Values.begin(), part.Values.end(), values,
+            const std::int32_t* from = run.Placed ? values.data() : part.Values.data();
+            std::transform(from, from + rows, values.begin(),
                            [&](std::int32_t code) { return code < 0 ? -1 : codes[static_cast<std::size_t>(code)]; });
-        } else {
-            std::copy(part.Values.begin(), part.Values.end(), values);
-            std::copy(part.Missing.begin(), part.Missing.end(), column.Missing.Data.get() + firstRow);
+        } else if (!run.Placed) {
+            std::copy(part.Values.begin(), part.Values.end(), values.begin());
+            std::copy(part.Missing.begin(), part.Missing.end(), column.Missing.begin() + firstRow);
         }
         part = ColumnRows{};
     }
@@ -555,6 +591,10 @@ ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t r
     std::vector<ThreadRows> runs(runCount);
     std::vector<std::exception_ptr> failures(runCount);
     ChartFrame frame;
+    // The wide frame has one row per request: its room is known before
+    // charting, and each run places its rows in it.
+    const bool placed = shape == FrameShape::Wide;
+    if (placed) MakeRoom(frame, WideRows().Columns(), requestCount);
     RowsPlan plan;
     std::exception_ptr planFailure;
     const auto failed = [&] {
@@ -577,8 +617,8 @@ ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t r
         const std::size_t first = r * share + std::min(r, extra);
         const std::size_t count = share + (r < extra ? 1 : 0);
         try {
-            if (shape == FrameShape::Long) ChartRun<LongRows>(columns, first, count, runs[r]);
-            else ChartRun<WideRows>(columns, first, count, runs[r]);
+            if (placed) ChartRun<WideRows>(columns, first, count, frame.Columns, runs[r]);
+            else ChartRun<LongRows>(columns, first, count, {}, runs[r]);
         } catch (...) {
             failures[r] = std::current_exception();
         }

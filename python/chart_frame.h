@@ -11,13 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "python/request_line.h"
+#include "python/row_memory.h"
 
 namespace ziwei::python {
 
@@ -28,23 +28,13 @@ enum class ColumnKind : std::uint8_t {
     Date,      // days since 1970-01-01
 };
 
-// The values of a frame's column, one per row. They are left unwritten when
-// made: the thread that fills a run of rows writes them first.
-template <class T>
-struct RowValues {
-    std::unique_ptr<T[]> Data;
-    std::size_t Size = 0;
-
-    RowValues() = default;
-    explicit RowValues(std::size_t size) : Data(std::make_unique_for_overwrite<T[]>(size)), Size(size) {}
-};
-
+// A column's values lie in the frame's Memory.
 struct FrameColumn {
     std::string Name;
     ColumnKind Kind = ColumnKind::Category;
     std::string_view IntegerType;     // pandas' type of an Integer column: "Int8" or "Int16"
-    RowValues<std::int32_t> Values;   // one per row
-    RowValues<std::uint8_t> Missing;  // one per row, 1 where the row has no value (all but Category)
+    std::span<std::int32_t> Values;   // one per row
+    std::span<std::uint8_t> Missing;  // one per row, 1 where the row has no value (all but Category)
     std::vector<std::string> Names;   // the categories of a Category column
 };
 
@@ -66,7 +56,7 @@ struct RequestCell {
 // copied: a move keeps Owned's texts where they are, a copy would not.
 struct RequestColumn {
     const RequestKeyword* Option = nullptr;
-    std::vector<RequestCell> Cells;
+    std::vector<RequestCell, RowAllocator<RequestCell>> Cells;
     std::deque<std::string> Owned;  // the texts the column's strings do not hold: words written, problems
 
     RequestColumn() = default;
@@ -89,9 +79,12 @@ enum class FrameShape : std::uint8_t {
     Long,  // one row per star of each chart's palaces
 };
 
+// The frame's columns and its rows' requests lie in one block of memory,
+// which each thread writes its own rows of.
 struct ChartFrame {
+    RowMemory Memory;
     std::vector<FrameColumn> Columns;
-    RowValues<std::int32_t> Requests;    // the request of each row
+    std::span<std::int32_t> Requests;    // the request of each row
     std::vector<FrameRefusal> Refusals;  // in the order of their rows
 };
 

@@ -176,14 +176,12 @@ std::vector<RequestColumn> FrameRequests(const py::list& columns, std::size_t ro
     return requests;
 }
 
-// A NumPy array of `type` that takes `values` over, freeing them with itself.
+// A NumPy array of `type` over `values`, which lie in the memory `owner` holds.
 template <class T>
-py::array ArrayOf(RowValues<T> values, const py::dtype& type)
+py::array ArrayOver(std::span<T> values, const py::dtype& type, const py::capsule& owner)
 {
-    T* data = values.Data.get();
-    const py::capsule owner(data, [](void* held) { std::unique_ptr<T[]>(static_cast<T*>(held)).reset(); });
-    values.Data.release();  // the capsule holds them now
-    return py::array(type, {static_cast<py::ssize_t>(values.Size)}, {static_cast<py::ssize_t>(sizeof(T))}, data, owner);
+    return py::array(type, {static_cast<py::ssize_t>(values.size())}, {static_cast<py::ssize_t>(sizeof(T))},
+                     values.data(), owner);
 }
 
 std::string_view KindName(ColumnKind kind)
@@ -209,19 +207,22 @@ py::dict Frame(const py::list& columns, std::size_t rows, unsigned threads, bool
         py::gil_scoped_release released;
         frame = BuildChartFrame(requests, rows, longShape ? FrameShape::Long : FrameShape::Wide, threads);
     }
+    // The arrays share the frame's memory, which is freed with the last of them.
+    const py::capsule memory(frame.Memory.get(), [](void* held) { FreeRowMemory{}(static_cast<std::byte*>(held)); });
+    frame.Memory.release();  // the capsule holds it now
     const py::dtype codes = py::dtype::of<std::int32_t>(), flags = py::dtype::of<bool>();
     py::list out;
-    for (FrameColumn& column : frame.Columns) {
+    for (const FrameColumn& column : frame.Columns) {
         py::object missing = py::none();
-        if (column.Kind != ColumnKind::Category) missing = ArrayOf(std::move(column.Missing), flags);
-        out.append(py::make_tuple(column.Name, KindName(column.Kind), ArrayOf(std::move(column.Values), codes), missing,
+        if (column.Kind != ColumnKind::Category) missing = ArrayOver(column.Missing, flags, memory);
+        out.append(py::make_tuple(column.Name, KindName(column.Kind), ArrayOver(column.Values, codes, memory), missing,
                                   column.Names, column.IntegerType));
     }
     py::list refusals;
     for (const FrameRefusal& r : frame.Refusals) refusals.append(py::make_tuple(r.Request, r.Row, r.Column, r.Message));
     py::dict result;
     result["columns"] = out;
-    result["requests"] = ArrayOf(std::move(frame.Requests), codes);
+    result["requests"] = ArrayOver(frame.Requests, codes, memory);
     result["refusals"] = refusals;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <exception>
@@ -413,12 +414,13 @@ private:
     std::string transforms_;
 };
 
-// The rows of one thread's run of requests.
-struct ThreadRows {
-    std::vector<ColumnRows> Columns;
+// One run of requests, charted by one thread: which, where its rows start
+// among that thread's rows, and the request of each row.
+struct RunRows {
+    std::size_t Worker = 0;
+    std::size_t Offset = 0;  // in the worker's Values and Missing; 0 where rows are placed
     std::vector<std::int32_t> Requests;
     std::vector<FrameRefusal> Refusals;  // Row counted within this run
-    bool Placed = false;                 // the rows are in the frame's columns already
 };
 
 // The batch line of request `request` from its cells, in column order; the
@@ -434,79 +436,98 @@ const RequestColumn* ComposeRequestLine(std::span<const RequestColumn> columns, 
     return nullptr;
 }
 
-// Charts requests first to first + count - 1 into `out`; with `placeInto`,
-// straight into those columns of the frame, one row per request.
+// One thread's charting: what it keeps from chart to chart, and its rows
+// (the codes of the names it meets, and the rows themselves unless they are
+// placed in the frame's columns).
 template <class Rows>
-void ChartRun(std::span<const RequestColumn> columns, std::size_t first, std::size_t count,
-              std::span<const FrameColumn> placeInto, ThreadRows& out)
-{
-    Rows rows;
-    out.Placed = !placeInto.empty();
-    if (out.Placed)
-        for (std::size_t c = 0; c < placeInto.size(); ++c) rows.Columns()[c].PlaceAt(placeInto[c], first);
-    else rows.Reserve(count);
-    out.Requests.reserve(count);
-    cli::BatchLineParser parser;
-    // The chart model is large: it lives on the heap, one per thread.
-    const auto chart = std::make_unique<TChart>();
-    TChartTexts texts;
-    ShownNames names;
-    std::optional<cli::ChartJob> job;
-    std::string line;
-    const auto refuse = [&](std::size_t request, std::string_view column, std::string_view message) {
-        out.Refusals.push_back({request, out.Requests.size(), std::string(column), std::string(message)});
-        out.Requests.push_back(static_cast<std::int32_t>(request));
-        rows.AddNone();
-    };
-    for (std::size_t at = first; at < first + count; ++at) {
-        if (const RequestColumn* fault = ComposeRequestLine(columns, at, line)) {
-            refuse(at, fault->Option->Keyword, fault->Cells[at].Text);
-            continue;
-        }
-        const std::optional<std::string> refusal = cli::RequestRefusal([&] {
-            job = ReadRequestLine(parser, line);
-            // A frame takes the chart's structure; no texts are composed.
-            job->Fields = cli::JsonFields::Chart;
-            cli::ComputeChartJob(*job, *chart, texts);
-        });
-        if (refusal) {
-            const RequestKeyword* keyword = KeywordOfRefusal(*refusal);
-            refuse(at, keyword != nullptr ? std::string_view(keyword->Keyword) : std::string_view(), *refusal);
-            continue;
-        }
-        const std::size_t added = rows.AddChart(*job, *chart, names);
-        out.Requests.insert(out.Requests.end(), added, static_cast<std::int32_t>(at));
+class ChartWorker {
+public:
+    // With `placeInto`, the rows go straight into those columns of the
+    // frame, one row per request; else into the thread's own, with room for
+    // the rows of some `charts` charts.
+    ChartWorker(std::span<const FrameColumn> placeInto, std::size_t charts) : placeInto_(placeInto)
+    {
+        if (!Placed()) rows_.Reserve(charts);
     }
-    out.Columns = std::move(rows.Columns());
-}
 
-// How the runs' rows become the frame's: where each run's rows start, and
-// for each category column, the frame's code of each code of each run.
-struct RowsPlan {
-    std::vector<std::size_t> FirstRow;                          // of each run
-    std::vector<std::vector<std::vector<std::int32_t>>> Codes;  // [column][run][the run's code]
+    std::vector<ColumnRows>& Columns() { return rows_.Columns(); }
+    bool Placed() const { return !placeInto_.empty(); }
+
+    // Charts requests first to first + count - 1 into `out`.
+    void Chart(std::span<const RequestColumn> columns, std::size_t first, std::size_t count, RunRows& out)
+    {
+        if (Placed())
+            for (std::size_t c = 0; c < placeInto_.size(); ++c) rows_.Columns()[c].PlaceAt(placeInto_[c], first);
+        else out.Offset = rows_.Columns().front().Values.size();
+        out.Requests.reserve(count);
+        const auto refuse = [&](std::size_t request, std::string_view column, std::string_view message) {
+            out.Refusals.push_back({request, out.Requests.size(), std::string(column), std::string(message)});
+            out.Requests.push_back(static_cast<std::int32_t>(request));
+            rows_.AddNone();
+        };
+        for (std::size_t at = first; at < first + count; ++at) {
+            if (const RequestColumn* fault = ComposeRequestLine(columns, at, line_)) {
+                refuse(at, fault->Option->Keyword, fault->Cells[at].Text);
+                continue;
+            }
+            const std::optional<std::string> refusal = cli::RequestRefusal([&] {
+                job_ = ReadRequestLine(parser_, line_);
+                // A frame takes the chart's structure; no texts are composed.
+                job_->Fields = cli::JsonFields::Chart;
+                cli::ComputeChartJob(*job_, *chart_, texts_);
+            });
+            if (refusal) {
+                const RequestKeyword* keyword = KeywordOfRefusal(*refusal);
+                refuse(at, keyword != nullptr ? std::string_view(keyword->Keyword) : std::string_view(), *refusal);
+                continue;
+            }
+            const std::size_t added = rows_.AddChart(*job_, *chart_, names_);
+            out.Requests.insert(out.Requests.end(), added, static_cast<std::int32_t>(at));
+        }
+    }
+
+private:
+    std::span<const FrameColumn> placeInto_;
+    Rows rows_;
+    cli::BatchLineParser parser_;
+    // The chart model is large: it lives on the heap, one per thread.
+    std::unique_ptr<TChart> chart_ = std::make_unique<TChart>();
+    TChartTexts texts_;
+    ShownNames names_;
+    std::optional<cli::ChartJob> job_;
+    std::string line_;
 };
 
-// The categories of a column over all runs: its domain, then every other
-// name the runs met in the order of their bytes, so that they depend on the
-// names alone; and each run's codes as codes into them.
-std::vector<std::string> MergedNames(const std::vector<ThreadRows>& runs, std::size_t column,
-                                     std::vector<std::vector<std::int32_t>>& codesOfRuns)
+// How the runs' rows become the frame's: where each run's rows start, and
+// for each category column, the frame's code of each code of each thread.
+struct RowsPlan {
+    std::vector<std::size_t> FirstRow;                          // of each run
+    std::vector<std::vector<std::vector<std::int32_t>>> Codes;  // [column][thread][the thread's code]
+};
+
+// Each thread's columns, once it has charted its runs.
+using WorkerColumns = std::vector<std::vector<ColumnRows>>;
+
+// The categories of a column over all threads: its domain, then every other
+// name the threads met in the order of their bytes, so that they depend on
+// the names alone; and each thread's codes as codes into them.
+std::vector<std::string> MergedNames(const WorkerColumns& workers, std::size_t column,
+                                     std::vector<std::vector<std::int32_t>>& codesOfWorkers)
 {
-    const NameCodes& first = runs.front().Columns[column].Codes;
+    const NameCodes& first = workers.front()[column].Codes;
     std::vector<std::string> names(first.Names().begin(), first.Names().begin() + first.DomainSize());
     std::vector<std::string> others;
-    for (const ThreadRows& run : runs) {
-        const NameCodes& met = run.Columns[column].Codes;
+    for (const std::vector<ColumnRows>& worker : workers) {
+        const NameCodes& met = worker[column].Codes;
         others.insert(others.end(), met.Names().begin() + met.DomainSize(), met.Names().end());
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     names.insert(names.end(), others.begin(), others.end());
     NameCodes merged(names);
-    for (const ThreadRows& run : runs) {
-        std::vector<std::int32_t>& codes = codesOfRuns.emplace_back();
-        for (const std::string& name : run.Columns[column].Codes.Names()) codes.push_back(merged.Code(name));
+    for (const std::vector<ColumnRows>& worker : workers) {
+        std::vector<std::int32_t>& codes = codesOfWorkers.emplace_back();
+        for (const std::string& name : worker[column].Codes.Names()) codes.push_back(merged.Code(name));
     }
     return names;
 }
@@ -539,11 +560,11 @@ void MakeRoom(ChartFrame& frame, const std::vector<ColumnRows>& columns, std::si
 // The plan to fill the frame with the runs' rows, making its columns unless
 // the rows are placed in them already; and its categories and refusals.
 // Little work: the names and the refused rows alone.
-RowsPlan PlanFrame(const std::vector<ThreadRows>& runs, ChartFrame& frame)
+RowsPlan PlanFrame(const WorkerColumns& workers, const std::vector<RunRows>& runs, bool placed, ChartFrame& frame)
 {
     RowsPlan plan;
     std::size_t rows = 0;
-    for (const ThreadRows& run : runs) {
+    for (const RunRows& run : runs) {
         plan.FirstRow.push_back(rows);
         for (const FrameRefusal& refusal : run.Refusals) {
             frame.Refusals.push_back(refusal);
@@ -551,35 +572,101 @@ RowsPlan PlanFrame(const std::vector<ThreadRows>& runs, ChartFrame& frame)
         }
         rows += run.Requests.size();
     }
-    const std::vector<ColumnRows>& columns = runs.front().Columns;
-    if (!runs.front().Placed) MakeRoom(frame, columns, rows);
+    const std::vector<ColumnRows>& columns = workers.front();
+    if (!placed) MakeRoom(frame, columns, rows);
     plan.Codes.resize(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].Kind == ColumnKind::Category) frame.Columns[c].Names = MergedNames(runs, c, plan.Codes[c]);
+        if (columns[c].Kind == ColumnKind::Category) frame.Columns[c].Names = MergedNames(workers, c, plan.Codes[c]);
     return plan;
 }
 
-// Writes run `r`'s rows into the frame, in the frame's codes, letting go of
-// the run's own.
-void FillRuns(ThreadRows& run, std::size_t r, const RowsPlan& plan, ChartFrame& frame)
+// Writes run `r`'s rows into the frame, in the frame's codes.
+void FillRun(const WorkerColumns& workers, const std::vector<RunRows>& runs, std::size_t r, bool placed,
+             const RowsPlan& plan, ChartFrame& frame)
 {
+    const RunRows& run = runs[r];
     const std::size_t firstRow = plan.FirstRow[r], rows = run.Requests.size();
     std::copy(run.Requests.begin(), run.Requests.end(), frame.Requests.begin() + firstRow);
-    for (std::size_t c = 0; c < run.Columns.size(); ++c) {
-        ColumnRows& part = run.Columns[c];
+    const std::vector<ColumnRows>& worker = workers[run.Worker];
+    for (std::size_t c = 0; c < worker.size(); ++c) {
+        const ColumnRows& part = worker[c];
         FrameColumn& column = frame.Columns[c];
         const std::span<std::int32_t> values = column.Values.subspan(firstRow, rows);
         if (column.Kind == ColumnKind::Category) {
-            const std::vector<std::int32_t>& codes = plan.Codes[c][r];
-            const std::int32_t* from = run.Placed ? values.data() : part.Values.data();
+            const std::vector<std::int32_t>& codes = plan.Codes[c][run.Worker];
+            const std::int32_t* from = placed ? values.data() : part.Values.data() + run.Offset;
             std::transform(from, from + rows, values.begin(),
                            [&](std::int32_t code) { return code < 0 ? -1 : codes[static_cast<std::size_t>(code)]; });
-        } else if (!run.Placed) {
-            std::copy(part.Values.begin(), part.Values.end(), values.begin());
-            std::copy(part.Missing.begin(), part.Missing.end(), column.Missing.begin() + firstRow);
+        } else if (!placed) {
+            std::copy_n(part.Values.begin() + static_cast<std::ptrdiff_t>(run.Offset), rows, values.begin());
+            std::copy_n(part.Missing.begin() + static_cast<std::ptrdiff_t>(run.Offset), rows,
+                        column.Missing.begin() + static_cast<std::ptrdiff_t>(firstRow));
         }
-        part = ColumnRows{};
     }
+}
+
+// The requests go in runs to whichever thread is free, so that a thread
+// that the machine's other work holds back charts fewer of them: some
+// sixteen runs a thread, of at most 2048 requests.
+std::size_t RunSizeFor(std::size_t requestCount, unsigned threads)
+{
+    return std::clamp<std::size_t>(requestCount / (std::size_t{threads} * 16), 1, 2048);
+}
+
+template <class Rows>
+ChartFrame BuildFrame(std::span<const RequestColumn> columns, std::size_t requestCount, bool placed, unsigned threads)
+{
+    const std::size_t runSize = RunSizeFor(requestCount, threads);
+    std::vector<RunRows> runs(std::max<std::size_t>((requestCount + runSize - 1) / runSize, 1));
+    const std::size_t workerCount = std::clamp<std::size_t>(threads, 1, runs.size());
+    WorkerColumns workers(workerCount);
+    std::vector<std::exception_ptr> failures(workerCount);
+    ChartFrame frame;
+    if (placed) MakeRoom(frame, Rows().Columns(), requestCount);
+    RowsPlan plan;
+    std::exception_ptr planFailure;
+    const auto failed = [&] {
+        return planFailure || std::any_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
+    };
+    std::atomic<std::size_t> nextRun{0}, nextFill{0};
+    // Once every run is charted, one thread plans the frame; then the
+    // threads write the runs' rows into it.
+    std::barrier charted(static_cast<std::ptrdiff_t>(workerCount), [&]() noexcept {
+        if (failed()) return;
+        try {
+            plan = PlanFrame(workers, runs, placed, frame);
+        } catch (...) {
+            planFailure = std::current_exception();
+        }
+    });
+    const auto work = [&](std::size_t w) {
+        try {
+            ChartWorker<Rows> worker(
+                placed ? std::span<const FrameColumn>(frame.Columns) : std::span<const FrameColumn>(),
+                requestCount / workerCount + runSize);
+            for (std::size_t r = nextRun++; r < runs.size(); r = nextRun++) {
+                const std::size_t first = r * runSize;
+                runs[r].Worker = w;
+                worker.Chart(columns, first, std::min(runSize, requestCount - first), runs[r]);
+            }
+            workers[w] = std::move(worker.Columns());
+        } catch (...) {
+            failures[w] = std::current_exception();
+        }
+        charted.arrive_and_wait();
+        if (failed()) return;
+        for (std::size_t r = nextFill++; r < runs.size(); r = nextFill++)
+            FillRun(workers, runs, r, placed, plan, frame);
+    };
+    {
+        std::vector<std::jthread> threadsOfWork;
+        for (std::size_t w = 1; w < workerCount; ++w) threadsOfWork.emplace_back(work, w);
+        work(0);
+    }
+    if (planFailure) std::rethrow_exception(planFailure);
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    return frame;
 }
 
 }  // namespace
@@ -587,53 +674,10 @@ void FillRuns(ThreadRows& run, std::size_t r, const RowsPlan& plan, ChartFrame& 
 ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t requestCount, FrameShape shape,
                            unsigned threads)
 {
-    const std::size_t runCount = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(requestCount, 1));
-    std::vector<ThreadRows> runs(runCount);
-    std::vector<std::exception_ptr> failures(runCount);
-    ChartFrame frame;
     // The wide frame has one row per request: its room is known before
     // charting, and each run places its rows in it.
-    const bool placed = shape == FrameShape::Wide;
-    if (placed) MakeRoom(frame, WideRows().Columns(), requestCount);
-    RowsPlan plan;
-    std::exception_ptr planFailure;
-    const auto failed = [&] {
-        return planFailure || std::any_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
-    };
-    // Once every run is charted, one thread plans the frame; then each
-    // writes its own rows into it.
-    std::barrier charted(static_cast<std::ptrdiff_t>(runCount), [&]() noexcept {
-        if (failed()) return;
-        try {
-            plan = PlanFrame(runs, frame);
-        } catch (...) {
-            planFailure = std::current_exception();
-        }
-    });
-    const auto run = [&](std::size_t r) {
-        // Run r takes its share of the requests, the first runs one more
-        // where they do not divide evenly.
-        const std::size_t share = requestCount / runCount, extra = requestCount % runCount;
-        const std::size_t first = r * share + std::min(r, extra);
-        const std::size_t count = share + (r < extra ? 1 : 0);
-        try {
-            if (placed) ChartRun<WideRows>(columns, first, count, frame.Columns, runs[r]);
-            else ChartRun<LongRows>(columns, first, count, {}, runs[r]);
-        } catch (...) {
-            failures[r] = std::current_exception();
-        }
-        charted.arrive_and_wait();
-        if (!failed()) FillRuns(runs[r], r, plan, frame);
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t r = 1; r < runCount; ++r) workers.emplace_back(run, r);
-        run(0);
-    }
-    if (planFailure) std::rethrow_exception(planFailure);
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-    return frame;
+    if (shape == FrameShape::Wide) return BuildFrame<WideRows>(columns, requestCount, true, threads);
+    return BuildFrame<LongRows>(columns, requestCount, false, threads);
 }
 
 }  // namespace ziwei::python

@@ -607,10 +607,11 @@ void FillRun(const WorkerColumns& workers, const std::vector<RunRows>& runs, std
 
 // The requests go in runs to whichever thread is free, so that a thread
 // that the machine's other work holds back charts fewer of them: some
-// sixteen runs a thread, of at most 2048 requests.
+// sixteen runs a thread, of at most 512 requests (a few milliseconds of
+// work, which is as long as one thread may wait for the other at the end).
 std::size_t RunSizeFor(std::size_t requestCount, unsigned threads)
 {
-    return std::clamp<std::size_t>(requestCount / (std::size_t{threads} * 16), 1, 2048);
+    return std::clamp<std::size_t>(requestCount / (std::size_t{threads} * 16), 1, 512);
 }
 
 template <class Rows>

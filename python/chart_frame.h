@@ -89,8 +89,8 @@ struct ChartFrame {
 };
 
 // The frame of `requestCount` requests given by `columns`, charted on up to
-// `threads` threads, each taking one run of the requests in order; the frame
-// is the same for any number of threads. A request is the batch line of its
+// `threads` threads, which take runs of the requests as they come free; the
+// frame is the same for any number of threads. A request is the batch line of its
 // cells in column order; one whose cells give no line, or whose line is
 // refused, gives one row with no values and its refusal.
 ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t requestCount, FrameShape shape,

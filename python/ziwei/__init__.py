@@ -254,13 +254,13 @@ def _requests_table(requests) -> pd.DataFrame:
 _NUMPY_INTEGER = {"Int8": np.int8, "Int16": np.int16}
 
 
-def _column(kind: str, values: np.ndarray, missing, names, integer_type: str, categories: dict):
+def _column(kind: str, values: np.ndarray, missing, names, integer_type: str, dtypes: dict):
     if kind == "category":
         # Columns of the same names (the twelve branches, the palace names, the pillars) share one dtype, which
         # pandas then checks once.
-        dtype = categories.get(tuple(names))
+        dtype = dtypes.get(tuple(names))
         if dtype is None:
-            dtype = categories[tuple(names)] = pd.CategoricalDtype(names)
+            dtype = dtypes[tuple(names)] = pd.CategoricalDtype(names)
         return pd.Categorical.from_codes(values, dtype=dtype)
     if kind == "integer":
         return pd.arrays.IntegerArray(values.astype(_NUMPY_INTEGER[integer_type]), missing)
@@ -303,7 +303,7 @@ def frame(requests, threads: int = 1, long: bool = False) -> pd.DataFrame:
         where = f"row {table.index[request]!r}" + (f", column {column}" if column else "")
         errors[row] = f"{where}: {message}"
     data["error"] = errors
-    categories = {}
-    for name, kind, values, missing, names, integer_type in built["columns"]:
-        data[name] = _column(kind, values, missing, names, integer_type, categories)
+    dtypes = {}
+    for name, kind, values, missing, categories, integer_type in built["columns"]:
+        data[name] = _column(kind, values, missing, categories, integer_type, dtypes)
     return pd.DataFrame(data, index=index, copy=False)

@@ -3,8 +3,10 @@
 
 The same natal requests (random births by date and period) go to ziwei.frame on 1 and 2 threads and, as
 batch lines, to `ziwei-cli chart --batch FILE --jobs N` with its output to /dev/null. Each is timed whole
-(the frame with building its pandas columns, the batch as a process), best of --repeat runs. With --dask the
-Dask recipe of docs/scale.md also runs on a local cluster of two worker processes.
+(the frame with building its pandas columns, the batch as a process), best of --repeat runs; the runs of the
+frame on 1 and on 2 threads take turns, so that a change in the machine's other work falls on both. It prints the
+frame's speed-up on 2 threads and that as a fraction of linear (2 times), and the load before and after. With
+--dask the Dask recipe of docs/scale.md also runs on a local cluster of two worker processes.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/bench_frame.py build/cli/ziwei-cli [--requests 100000]
 """
@@ -38,15 +40,22 @@ def cpu_seconds() -> float:
     return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
 
 
-def best_of(repeat: int, run) -> tuple[float, float]:
-    """The shortest wall time of `repeat` runs, and the processor time of that run: on a machine shared with
-    other work the processor time shows the work itself."""
-    best = None
+def timed(run) -> tuple[float, float]:
+    """The wall time of one run, and its processor time: on a machine shared with other work the processor
+    time shows the work itself."""
+    started, cpu = time.perf_counter(), cpu_seconds()
+    run()
+    return time.perf_counter() - started, cpu_seconds() - cpu
+
+
+def best_of(repeat: int, runs: dict) -> dict:
+    """For each named run, the time of its fastest of `repeat` runs, the runs taking turns."""
+    best = {}
     for _ in range(repeat):
-        started, cpu = time.perf_counter(), cpu_seconds()
-        run()
-        timed = (time.perf_counter() - started, cpu_seconds() - cpu)
-        best = timed if best is None or timed[0] < best[0] else best
+        for name, run in runs.items():
+            wall, cpu = timed(run)
+            if name not in best or wall < best[name][0]:
+                best[name] = (wall, cpu)
     return best
 
 
@@ -74,6 +83,7 @@ def main() -> int:
     parser.add_argument("--dask", action="store_true", help="also time the Dask recipe on 2 local worker processes")
     args = parser.parse_args()
 
+    load_before = os.getloadavg()[0]
     requests = natal_requests(args.requests, seed=38)
     frame = ziwei.frame(requests)
     assert frame["error"].isna().all()
@@ -82,25 +92,25 @@ def main() -> int:
         for birth, hour, gender in requests.itertuples(index=False):
             lines.write(f"--birth {birth} --hour {hour} --gender {gender}\n")
         lines.flush()
-        for jobs in (1, 2):
-            def batch(jobs=jobs):
-                subprocess.run([args.cli, "chart", "--batch", lines.name, "--jobs", str(jobs)],
-                               stdout=subprocess.DEVNULL, check=True)
-            results[f"ziwei-cli chart --batch --jobs {jobs} > /dev/null"] = best_of(args.repeat, batch)
-    for threads in (1, 2):
-        results[f"ziwei.frame(threads={threads})"] = best_of(args.repeat,
-                                                               lambda t=threads: ziwei.frame(requests, threads=t))
+        def batch(jobs: int):
+            subprocess.run([args.cli, "chart", "--batch", lines.name, "--jobs", str(jobs)],
+                           stdout=subprocess.DEVNULL, check=True)
+        results.update(best_of(args.repeat, {f"ziwei-cli chart --batch --jobs {jobs} > /dev/null":
+                                             lambda jobs=jobs: batch(jobs) for jobs in (1, 2)}))
+    results.update(best_of(args.repeat, {f"ziwei.frame(threads={threads})":
+                                         lambda t=threads: ziwei.frame(requests, threads=t) for threads in (1, 2)}))
 
-    load = os.getloadavg()[0]
-    print(f"{args.requests:,} natal requests, best of {args.repeat}, {os.cpu_count()} processors, load {load:.1f}")
+    print(f"{args.requests:,} natal requests, best of {args.repeat}, {os.cpu_count()} processors, "
+          f"load {load_before:.1f} before and {os.getloadavg()[0]:.1f} after")
     print(f"  {'':45s} {'wall':>9s} {'':10s} {'processor':>11s}")
     for name, (wall, cpu) in results.items():
         print(f"  {name:45s} {wall:7.3f} s {wall / args.requests * 1e6:6.2f} us {cpu:7.3f} s {cpu / args.requests * 1e6:6.2f} us")
-    (one, one_cpu), (two, _) = results["ziwei.frame(threads=1)"], results["ziwei.frame(threads=2)"]
+    (one, one_cpu), (two, two_cpu) = results["ziwei.frame(threads=1)"], results["ziwei.frame(threads=2)"]
     batch, batch_cpu = results["ziwei-cli chart --batch --jobs 1 > /dev/null"]
     print(f"  frame on 1 thread: {batch / one:.2f} times the batch's speed on 1 job "
           f"({batch_cpu / one_cpu:.2f} times in processor time)")
-    print(f"  frame on 2 threads: {one / two:.2f} times 1 thread ({one / two / 2:.0%} of linear)")
+    print(f"  frame on 2 threads: {one / two:.2f} times 1 thread ({one / two / 2:.0%} of linear), "
+          f"{two_cpu / one_cpu:.2f} times its processor time")
     if args.dask:
         dask_requests = requests.iloc[:20_000]
         print(f"  Dask, 20,000 requests on 2 local worker processes: {run_dask(dask_requests):.2f} s")

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "core/script.h"
 #include "core/star_names.h"
 #include "python/request_line.h"
+#include "python/row_memory.h"
 
 namespace ziwei::python {
 
@@ -61,43 +64,52 @@ private:
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> codes_;
 };
 
-// One column as one thread fills it, row after row.
+// One column as one thread fills it, row after row, with the codes of the
+// names it meets. The rows go into Values and Missing, or, placed, straight
+// into the frame's column where the run's rows begin.
 struct ColumnRows {
-    FrameColumn Column;
-    NameCodes Codes;  // of a Category column
+    std::string Name;
+    ColumnKind Kind = ColumnKind::Category;
+    std::string_view IntegerType;
+    std::vector<std::int32_t> Values;
+    std::vector<std::uint8_t> Missing;  // all but Category
+    NameCodes Codes;                    // of a Category column
+    std::int32_t* PlacedValues = nullptr;
+    std::uint8_t* PlacedMissing = nullptr;
 
-    void AddName(std::string_view name) { Column.Values.push_back(Codes.Code(name)); }
-    // The name at `index` of the column's domain, without looking it up.
-    void AddDomainName(std::size_t index) { Column.Values.push_back(static_cast<std::int32_t>(index)); }
-    void AddNumber(int value)
+    void PlaceAt(const FrameColumn& column, std::size_t firstRow)
     {
-        Column.Values.push_back(value);
-        Column.Missing.push_back(0);
+        PlacedValues = column.Values.data() + firstRow;
+        if (Kind != ColumnKind::Category) PlacedMissing = column.Missing.data() + firstRow;
     }
+    void AddName(std::string_view name) { Add(Codes.Code(name), 0); }
+    // The name at `index` of the column's domain, without looking it up.
+    void AddDomainName(std::size_t index) { Add(static_cast<std::int32_t>(index), 0); }
+    void AddNumber(int value) { Add(value, 0); }
+    void AddNone() { Add(Kind == ColumnKind::Category ? -1 : 0, 1); }
     void Reserve(std::size_t rows)
     {
-        Column.Values.reserve(rows);
-        if (Column.Kind != ColumnKind::Category) Column.Missing.reserve(rows);
+        Values.reserve(rows);
+        if (Kind != ColumnKind::Category) Missing.reserve(rows);
     }
-    void AddNone()
+
+private:
+    void Add(std::int32_t value, std::uint8_t missing)
     {
-        if (Column.Kind == ColumnKind::Category) {
-            Column.Values.push_back(-1);
+        if (PlacedValues != nullptr) {
+            *PlacedValues++ = value;
+            if (PlacedMissing != nullptr) *PlacedMissing++ = missing;
             return;
         }
-        Column.Values.push_back(0);
-        Column.Missing.push_back(1);
+        Values.push_back(value);
+        if (Kind != ColumnKind::Category) Missing.push_back(missing);
     }
 };
 
 ColumnRows NewColumn(std::string name, ColumnKind kind, std::string_view integerType = {},
                      const std::vector<std::string>& domain = {})
 {
-    ColumnRows rows{FrameColumn{}, NameCodes(domain)};
-    rows.Column.Name = std::move(name);
-    rows.Column.Kind = kind;
-    rows.Column.IntegerType = integerType;
-    return rows;
+    return ColumnRows{std::move(name), kind, integerType, {}, {}, NameCodes(domain)};
 }
 ColumnRows CategoryColumn(std::string name, const std::vector<std::string>& domain = {})
 {
@@ -402,140 +414,271 @@ private:
     std::string transforms_;
 };
 
-// The rows of one thread's run of requests.
-struct ThreadRows {
-    std::vector<ColumnRows> Columns;
+// One run of requests, charted by one thread: which, where its rows start
+// among that thread's rows, and the request of each row.
+struct RunRows {
+    std::size_t Worker = 0;
+    std::size_t Offset = 0;  // in the worker's Values and Missing; 0 where rows are placed
     std::vector<std::int32_t> Requests;
     std::vector<FrameRefusal> Refusals;  // Row counted within this run
 };
 
-template <class Rows>
-void ChartRun(std::span<const FrameRequest> requests, std::size_t first, ThreadRows& out)
+// The batch line of request `request` from its cells, in column order; the
+// column of the first cell that gives no word instead, when one does.
+const RequestColumn* ComposeRequestLine(std::span<const RequestColumn> columns, std::size_t request, std::string& line)
 {
-    Rows rows;
-    rows.Reserve(requests.size());
-    out.Requests.reserve(requests.size());
-    cli::BatchLineParser parser;
-    // The chart model is large: it lives on the heap, one per thread.
-    const auto chart = std::make_unique<TChart>();
-    TChartTexts texts;
-    ShownNames names;
-    std::optional<cli::ChartJob> job;
-    const auto refuse = [&](std::size_t request, std::string column, std::string message) {
-        out.Refusals.push_back({request, out.Requests.size(), std::move(column), std::move(message)});
-        out.Requests.push_back(static_cast<std::int32_t>(request));
-        rows.AddNone();
-    };
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const FrameRequest& request = requests[i];
-        const std::size_t at = first + i;
-        if (!request.Problem.empty()) {
-            refuse(at, request.Column, request.Problem);
-            continue;
-        }
-        const std::optional<std::string> refusal = cli::RequestRefusal([&] {
-            job = ReadRequestLine(parser, request.Line);
-            // A frame takes the chart's structure; no texts are composed.
-            job->Fields = cli::JsonFields::Chart;
-            cli::ComputeChartJob(*job, *chart, texts);
-        });
-        if (refusal) {
-            const RequestKeyword* keyword = KeywordOfRefusal(*refusal);
-            refuse(at, keyword != nullptr ? keyword->Keyword : std::string(), *refusal);
-            continue;
-        }
-        const std::size_t added = rows.AddChart(*job, *chart, names);
-        out.Requests.insert(out.Requests.end(), added, static_cast<std::int32_t>(at));
+    line.clear();
+    for (const RequestColumn& column : columns) {
+        const RequestCell& cell = column.Cells[request];
+        if (cell.Kind == CellKind::Problem) return &column;
+        if (cell.Kind == CellKind::Word) AppendRequestWord(line, *column.Option, cell.Text);
     }
-    out.Columns = std::move(rows.Columns());
+    return nullptr;
 }
 
-// One column of the frame from the same column of every run: a category
-// column lists its domain, then every other name of the runs in the order
-// of their bytes, so that its categories depend on the names alone.
-FrameColumn MergeColumn(std::vector<ThreadRows>& runs, std::size_t index)
-{
-    FrameColumn merged = std::move(runs.front().Columns[index].Column);
-    if (merged.Kind != ColumnKind::Category) {
-        for (std::size_t r = 1; r < runs.size(); ++r) {
-            const FrameColumn& part = runs[r].Columns[index].Column;
-            merged.Values.insert(merged.Values.end(), part.Values.begin(), part.Values.end());
-            merged.Missing.insert(merged.Missing.end(), part.Missing.begin(), part.Missing.end());
-        }
-        return merged;
+// One thread's charting: what it keeps from chart to chart, and its rows
+// (the codes of the names it meets, and the rows themselves unless they are
+// placed in the frame's columns).
+template <class Rows>
+class ChartWorker {
+public:
+    // With `placeInto`, the rows go straight into those columns of the
+    // frame, one row per request; else into the thread's own, with room for
+    // the rows of some `charts` charts.
+    ChartWorker(std::span<const FrameColumn> placeInto, std::size_t charts) : placeInto_(placeInto)
+    {
+        if (!Placed()) rows_.Reserve(charts);
     }
-    const NameCodes& first = runs.front().Columns[index].Codes;
+
+    std::vector<ColumnRows>& Columns() { return rows_.Columns(); }
+    bool Placed() const { return !placeInto_.empty(); }
+
+    // Charts requests first to first + count - 1 into `out`.
+    void Chart(std::span<const RequestColumn> columns, std::size_t first, std::size_t count, RunRows& out)
+    {
+        if (Placed())
+            for (std::size_t c = 0; c < placeInto_.size(); ++c) rows_.Columns()[c].PlaceAt(placeInto_[c], first);
+        else out.Offset = rows_.Columns().front().Values.size();
+        out.Requests.reserve(count);
+        const auto refuse = [&](std::size_t request, std::string_view column, std::string_view message) {
+            out.Refusals.push_back({request, out.Requests.size(), std::string(column), std::string(message)});
+            out.Requests.push_back(static_cast<std::int32_t>(request));
+            rows_.AddNone();
+        };
+        for (std::size_t at = first; at < first + count; ++at) {
+            if (const RequestColumn* fault = ComposeRequestLine(columns, at, line_)) {
+                refuse(at, fault->Option->Keyword, fault->Cells[at].Text);
+                continue;
+            }
+            const std::optional<std::string> refusal = cli::RequestRefusal([&] {
+                job_ = ReadRequestLine(parser_, line_);
+                // A frame takes the chart's structure; no texts are composed.
+                job_->Fields = cli::JsonFields::Chart;
+                cli::ComputeChartJob(*job_, *chart_, texts_);
+            });
+            if (refusal) {
+                const RequestKeyword* keyword = KeywordOfRefusal(*refusal);
+                refuse(at, keyword != nullptr ? std::string_view(keyword->Keyword) : std::string_view(), *refusal);
+                continue;
+            }
+            const std::size_t added = rows_.AddChart(*job_, *chart_, names_);
+            out.Requests.insert(out.Requests.end(), added, static_cast<std::int32_t>(at));
+        }
+    }
+
+private:
+    std::span<const FrameColumn> placeInto_;
+    Rows rows_;
+    cli::BatchLineParser parser_;
+    // The chart model is large: it lives on the heap, one per thread.
+    std::unique_ptr<TChart> chart_ = std::make_unique<TChart>();
+    TChartTexts texts_;
+    ShownNames names_;
+    std::optional<cli::ChartJob> job_;
+    std::string line_;
+};
+
+// How the runs' rows become the frame's: where each run's rows start, and
+// for each category column, the frame's code of each code of each thread.
+struct RowsPlan {
+    std::vector<std::size_t> FirstRow;                          // of each run
+    std::vector<std::vector<std::vector<std::int32_t>>> Codes;  // [column][thread][the thread's code]
+};
+
+// Each thread's columns, once it has charted its runs.
+using WorkerColumns = std::vector<std::vector<ColumnRows>>;
+
+// The categories of a column over all threads: its domain, then every other
+// name the threads met in the order of their bytes, so that they depend on
+// the names alone; and each thread's codes as codes into them.
+std::vector<std::string> MergedNames(const WorkerColumns& workers, std::size_t column,
+                                     std::vector<std::vector<std::int32_t>>& codesOfWorkers)
+{
+    const NameCodes& first = workers.front()[column].Codes;
     std::vector<std::string> names(first.Names().begin(), first.Names().begin() + first.DomainSize());
     std::vector<std::string> others;
-    for (const ThreadRows& run : runs) {
-        const std::vector<std::string>& met = run.Columns[index].Codes.Names();
-        others.insert(others.end(), met.begin() + run.Columns[index].Codes.DomainSize(), met.end());
+    for (const std::vector<ColumnRows>& worker : workers) {
+        const NameCodes& met = worker[column].Codes;
+        others.insert(others.end(), met.Names().begin() + met.DomainSize(), met.Names().end());
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     names.insert(names.end(), others.begin(), others.end());
-    NameCodes final(names);
-
-    // The first run's codes become the frame's where they stand.
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const ColumnRows& part = runs[r].Columns[index];
-        std::vector<std::int32_t> finalCode;
-        for (const std::string& name : part.Codes.Names()) finalCode.push_back(final.Code(name));
-        const auto toFinal = [&](std::int32_t code) {
-            return code < 0 ? -1 : finalCode[static_cast<std::size_t>(code)];
-        };
-        if (r == 0) std::transform(merged.Values.begin(), merged.Values.end(), merged.Values.begin(), toFinal);
-        else
-            std::transform(part.Column.Values.begin(), part.Column.Values.end(), std::back_inserter(merged.Values),
-                           toFinal);
+    NameCodes merged(names);
+    for (const std::vector<ColumnRows>& worker : workers) {
+        std::vector<std::int32_t>& codes = codesOfWorkers.emplace_back();
+        for (const std::string& name : worker[column].Codes.Names()) codes.push_back(merged.Code(name));
     }
-    merged.Names = std::move(names);
-    return merged;
+    return names;
 }
 
-ChartFrame MergeRuns(std::vector<ThreadRows>& runs)
+// Makes the frame's columns, named as `columns` are, with room for `rows`
+// rows in one block of memory: the requests of the rows, each column's
+// values, then the missing marks of the columns that have them.
+void MakeRoom(ChartFrame& frame, const std::vector<ColumnRows>& columns, std::size_t rows)
 {
-    ChartFrame frame;
-    for (std::size_t c = 0; c < runs.front().Columns.size(); ++c) frame.Columns.push_back(MergeColumn(runs, c));
-    for (ThreadRows& run : runs) {
-        const std::size_t offset = frame.Requests.size();
-        for (FrameRefusal& refusal : run.Refusals) {
-            refusal.Row += offset;
-            frame.Refusals.push_back(std::move(refusal));
-        }
-        frame.Requests.insert(frame.Requests.end(), run.Requests.begin(), run.Requests.end());
+    const auto withMissing = static_cast<std::size_t>(std::count_if(
+        columns.begin(), columns.end(), [](const ColumnRows& c) { return c.Kind != ColumnKind::Category; }));
+    frame.Memory = AllocateRowMemory(rows * ((columns.size() + 1) * sizeof(std::int32_t) + withMissing));
+    std::byte* next = frame.Memory.get();
+    const auto take = [&]<class T>(std::span<T>& values) {
+        values = std::span<T>(reinterpret_cast<T*>(next), rows);
+        next += rows * sizeof(T);
+    };
+    take(frame.Requests);
+    for (const ColumnRows& rowsOfColumn : columns) {
+        FrameColumn& column = frame.Columns.emplace_back();
+        column.Name = rowsOfColumn.Name;
+        column.Kind = rowsOfColumn.Kind;
+        column.IntegerType = rowsOfColumn.IntegerType;
+        take(column.Values);
     }
+    for (FrameColumn& column : frame.Columns)
+        if (column.Kind != ColumnKind::Category) take(column.Missing);
+}
+
+// The plan to fill the frame with the runs' rows, making its columns unless
+// the rows are placed in them already; and its categories and refusals.
+// Little work: the names and the refused rows alone.
+RowsPlan PlanFrame(const WorkerColumns& workers, const std::vector<RunRows>& runs, bool placed, ChartFrame& frame)
+{
+    RowsPlan plan;
+    std::size_t rows = 0;
+    for (const RunRows& run : runs) {
+        plan.FirstRow.push_back(rows);
+        for (const FrameRefusal& refusal : run.Refusals) {
+            frame.Refusals.push_back(refusal);
+            frame.Refusals.back().Row += rows;
+        }
+        rows += run.Requests.size();
+    }
+    const std::vector<ColumnRows>& columns = workers.front();
+    if (!placed) MakeRoom(frame, columns, rows);
+    plan.Codes.resize(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].Kind == ColumnKind::Category) frame.Columns[c].Names = MergedNames(workers, c, plan.Codes[c]);
+    return plan;
+}
+
+// Writes run `r`'s rows into the frame, in the frame's codes.
+void FillRun(const WorkerColumns& workers, const std::vector<RunRows>& runs, std::size_t r, bool placed,
+             const RowsPlan& plan, ChartFrame& frame)
+{
+    const RunRows& run = runs[r];
+    const std::size_t firstRow = plan.FirstRow[r], rows = run.Requests.size();
+    std::copy(run.Requests.begin(), run.Requests.end(), frame.Requests.begin() + firstRow);
+    const std::vector<ColumnRows>& worker = workers[run.Worker];
+    for (std::size_t c = 0; c < worker.size(); ++c) {
+        const ColumnRows& part = worker[c];
+        FrameColumn& column = frame.Columns[c];
+        const std::span<std::int32_t> values = column.Values.subspan(firstRow, rows);
+        if (column.Kind == ColumnKind::Category) {
+            const std::vector<std::int32_t>& codes = plan.Codes[c][run.Worker];
+            const std::int32_t* from = placed ? values.data() : part.Values.data() + run.Offset;
+            std::transform(from, from + rows, values.begin(),
+                           [&](std::int32_t code) { return code < 0 ? -1 : codes[static_cast<std::size_t>(code)]; });
+        } else if (!placed) {
+            std::copy_n(part.Values.begin() + static_cast<std::ptrdiff_t>(run.Offset), rows, values.begin());
+            std::copy_n(part.Missing.begin() + static_cast<std::ptrdiff_t>(run.Offset), rows,
+                        column.Missing.begin() + static_cast<std::ptrdiff_t>(firstRow));
+        }
+    }
+}
+
+// The requests go in runs to whichever thread is free, so that a thread
+// that the machine's other work holds back charts fewer of them: some
+// sixteen runs a thread, of at most 512 requests (a few milliseconds of
+// work, which is as long as one thread may wait for the other at the end).
+std::size_t RunSizeFor(std::size_t requestCount, unsigned threads)
+{
+    return std::clamp<std::size_t>(requestCount / (std::size_t{threads} * 16), 1, 512);
+}
+
+template <class Rows>
+ChartFrame BuildFrame(std::span<const RequestColumn> columns, std::size_t requestCount, bool placed, unsigned threads)
+{
+    const std::size_t runSize = RunSizeFor(requestCount, threads);
+    std::vector<RunRows> runs(std::max<std::size_t>((requestCount + runSize - 1) / runSize, 1));
+    const std::size_t workerCount = std::clamp<std::size_t>(threads, 1, runs.size());
+    WorkerColumns workers(workerCount);
+    std::vector<std::exception_ptr> failures(workerCount);
+    ChartFrame frame;
+    if (placed) MakeRoom(frame, Rows().Columns(), requestCount);
+    RowsPlan plan;
+    std::exception_ptr planFailure;
+    const auto failed = [&] {
+        return planFailure || std::any_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
+    };
+    std::atomic<std::size_t> nextRun{0}, nextFill{0};
+    // Once every run is charted, one thread plans the frame; then the
+    // threads write the runs' rows into it.
+    std::barrier charted(static_cast<std::ptrdiff_t>(workerCount), [&]() noexcept {
+        if (failed()) return;
+        try {
+            plan = PlanFrame(workers, runs, placed, frame);
+        } catch (...) {
+            planFailure = std::current_exception();
+        }
+    });
+    const auto work = [&](std::size_t w) {
+        try {
+            ChartWorker<Rows> worker(
+                placed ? std::span<const FrameColumn>(frame.Columns) : std::span<const FrameColumn>(),
+                requestCount / workerCount + runSize);
+            for (std::size_t r = nextRun++; r < runs.size(); r = nextRun++) {
+                const std::size_t first = r * runSize;
+                runs[r].Worker = w;
+                worker.Chart(columns, first, std::min(runSize, requestCount - first), runs[r]);
+            }
+            workers[w] = std::move(worker.Columns());
+        } catch (...) {
+            failures[w] = std::current_exception();
+        }
+        charted.arrive_and_wait();
+        if (failed()) return;
+        for (std::size_t r = nextFill++; r < runs.size(); r = nextFill++)
+            FillRun(workers, runs, r, placed, plan, frame);
+    };
+    {
+        std::vector<std::jthread> threadsOfWork;
+        for (std::size_t w = 1; w < workerCount; ++w) threadsOfWork.emplace_back(work, w);
+        work(0);
+    }
+    if (planFailure) std::rethrow_exception(planFailure);
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
     return frame;
 }
 
 }  // namespace
 
-ChartFrame BuildChartFrame(std::span<const FrameRequest> requests, FrameShape shape, unsigned threads)
+ChartFrame BuildChartFrame(std::span<const RequestColumn> columns, std::size_t requestCount, FrameShape shape,
+                           unsigned threads)
 {
-    const std::size_t runCount = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(requests.size(), 1));
-    std::vector<ThreadRows> runs(runCount);
-    std::vector<std::exception_ptr> failures(runCount);
-    const auto run = [&](std::size_t r) {
-        // Run r takes its share of the requests, the first runs one more
-        // where they do not divide evenly.
-        const std::size_t share = requests.size() / runCount, extra = requests.size() % runCount;
-        const std::size_t first = r * share + std::min(r, extra);
-        const std::span<const FrameRequest> part = requests.subspan(first, share + (r < extra ? 1 : 0));
-        try {
-            if (shape == FrameShape::Long) ChartRun<LongRows>(part, first, runs[r]);
-            else ChartRun<WideRows>(part, first, runs[r]);
-        } catch (...) {
-            failures[r] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t r = 1; r < runCount; ++r) workers.emplace_back(run, r);
-        run(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-    return MergeRuns(runs);
+    // The wide frame has one row per request: its room is known before
+    // charting, and each run places its rows in it.
+    if (shape == FrameShape::Wide) return BuildFrame<WideRows>(columns, requestCount, true, threads);
+    return BuildFrame<LongRows>(columns, requestCount, false, threads);
 }
 
 }  // namespace ziwei::python

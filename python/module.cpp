@@ -8,6 +8,8 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -37,63 +39,48 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A value of a request that gives no option word, with what is wrong.
-struct ValueProblem {
-    std::string Message;
-};
-
-// How a value gives an option: not at all (None, NaN, a flag that is
-// False), as the option's word, or as a problem.
-struct OptionValue {
-    bool Given = false;
-    std::string Word;
-    std::optional<ValueProblem> Problem;
-};
-
 // NumPy's bool scalar, by its type's name: the module need not import
 // NumPy to tell it.
 bool IsNumpyBool(py::handle value) { return std::string_view(Py_TYPE(value.ptr())->tp_name) == "numpy.bool_"; }
 
-OptionValue ReadOptionValue(py::handle value, const RequestKeyword& keyword)
+// How a value gives an option: not at all (None, NaN, a flag that is
+// False), as the option's word, or as a problem. A string's word is its own
+// UTF-8 text, which lives as long as the string; any other word, and a
+// problem, is written into `owned`.
+RequestCell ReadOptionValue(py::handle value, const RequestKeyword& keyword, std::deque<std::string>& owned)
 {
-    OptionValue read;
+    const auto word = [&](std::string text) {
+        return RequestCell{CellKind::Word, owned.emplace_back(std::move(text))};
+    };
+    const auto problem = [&](std::string message) {
+        return RequestCell{CellKind::Problem, owned.emplace_back(keyword.Keyword + " " + message)};
+    };
     PyObject* object = value.ptr();
-    if (value.is_none()) return read;
+    if (value.is_none()) return {};
     if (PyFloat_Check(object)) {
         const double number = PyFloat_AsDouble(object);
-        if (std::isnan(number)) return read;
+        if (std::isnan(number)) return {};
         // A whole number held as a float (a column with gaps becomes one) is
         // written as the whole number it is: 5.0 is --hour-item 5.
-        if (!keyword.Flag && number == std::trunc(number) && std::fabs(number) < 1e15) {
-            read.Given = true;
-            read.Word = std::to_string(static_cast<long long>(number));
-            return read;
-        }
+        if (!keyword.Flag && number == std::trunc(number) && std::fabs(number) < 1e15)
+            return word(std::to_string(static_cast<long long>(number)));
     }
     if (keyword.Flag) {
-        if (PyBool_Check(object) || IsNumpyBool(value)) {
-            read.Given = PyObject_IsTrue(object) == 1;
-            return read;
-        }
-        read.Problem =
-            ValueProblem{keyword.Keyword + " takes True or False, not " + std::string(py::str(py::repr(value)))};
-        return read;
+        if (PyBool_Check(object) || IsNumpyBool(value))
+            return {PyObject_IsTrue(object) == 1 ? CellKind::Word : CellKind::Absent, {}};
+        return problem("takes True or False, not " + std::string(py::str(py::repr(value))));
     }
-    read.Given = true;
     if (PyUnicode_Check(object)) {
         Py_ssize_t size = 0;
         const char* text = PyUnicode_AsUTF8AndSize(object, &size);
         if (text == nullptr) {
             PyErr_Clear();
-            read.Problem = ValueProblem{keyword.Keyword + " holds characters that are not text (lone surrogates)"};
-            return read;
+            return problem("holds characters that are not text (lone surrogates)");
         }
-        read.Word.assign(text, static_cast<std::size_t>(size));
-        return read;
+        return {CellKind::Word, std::string_view(text, static_cast<std::size_t>(size))};
     }
     // Whole numbers, dates and anything else as Python writes them.
-    read.Word = py::str(value);
-    return read;
+    return word(py::str(value));
 }
 
 // A computed chart: its job, and its JSON document as ziwei-cli writes it.
@@ -135,13 +122,14 @@ private:
 ComputedChart Cast(const py::dict& options)
 {
     std::string line;
+    std::deque<std::string> owned;
     for (const auto& [key, value] : options) {
         const std::string keyword = py::str(key);
         const RequestKeyword* option = FindRequestKeyword(keyword);
         if (option == nullptr) throw py::type_error("chart(): " + UnknownKeywordMessage(keyword));
-        const OptionValue read = ReadOptionValue(value, *option);
-        if (read.Problem) throw RequestError(read.Problem->Message);
-        if (read.Given) AppendRequestWord(line, *option, read.Word);
+        const RequestCell read = ReadOptionValue(value, *option, owned);
+        if (read.Kind == CellKind::Problem) throw RequestError(std::string(read.Text));
+        if (read.Kind == CellKind::Word) AppendRequestWord(line, *option, read.Text);
     }
     cli::BatchLineParser parser;
     const auto chart = std::make_unique<TChart>();
@@ -159,10 +147,12 @@ ComputedChart Cast(const py::dict& options)
 }
 
 // The requests of a frame from its columns: each a request option's name,
-// its values (a NumPy array of objects) and where they are missing.
-std::vector<FrameRequest> FrameRequests(const py::list& columns, std::size_t rows)
+// its values (a NumPy array of objects, which the caller keeps alive while
+// the frame is built) and where they are missing.
+std::vector<RequestColumn> FrameRequests(const py::list& columns, std::size_t rows)
 {
-    std::vector<FrameRequest> requests(rows);
+    std::vector<RequestColumn> requests;
+    requests.reserve(columns.size());
     for (const py::handle entry : columns) {
         const auto column = entry.cast<py::tuple>();
         const std::string name = py::str(column[0]);
@@ -177,25 +167,21 @@ std::vector<FrameRequest> FrameRequests(const py::list& columns, std::size_t row
             throw std::invalid_argument("frame columns are contiguous arrays");
         const auto* objects = static_cast<PyObject* const*>(values.data());
         const bool* gaps = missing.data();
-        for (std::size_t row = 0; row < rows; ++row) {
-            FrameRequest& request = requests[row];
-            if (gaps[row] || !request.Problem.empty()) continue;
-            const OptionValue read = ReadOptionValue(objects[row], *option);
-            if (read.Problem) {
-                request.Column = option->Keyword;
-                request.Problem = read.Problem->Message;
-            } else if (read.Given) {
-                AppendRequestWord(request.Line, *option, read.Word);
-            }
-        }
+        RequestColumn& read = requests.emplace_back();
+        read.Option = option;
+        read.Cells.resize(rows);
+        for (std::size_t row = 0; row < rows; ++row)
+            if (!gaps[row]) read.Cells[row] = ReadOptionValue(objects[row], *option, read.Owned);
     }
     return requests;
 }
 
+// A NumPy array of `type` over `values`, which lie in the memory `owner` holds.
 template <class T>
-py::array_t<T> ToArray(const std::vector<T>& values)
+py::array ArrayOver(std::span<T> values, const py::dtype& type, const py::capsule& owner)
 {
-    return py::array_t<T>(static_cast<py::ssize_t>(values.size()), values.data());
+    return py::array(type, {static_cast<py::ssize_t>(values.size())}, {static_cast<py::ssize_t>(sizeof(T))},
+                     values.data(), owner);
 }
 
 std::string_view KindName(ColumnKind kind)
@@ -215,24 +201,28 @@ std::string_view KindName(ColumnKind kind)
 py::dict Frame(const py::list& columns, std::size_t rows, unsigned threads, bool longShape)
 {
     if (threads < 1) throw std::invalid_argument("threads must be 1 or more");
-    const std::vector<FrameRequest> requests = FrameRequests(columns, rows);
+    const std::vector<RequestColumn> requests = FrameRequests(columns, rows);
     ChartFrame frame;
     {
         py::gil_scoped_release released;
-        frame = BuildChartFrame(requests, longShape ? FrameShape::Long : FrameShape::Wide, threads);
+        frame = BuildChartFrame(requests, rows, longShape ? FrameShape::Long : FrameShape::Wide, threads);
     }
+    // The arrays share the frame's memory, which is freed with the last of them.
+    const py::capsule memory(frame.Memory.get(), [](void* held) { FreeRowMemory{}(static_cast<std::byte*>(held)); });
+    frame.Memory.release();  // the capsule holds it now
+    const py::dtype codes = py::dtype::of<std::int32_t>(), flags = py::dtype::of<bool>();
     py::list out;
     for (const FrameColumn& column : frame.Columns) {
         py::object missing = py::none();
-        if (column.Kind != ColumnKind::Category) missing = ToArray(column.Missing).attr("astype")("bool");
-        out.append(py::make_tuple(column.Name, KindName(column.Kind), ToArray(column.Values), missing, column.Names,
-                                  column.IntegerType));
+        if (column.Kind != ColumnKind::Category) missing = ArrayOver(column.Missing, flags, memory);
+        out.append(py::make_tuple(column.Name, KindName(column.Kind), ArrayOver(column.Values, codes, memory), missing,
+                                  column.Names, column.IntegerType));
     }
     py::list refusals;
     for (const FrameRefusal& r : frame.Refusals) refusals.append(py::make_tuple(r.Request, r.Row, r.Column, r.Message));
     py::dict result;
     result["columns"] = out;
-    result["requests"] = ToArray(frame.Requests);
+    result["requests"] = ArrayOver(frame.Requests, codes, memory);
     result["refusals"] = refusals;
     return result;
 }

@@ -160,3 +160,16 @@ def test_tables_that_are_not_requests():
         ziwei.frame([{"birth": "1984-2-2", "hour": "子", "gender": "m", "format": "json"}])
     with pytest.raises(ValueError, match="threads must be a whole number 1 or more"):
         ziwei.frame([], threads=0)
+
+
+def test_a_frame_keeps_its_values_while_others_are_built():
+    # Enough rows for the columns' memory to come in huge pages, and a refused row among them.
+    requests = pd.DataFrame({"birth": [f"{1900 + i % 140}-{1 + i % 12}-{1 + i % 28}" for i in range(12_000)],
+                             "hour": [BRANCHES[i % 12] for i in range(12_000)], "gender": "f"})
+    requests.loc[5, "birth"] = "1984-02-30"
+    frame = ziwei.frame(requests, threads=2)
+    kept = frame.copy(deep=True)
+    for long in (False, True, False):
+        ziwei.frame(requests, threads=2, long=long)
+    pd.testing.assert_frame_equal(frame, kept)
+    assert frame["leap"].isna().tolist() == [i == 5 for i in range(12_000)]

@@ -254,9 +254,14 @@ def _requests_table(requests) -> pd.DataFrame:
 _NUMPY_INTEGER = {"Int8": np.int8, "Int16": np.int16}
 
 
-def _column(kind: str, values: np.ndarray, missing, names, integer_type: str):
+def _column(kind: str, values: np.ndarray, missing, names, integer_type: str, dtypes: dict):
     if kind == "category":
-        return pd.Categorical.from_codes(values, categories=names)
+        # Columns of the same names (the twelve branches, the palace names, the pillars) share one dtype, which
+        # pandas then checks once.
+        dtype = dtypes.get(tuple(names))
+        if dtype is None:
+            dtype = dtypes[tuple(names)] = pd.CategoricalDtype(names)
+        return pd.Categorical.from_codes(values, dtype=dtype)
     if kind == "integer":
         return pd.arrays.IntegerArray(values.astype(_NUMPY_INTEGER[integer_type]), missing)
     if kind == "flag":
@@ -281,7 +286,9 @@ def frame(requests, threads: int = 1, long: bool = False) -> pd.DataFrame:
     for name, (_, values) in zip(names, table.items()):
         if name == "id":
             continue
-        columns.append((name, np.ascontiguousarray(values.to_numpy(dtype=object)),
+        # The module reads the strings in place while the charts are computed: the copy of the column holds
+        # them, whatever else changes the table meanwhile.
+        columns.append((name, values.to_numpy(dtype=object, copy=True),
                         np.ascontiguousarray(values.isna().to_numpy(dtype=bool))))
     built = _ziwei.frame(columns, len(table), int(threads), bool(long))
 
@@ -296,6 +303,7 @@ def frame(requests, threads: int = 1, long: bool = False) -> pd.DataFrame:
         where = f"row {table.index[request]!r}" + (f", column {column}" if column else "")
         errors[row] = f"{where}: {message}"
     data["error"] = errors
+    dtypes = {}
     for name, kind, values, missing, categories, integer_type in built["columns"]:
-        data[name] = _column(kind, values, missing, categories, integer_type)
+        data[name] = _column(kind, values, missing, categories, integer_type, dtypes)
     return pd.DataFrame(data, index=index, copy=False)

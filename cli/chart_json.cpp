@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/chart_types.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/partner_overlay.h"
@@ -346,9 +347,10 @@ void WriteRequest(JsonWriter& w, const ChartJob& job)
     w.Key("birth");
     WriteMoment(w, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, job.BirthHourItem);
     w.NameMember("gender", r.IsFemale ? "female" : "male");
-    w.NameMember("plate", r.IsDiPan ? "earth" : "heaven");
+    w.NameMember("plate", PlateOf(r).Word);
     // The earth plate computes the natal layer only.
-    w.NameMember("type", ChartTypeName(r.IsDiPan ? PTypeNatal : r.PType));
+    const int shown = ChartTypeOf(r).PType;
+    w.NameMember("type", ChartTypeName(shown == PTypeEarth ? PTypeNatal : shown));
     if (r.PType >= PTypeDecade) {
         w.Key("target");
         WriteMoment(w, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, job.TargetHourItem);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/request.h"
 
@@ -32,6 +33,20 @@ struct TLCDate {
 
     friend bool operator==(const TLCDate&, const TLCDate&) = default;
 };
+
+// The calendar's span: its first and last days in both calendars. Every
+// message that names the span is built from these.
+inline constexpr TGCDate FirstGCDate{FirstLCYr, 2, 8};
+inline constexpr TGCDate LastGCDate{LastLCYr, 12, 31};
+inline constexpr TLCDate FirstLCDate{FirstLCYr, 1, false, 1};
+inline constexpr TLCDate LastLCDate{LastLCYr, 12, false, 3};
+
+// "1864-02-08": a Gregorian date with two-digit month and day, the year as it is.
+std::string GCDateText(const TGCDate& d);
+// "1864-02-08 to 2103-12-31": the Gregorian span, month and day with two digits.
+std::string GregorianSpanText();
+// "1864-1-1 to 2103-12-3": the lunar span, month and day as numbers.
+std::string LunarSpanText();
 
 struct TMonthDay {
     std::uint8_t Mth = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <variant>
 
+#include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/entry_words.h"
 
@@ -46,7 +47,7 @@ std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChar
         TChartRequest req;
         req.IsFemale = choices.IsFemale;
         req.IsDiPan = choices.IsDiPan;
-        req.PType = choices.IsDiPan ? PTypeEarth : PTypeNatal;
+        req.PType = NatalChartType(choices);
         req.Rules = choices.Rules;
         const TFillResult filled = FillBirth(TMoment{date, item, std::nullopt}, req);
         if (const auto* no = std::get_if<TMomentRefusal>(&filled)) throw ChartRequestError(no->Message);

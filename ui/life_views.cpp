@@ -10,6 +10,7 @@
 
 #include "core/birth_caption.h"
 #include "core/chart_texts.h"
+#include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/entry_words.h"
 #include "ui/StarChartUnit.h"
@@ -194,7 +195,7 @@ void THourComparisonForm::changeEvent(QEvent* event)
 TStarChartForm* THourComparisonForm::OpenHourDesk(int item)
 {
     TChartRequest req = choices_;
-    req.PType = req.IsDiPan ? PTypeEarth : PTypeNatal;
+    req.PType = NatalChartType(req);
     if (!std::holds_alternative<TFilledMoment>(FillBirth(TMoment{date_, item, std::nullopt}, req))) return nullptr;
     if (!RequestProblem(req).empty()) return nullptr;
     TChart chart;

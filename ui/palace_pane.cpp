@@ -79,7 +79,7 @@ QString PalaceDetailHtml(const TChart& chart, const TChartRequest& req, int bran
         return QStringLiteral("<p>%1</p>").arg(Tr("點選一宮，在此細看該宮。").toHtmlEscaped());
     const auto b = static_cast<std::uint8_t>(branch);
     const TPalace& palace = chart.Palaces[b];
-    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+    const TChartType& type = ChartTypeOf(req);
     const auto name = [](std::uint8_t idx) { return ChartWords(PalaceName[idx <= 12 ? idx : 0]); };
 
     // The palace: its stem and branch, its natal name, the Body palace.

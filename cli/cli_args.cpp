@@ -8,6 +8,7 @@
 #include "core/ascii.h"
 #include "core/calendar.h"
 #include "core/chart_types.h"
+#include "core/digits.h"
 #include "core/entry_words.h"
 #include "core/moment.h"
 
@@ -17,23 +18,6 @@ namespace {
 
 constexpr std::string_view HourHelp =
     "give a period name (早子 or 子, 丑 .. 亥, 夜子, each with or without 時) or a clock time HH:MM";
-
-bool IsDigits(std::string_view s)
-{
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// A run of 1..maxDigits decimal digits as a number.
-std::optional<int> SmallNumber(std::string_view s, std::size_t minDigits, std::size_t maxDigits)
-{
-    if (!IsDigits(s) || s.size() < minDigits || s.size() > maxDigits) return std::nullopt;
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
 
 std::string FormsText(unsigned forms)
 {
@@ -61,9 +45,6 @@ std::string Ordinal(int n)
                                                           : "th";
     return std::to_string(n) + suffix;
 }
-
-// Two-digit clock hour, "08".
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "cli/people_command.h"
 #include "cli/place_command.h"
 #include "core/big5.h"
+#include "core/calendar.h"
 #include "core/engine.h"
 #include "core/safe_write.h"
 #include "core/standard_streams.h"
@@ -134,7 +135,9 @@ int main(int argc, char** argv)
         std::puts(ziwei::VersionText("ziwei-cli").c_str());
         return std::fflush(stdout) == 0 ? 0 : ExitFailure;
     }
-    CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years 1864-2103).", "ziwei-cli"};
+    CLI::App app{"Zi Wei Dou Shu charts and lunar dates (lunar years " + std::to_string(ziwei::FirstLCYr) + "-" +
+                     std::to_string(ziwei::LastLCYr) + ").",
+                 "ziwei-cli"};
     app.set_version_flag("--version", ziwei::VersionText("ziwei-cli"),
                          "print the program's and the chart rules' versions and exit");
     app.require_subcommand(1, 1);

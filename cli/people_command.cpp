@@ -31,8 +31,6 @@ using store::TPersonEntry;
 
 namespace {
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 // Stored text for one line of a table: control characters (a tab or a line
 // break in a name, and any that a terminal would act on) are shown escaped,
 // so that every person stays on one line and a name can change nothing on
@@ -42,17 +40,16 @@ std::string OneLine(std::string_view s) { return Printable(s); }
 // "lunar 2023-02-01 leap 夜子", "1988-07-10 12:30 北京".
 std::string BirthText(const TBirthEntry& b)
 {
-    std::string s = b.Lunar ? "lunar " : "";
-    s += store::EnteredDateText(b);
-    if (b.Leap) s += " leap";
-    if (!b.Clock) return s + " " + std::string(PeriodName(b.HourItem));
-    const store::TClockBirth& c = *b.Clock;
-    s += " " + Two(c.Hour) + ":" + Two(c.Minute);
-    if (!c.Place.empty()) s += " " + OneLine(c.Place);
-    s += " " + OneLine(c.Zone) + " " + LongitudeText(c.Longitude);
-    if (c.Solar != store::SolarTime::None) s += c.Solar == store::SolarTime::Mean ? " mean-solar" : " true-solar";
-    if (c.Dst != store::DstChoice::Unset) s += c.Dst == store::DstChoice::On ? " dst-on" : " dst-off";
-    return s;
+    const auto period = [](int item) { return std::string(PeriodName(item)); };
+    // " 北京 Asia/Shanghai 116.4°E mean-solar": every part a clock time was stored with.
+    const auto clockPlace = [](const TClockEntry& c) {
+        std::string s = c.Place.empty() ? "" : " " + OneLine(c.Place);
+        s += " " + OneLine(c.Zone) + " " + LongitudeText(c.Longitude.value_or(0));
+        if (c.Solar != SolarTime::None) s += c.Solar == SolarTime::Mean ? " mean-solar" : " true-solar";
+        if (c.Dst != DstChoice::Unset) s += c.Dst == DstChoice::On ? " dst-on" : " dst-off";
+        return s;
+    };
+    return MomentSummary(store::MomentOf(b), TMomentSummaryWords{"lunar ", "", " leap", period, clockPlace});
 }
 
 std::string_view GenderWord(bool female) { return female ? "女" : "男"; }

@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "cli/cli_args.h"
+#include "core/birth_time.h"
 
 namespace ziwei::cli {
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> SolarWords{"none", "mean", "true"};
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 void WriteBirth(JsonWriter& w, const TBirthEntry& b)
 {
     w.BeginObject();
@@ -34,7 +33,7 @@ void WriteBirth(JsonWriter& w, const TBirthEntry& b)
         const TClockBirth& c = *b.Clock;
         w.Key("clock");
         w.BeginObject();
-        w.Member("time", Two(c.Hour) + ":" + Two(c.Minute));
+        w.Member("time", ClockTimeText(TClockTime{c.Hour, c.Minute}));
         if (!c.Place.empty()) w.Member("place", c.Place);
         w.Member("zone", c.Zone);
         w.Member("longitude", c.Longitude);

@@ -1,9 +1,8 @@
 #include "core/birth_caption.h"
 
-#include <cstdlib>
-
 #include "core/calendar.h"
 #include "core/date_entry.h"
+#include "core/digits.h"
 #include "core/entry_words.h"
 #include "core/places.h"
 
@@ -11,12 +10,6 @@ namespace ziwei {
 
 namespace {
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-// "11:38:20"
-std::string SecondsCaption(int seconds)
-{
-    return Two(seconds / 3600) + ":" + Two(seconds % 3600 / 60) + ":" + Two(seconds % 60);
 }
 
 // The date and time as entered.
@@ -55,7 +48,7 @@ void AppendReading(const TBirthTime& t, std::vector<std::string>& lines)
                         : t.Entry.Solar == SolarTime::Mean ? "平太陽時 "
                                                            : "標準時間 ";
     if (t.Solar.Date != t.Entry.Date) local += GregorianDateCaption(t.Solar.Date) + " ";
-    local += SecondsCaption(t.Solar.Seconds) + " → " + PeriodCaption(t.Item);
+    local += TimeOfDayText(t.Solar.Seconds) + " → " + PeriodCaption(t.Item);
     if (t.NearItem != 0)
         local += "  ⚠ 距" + PeriodCaption(t.NearItem) + " " + std::to_string((t.NearSeconds + 59) / 60) + " 分內";
     lines.push_back(local);
@@ -83,12 +76,6 @@ std::string PeriodCaption(int item)
 {
     const std::string_view name = PeriodName(item);
     return name.empty() ? std::string() : std::string(name) + "時";
-}
-
-std::string UtcOffsetText(int seconds)
-{
-    const int a = std::abs(seconds);
-    return std::string("UTC") + (seconds < 0 ? "-" : "+") + Two(a / 3600) + ":" + Two(a % 3600 / 60);
 }
 
 std::vector<std::string> BirthCaptionLines(const TChartRequest& req, const TBirthCaption& caption)

@@ -42,7 +42,4 @@ std::string LunarDateCaption(const TGJRec& yr, const TGJRec& mth, const TGJRec& 
 // "早子時", "丑時" .. "亥時", "夜子時" for the hour items 1..13; empty otherwise.
 std::string PeriodCaption(int item);
 
-// "UTC+09:00", "UTC-03:30".
-std::string UtcOffsetText(int seconds);
-
 }  // namespace ziwei

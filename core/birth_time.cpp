@@ -9,7 +9,8 @@
 
 #include "core/ascii.h"
 #include "core/calendar.h"
-#include "core/entry_words.h"
+#include "core/digits.h"
+#include "core/periods.h"
 #include "core/places.h"
 
 namespace ziwei {
@@ -19,28 +20,6 @@ namespace {
 constexpr int DaySeconds = 86400;
 // A period boundary closer than this to the local time is worth a note.
 constexpr int NearBoundarySeconds = 5 * 60;
-
-std::string Two(int v)
-{
-    std::string s = std::to_string(v);
-    return v < 10 ? "0" + s : s;
-}
-
-std::string DateText(const TGCDate& d) { return std::to_string(d.Yr) + "-" + Two(d.Mth) + "-" + Two(d.Day); }
-
-// "UTC+09:00", "UTC-03:30".
-std::string OffsetText(int off)
-{
-    const long long s = off;
-    const long long a = s < 0 ? -s : s;
-    return std::string("UTC") + (s < 0 ? "-" : "+") + Two(static_cast<int>(a / 3600)) + ":" +
-           Two(static_cast<int>(a % 3600 / 60));
-}
-
-std::string HoursMinutesText(long long secondsOfDay)
-{
-    return Two(static_cast<int>(secondsOfDay / 3600)) + ":" + Two(static_cast<int>(secondsOfDay % 3600 / 60));
-}
 
 TLocalTime ToLocalTime(std::int64_t seconds) { return CivilTimeOfSeconds(seconds); }
 
@@ -82,7 +61,7 @@ std::optional<TClockTime> ParseClockTime(std::string_view text)
     return t;
 }
 
-std::string ClockTimeText(const TClockTime& t) { return Two(t.Hour) + ":" + Two(t.Minute); }
+std::string ClockTimeText(const TClockTime& t) { return TwoDigits(t.Hour) + ":" + TwoDigits(t.Minute); }
 
 std::optional<double> ParseDecimalDegrees(std::string_view text)
 {
@@ -186,11 +165,11 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
     using BF = BirthTimeFault;
     const TClockTime& clock = entry.Clock;
     if (clock.Hour < 0 || clock.Hour > 23 || clock.Minute < 0 || clock.Minute > 59)
-        return Fail(BF::BadClock, "the clock time " + std::to_string(clock.Hour) + ":" + Two(clock.Minute) +
+        return Fail(BF::BadClock, "the clock time " + std::to_string(clock.Hour) + ":" + TwoDigits(clock.Minute) +
                                       " is not valid: give 00:00 to 23:59");
     if (!IsGCDateInRange(entry.Date))
-        return Fail(BF::BadDate, "the date " + DateText(entry.Date) +
-                                     " is not valid: Gregorian dates run from 1864-02-08 to 2103-12-31");
+        return Fail(BF::BadDate, "the date " + GCDateText(entry.Date) + " is not valid: Gregorian dates run from " +
+                                     GregorianSpanText());
     if (entry.Longitude && !(*entry.Longitude >= -180.0 && *entry.Longitude <= 180.0))
         return Fail(BF::BadLongitude, "the longitude " + std::to_string(*entry.Longitude) +
                                           " is not valid: give degrees from -180 (west) to 180 (east)");
@@ -231,7 +210,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
     r.Zone = zone.Name();
 
     const TLocalTime clockLocal{entry.Date, clock.Hour * 3600 + clock.Minute * 60};
-    const std::string at = ClockTimeText(clock) + " on " + DateText(entry.Date) + " in " + r.Zone;
+    const std::string at = ClockTimeText(clock) + " on " + GCDateText(entry.Date) + " in " + r.Zone;
     const TClockLookup lookup = zone.Lookup(clockLocal);
     TClockReading reading = lookup.Earlier;
     if (lookup.Kind == ClockTimeKind::Skipped) {
@@ -245,7 +224,7 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
         const TClockReading& second = lookup.Later;
         auto describe = [](const TClockReading& i) {
             return std::string(i.DstSeconds > 0 ? "summer time" : "standard time") + " (" +
-                   OffsetText(i.OffsetSeconds) + ")";
+                   UtcOffsetText(i.OffsetSeconds) + ")";
         };
         switch (entry.Dst) {
         case DstChoice::Unset:
@@ -279,8 +258,8 @@ std::variant<TBirthTime, TBirthTimeError> DeriveBirthTime(const TClockEntry& ent
     r.Solar = ToLocalTime(solar);
     r.Date = r.Solar.Date;
     if (!IsGCDateInRange(r.Date))
-        return Fail(BF::DateOutOfRange, "the clock time " + at + " falls on " + DateText(r.Date) +
-                                            ", outside the calendar's 1864-02-08 to 2103-12-31");
+        return Fail(BF::DateOutOfRange, "the clock time " + at + " falls on " + GCDateText(r.Date) +
+                                            ", outside the calendar's " + GregorianSpanText());
     r.Item = HourItemOfSeconds(r.Solar.Seconds);
 
     const auto [start, end] = PeriodSeconds(r.Item);

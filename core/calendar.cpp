@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/digits.h"
 #include "core/error.h"
 
 namespace ziwei {
@@ -160,7 +161,7 @@ TGCDate LCToGC(const TLCDate& d)
     const std::uint8_t days = LCMthDays(d.Yr, d.Mth, d.Leap);
     if (days == 0 || d.Day < 1 || d.Day > days)
         throw Error("lunar " + std::to_string(d.Yr) + "-" + std::to_string(d.Mth) + "-" + std::to_string(d.Day) +
-                    (d.Leap ? " (leap month)" : "") + " is not a date of the calendar (lunar 1864-1-1 to 2103-12-3)");
+                    (d.Leap ? " (leap month)" : "") + " is not a date of the calendar (lunar " + LunarSpanText() + ")");
     const TLCYrInfo info = GetLCYrInfo(d.Yr);
     const int p = MonthPosition(info, d.Mth, d.Leap);
     int offset = d.Day - 1;  // days after new year's day
@@ -172,7 +173,7 @@ TLCDate GCToLC(const TGCDate& d)
 {
     if (!IsGCDateInRange(d))
         throw Error(std::to_string(d.Yr) + "-" + std::to_string(d.Mth) + "-" + std::to_string(d.Day) +
-                    " is not a date of the calendar (1864-02-08 to 2103-12-31)");
+                    " is not a date of the calendar (" + GregorianSpanText() + ")");
     const int dayNumber = DayNumber(d);
     std::uint16_t yr = d.Yr;
     TLCYrInfo info = GetLCYrInfo(yr);
@@ -199,10 +200,31 @@ TLCDate GCToLC(const TGCDate& d)
 
 bool IsGCDateInRange(const TGCDate& d)
 {
-    if (d.Yr < 1864 || d.Yr > 2103 || d.Mth < 1 || d.Mth > 12 || d.Day < 1) return false;
+    if (d.Yr < FirstGCDate.Yr || d.Yr > LastGCDate.Yr || d.Mth < 1 || d.Mth > 12 || d.Day < 1) return false;
     if (d.Day > GCMthDays(d.Yr)[d.Mth]) return false;
-    return !(d.Yr == 1864 && (d.Mth == 1 || (d.Mth == 2 && d.Day < 8)));
+    const auto monthDay = [](const TGCDate& g) { return g.Mth * 100 + g.Day; };
+    if (d.Yr == FirstGCDate.Yr && monthDay(d) < monthDay(FirstGCDate)) return false;
+    return !(d.Yr == LastGCDate.Yr && monthDay(d) > monthDay(LastGCDate));
 }
+
+namespace {
+
+// "2103-12-3"
+std::string LunarDateText(const TLCDate& d)
+{
+    return std::to_string(d.Yr) + "-" + std::to_string(d.Mth) + "-" + std::to_string(d.Day);
+}
+
+}  // namespace
+
+std::string GCDateText(const TGCDate& d)
+{
+    return std::to_string(d.Yr) + "-" + TwoDigits(d.Mth) + "-" + TwoDigits(d.Day);
+}
+
+std::string GregorianSpanText() { return GCDateText(FirstGCDate) + " to " + GCDateText(LastGCDate); }
+
+std::string LunarSpanText() { return LunarDateText(FirstLCDate) + " to " + LunarDateText(LastLCDate); }
 
 bool IsLCDateInRange(const TLCDate& d)
 {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/request.h"
 #include "ziwei/dates.h"
@@ -22,6 +23,20 @@ struct TLCYrInfo {
     std::uint8_t NYDay = 0;         // Gregorian day of new year's day
     std::uint8_t LeapMth = 0;       // month followed by a leap month, 0 = none
 };
+
+// The calendar's span: its first and last days in both calendars. Every
+// message that names the span is built from these.
+inline constexpr TGCDate FirstGCDate{FirstLCYr, 2, 8};
+inline constexpr TGCDate LastGCDate{LastLCYr, 12, 31};
+inline constexpr TLCDate FirstLCDate{FirstLCYr, 1, false, 1};
+inline constexpr TLCDate LastLCDate{LastLCYr, 12, false, 3};
+
+// "1864-02-08": a Gregorian date with two-digit month and day, the year as it is.
+std::string GCDateText(const TGCDate& d);
+// "1864-02-08 to 2103-12-31": the Gregorian span, month and day with two digits.
+std::string GregorianSpanText();
+// "1864-1-1 to 2103-12-3": the lunar span, month and day as numbers.
+std::string LunarSpanText();
 
 struct TMonthDay {
     std::uint8_t Mth = 0;

@@ -183,8 +183,7 @@ std::string SuggestedChartName(const TChartRequest& req, std::string_view person
         name += forbidden ? '_' : c;
     }
     if (!name.empty()) name += '-';
-    const int pType = req.IsDiPan ? PTypeEarth : req.PType;
-    const TChartType& type = ChartTypeOf(pType);
+    const TChartType& type = ChartTypeOf(req);
     name += type.Caption;
     if (type.TargetPillars == 0 || req.C_Yr.Num == 0) return name;
     name += '-' + std::to_string(req.C_Yr.Num) + PillarName(req.C_Yr) + "年";

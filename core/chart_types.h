@@ -39,6 +39,28 @@ constexpr const TChartType& ChartTypeOf(int pType)
                                                                      : ChartTypes[0];
 }
 
+// The row of the chart a request shows: the earth plate's whenever the
+// request is for the earth plate, whatever chart type it names beside it.
+constexpr const TChartType& ChartTypeOf(const TChartRequest& req)
+{
+    return ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+}
+
+// The natal chart of the request's plate: the earth plate itself, or the
+// heaven plate's natal chart.
+constexpr int NatalChartType(const TChartRequest& req) { return req.IsDiPan ? PTypeEarth : PTypeNatal; }
+
+// The two plates: the caption of the drawn chart and the English word of
+// ziwei-cli and JSON.
+struct TPlate {
+    std::string_view Caption;  // "天盤", "地盤"
+    std::string_view Word;     // "heaven", "earth"
+};
+inline constexpr std::array<TPlate, 2> Plates{{{"天盤", "heaven"}, {"地盤", "earth"}}};
+
+// The plate a request is for.
+constexpr const TPlate& PlateOf(const TChartRequest& req) { return Plates[req.IsDiPan ? 1 : 0]; }
+
 // A heaven-plate chart type by its English name (ASCII letter case ignored).
 std::optional<int> ChartTypeByName(std::string_view name);
 

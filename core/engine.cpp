@@ -87,9 +87,14 @@ const char* Problem(const TChartRequest& req)
     return TargetOrderProblem(req);
 }
 
-constexpr const char* LateZiPastCalendar =
-    "A late-子 birth charted as the next day's early 子 falls on 2104-01-01, out of range: Gregorian dates run "
-    "from 1864-02-08 to 2103-12-31.";
+// Why a late-子 birth on the calendar's last day has no next day to be charted on.
+const char* LateZiPastCalendar()
+{
+    static const std::string text = "A late-子 birth charted as the next day's early 子 falls on " +
+                                    GCDateText(DateOfDayNumber(DayNumber(LastGCDate) + 1)) +
+                                    ", out of range: Gregorian dates run from " + GregorianSpanText() + ".";
+    return text.c_str();
+}
 
 // The birth moved to the early 子 of the day after it, in both calendars.
 const char* MoveToNextEarlyZi(const TChartRequest& req, TChartRequest& moved)
@@ -98,7 +103,7 @@ const char* MoveToNextEarlyZi(const TChartRequest& req, TChartRequest& moved)
                                                static_cast<std::uint8_t>(req.B_Day.Num)});
     if (!day) return "The birth date is not a day of the lunar calendar; enter the birth date again.";
     // The calendar ends with 31 December of its last year.
-    if (day->GC == TGCDate{LastLCYr, 12, 31}) return LateZiPastCalendar;
+    if (day->GC == LastGCDate) return LateZiPastCalendar();
     moved = req;
     StoreDate(NextDateAnswer(*day), moved.B_Yr, moved.B_Mth, moved.B_Day, moved.B_Leap, moved.B_GC, moved.B_WkDay);
     StoreHour(moved.B_Day.Gon, 1, moved.B_Hr);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <variant>
 
+#include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/entry_words.h"
 

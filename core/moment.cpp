@@ -6,14 +6,15 @@
 
 #include "core/calendar.h"
 #include "core/chart_types.h"
+#include "core/digits.h"
 #include "core/entry_words.h"
 
 namespace ziwei {
 
 namespace {
 
-constexpr std::string_view GregorianRange = "Gregorian dates run from 1864-02-08 to 2103-12-31";
-constexpr std::string_view LunarRange = "lunar dates run from 1864-1-1 to 2103-12-3";
+std::string GregorianRange() { return "Gregorian dates run from " + GregorianSpanText(); }
+std::string LunarRange() { return "lunar dates run from " + LunarSpanText(); }
 
 // English month names for messages about Gregorian month lengths.
 constexpr std::array<std::string_view, 13> GCMonthWord{"",        "January",  "February", "March",  "April",
@@ -30,7 +31,7 @@ TMomentRefusal Refuse(MomentPart part, std::string message)
 std::string LunarYearProblem(int yr)
 {
     if (IsLCYrInRange(yr)) return {};
-    return "lunar year " + Num(yr) + " is out of range: " + std::string(LunarRange);
+    return "lunar year " + Num(yr) + " is out of range: " + LunarRange();
 }
 
 std::string MonthProblem(int mth)
@@ -79,7 +80,7 @@ std::optional<TMomentRefusal> TakeTime(const TMoment& m, TDateAnswer& a, TFilled
             if (!moved)
                 return TMomentRefusal{MomentPart::Clock, BirthTimeFault::DateOutOfRange,
                                       "the clock time falls on " + GregorianText(t.Date) + ", outside the calendar's " +
-                                          "1864-02-08 to 2103-12-31"};
+                                          GregorianSpanText()};
             a = *moved;
         }
         filled.HourItem = static_cast<std::uint8_t>(t.Item);
@@ -167,18 +168,6 @@ std::optional<TMomentRefusal> StoreTarget(const TMoment& m, int pillars, TChartR
     return std::nullopt;
 }
 
-// A run of minDigits..maxDigits decimal digits as a number.
-std::optional<int> SmallNumber(std::string_view s, std::size_t minDigits, std::size_t maxDigits)
-{
-    if (s.size() < minDigits || s.size() > maxDigits) return std::nullopt;
-    int v = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 }  // namespace
 
 std::optional<TTypedDate> ParseTypedDate(std::string_view text)
@@ -218,6 +207,15 @@ std::string EnteredDateText(const TEnteredDate& d)
     return s;
 }
 
+std::string MomentSummary(const TMoment& m, const TMomentSummaryWords& words)
+{
+    std::string s(m.Date.Lunar ? words.Lunar : words.Gregorian);
+    s += EnteredDateText(m.Date);
+    if (m.Date.Leap) s += words.Leap;
+    if (!m.Clock) return s + " " + words.Period(m.HourItem);
+    return s + " " + ClockTimeText(m.Clock->Clock) + words.ClockPlace(*m.Clock);
+}
+
 std::string EnteredDateProblem(const TEnteredDate& d)
 {
     // The date as entered, for a message: made only when one is needed.
@@ -229,17 +227,17 @@ std::string EnteredDateProblem(const TEnteredDate& d)
         if (d.Day < 1 || d.Day > days)
             return what() + " does not exist: " + (d.Leap ? "leap month " : "month ") + Num(d.Mth) + " of lunar year " +
                    Num(d.Yr) + " has " + Num(days) + " days";
-        if (!CompleteEnteredDate(d)) return what() + " is out of range: " + std::string(LunarRange);
+        if (!CompleteEnteredDate(d)) return what() + " is out of range: " + LunarRange();
         return {};
     }
     if (d.Leap) return what() + ": only a lunar month can be a leap month";
     if (std::string p = MonthProblem(d.Mth); !p.empty()) return p;
-    if (d.Yr < 1 || d.Yr > 9999) return what() + " is out of range: " + std::string(GregorianRange);
+    if (d.Yr < 1 || d.Yr > 9999) return what() + " is out of range: " + GregorianRange();
     const int days = GCMthDays(d.Yr)[static_cast<std::size_t>(d.Mth)];
     if (d.Day < 1 || d.Day > days)
         return what() + " does not exist: " + std::string(GCMonthWord[static_cast<std::size_t>(d.Mth)]) + " " +
                Num(d.Yr) + " has " + Num(days) + " days";
-    if (!CompleteEnteredDate(d)) return what() + " is out of range: " + std::string(GregorianRange);
+    if (!CompleteEnteredDate(d)) return what() + " is out of range: " + GregorianRange();
     return {};
 }
 
@@ -293,7 +291,7 @@ TFillResult FillTarget(const TMoment& target, TChartRequest& req)
     r.C_Leap = false;
     r.C_GC = TGCDate{};
     r.C_WkDay = 0;
-    const int pillars = r.IsDiPan ? 0 : ChartTypeOf(r.PType).TargetPillars;
+    const int pillars = ChartTypeOf(r).TargetPillars;
     TFilledMoment filled;
     if (pillars == 0) {
         if (Given(target))

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,24 @@ std::optional<TTypedDate> ParseTypedDate(std::string_view text);
 // "1984-02-02", "2023-02" or "2023": the parts entered, the year with four
 // digits, month and day with two.
 std::string EnteredDateText(const TEnteredDate& d);
+
+// The words a one-line summary of a moment is written with: each front end
+// gives its own (ziwei-cli's English words, the window's translated ones).
+struct TMomentSummaryWords {
+    std::string_view Lunar;      // before a lunar date
+    std::string_view Gregorian;  // before a Gregorian date
+    std::string_view Leap;       // after the date of a leap month
+    // The period of hour item 1..13.
+    std::function<std::string(int item)> Period;
+    // What follows a clock time: its place, zone and choices, each with the
+    // space before it.
+    std::function<std::string(const TClockEntry& clock)> ClockPlace;
+};
+
+// A moment on one line, as lists of people show a birth: the date as entered
+// with its calendar and leap words, then the period or the clock time with
+// its place ("lunar 2023-02-01 leap 夜子", "1988-07-10 12:30 北京 ...").
+std::string MomentSummary(const TMoment& m, const TMomentSummaryWords& words);
 
 // Why a whole date (year, month and day) does not exist or lies outside the
 // calendar (1864-02-08 .. 2103-12-31, lunar 1864-1-1 .. 2103-12-3), or why its

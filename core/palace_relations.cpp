@@ -127,7 +127,7 @@ TLayerClashes LayerClashesOn(const TChart& chart, const TChartRequest& req, std:
 {
     TLayerClashes clashes;
     if (!ValidBranch(branch)) return clashes;
-    const int layers = req.IsDiPan ? 1 : ChartTypeOf(req.PType).Layers;
+    const int layers = ChartTypeOf(req).Layers;
     for (int layer = 2; layer <= layers; ++layer) {
         const TStar& ji =
             chart.Trans[static_cast<std::size_t>(LayerInfo[static_cast<std::size_t>(layer)].MarkBase + 3)];

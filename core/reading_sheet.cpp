@@ -84,7 +84,7 @@ void BirthSection(std::string& s, const TChart& chart, const TChartRequest& req,
          "陽曆 " + GregorianDateCaption(req.B_GC) + " 農曆 " +
              LunarDateCaption(req.B_Yr, req.B_Mth, req.B_Day, req.B_Leap));
     Line(s, "性別", std::string(chart.YangYear ? "陽" : "陰") + (req.IsFemale ? "女" : "男"));
-    Line(s, "盤", ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Caption);
+    Line(s, "盤", ChartTypeOf(req).Caption);
     Line(s, "五行局", BureauWords(chart.Bureau));
     Line(s, "命宮", BranchWord(chart.PalacePos[1][1]));
     Line(s, "身宮", BranchWord(chart.BodyPos));
@@ -220,7 +220,7 @@ std::string ReadingSheet(const TChart& chart, const TChartRequest& req, const TS
     caption.Person.clear();
     std::string body;
     body += "# 紫微斗數 ";
-    body += ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Caption;
+    body += ChartTypeOf(req).Caption;
     body += "\n\n## 出生\n";
     std::string rest;
     BirthSection(rest, chart, req, caption);

@@ -197,8 +197,7 @@ QPageSize ChartPageSize() { return QPageSize(QPageSize::A4); }
 
 QString ChartTitle(const TChartRequest& req, TScript script)
 {
-    const std::string title =
-        InScript("紫微斗數 " + std::string(ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Caption), script);
+    const std::string title = InScript("紫微斗數 " + std::string(ChartTypeOf(req).Caption), script);
     return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 

@@ -498,7 +498,7 @@ bool LayOutPalace(const TChart& chart, const TChartRequest& req, int branch, con
     const double pad = screen ? 0.75 * Pad : Pad;
     const double left = rect.left() + pad, right = rect.right() - pad;
     const int shownLists = ChartTypeOf(req.PType).ShownLists;
-    const int layers = req.IsDiPan ? 1 : ChartTypeOf(req.PType).Layers;
+    const int layers = ChartTypeOf(req).Layers;
     const TShownLayers& shown = o.Shown;
 
     // From the top: the main stars large, one to a line with their tags; the
@@ -797,7 +797,7 @@ bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TC
     const QFont tag = sized(8.0, Face::Sans, true);
     // Spacing, scaled with the fonts; closer when the centre is full.
     const double space = s * (set.Close ? 0.35 : 1.0);
-    const TChartType& type = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType);
+    const TChartType& type = ChartTypeOf(req);
     const std::size_t first = out.size();
 
     auto centredOn = [&](double middle, TItemRole role, int cell, const QString& text, const QFont& font, QRgb ink,
@@ -815,8 +815,7 @@ bool LayOutCentreAt(const TChartRequest& req, const TChartTexts& texts, const TC
     double y = rect.top() + 14 * U * space;
     centred(TItemRole::Title, GridEmpty, QStringLiteral("紫微斗數  ") + Q(type.Caption), title, MainInk, y);
     y += 3 * U * space;
-    centred(TItemRole::Title, GridEmpty, req.IsDiPan ? QStringLiteral("地盤") : QStringLiteral("天盤"), subtitle,
-            MinorInk, y);
+    centred(TItemRole::Title, GridEmpty, Q(PlateOf(req).Caption), subtitle, MinorInk, y);
     // A handout says which school it follows whenever that is not the default.
     if (const QString rules = RulesLine(req.Rules); !rules.isEmpty())
         centred(TItemRole::Title, GridEmpty, rules, subtitle, MinorInk, y);
@@ -1027,7 +1026,7 @@ TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const T
     TChartPicture picture;
     picture.Size = g.Size;
     // The topmost layer shown: its Life palace is framed.
-    const int layers = ChartTypeOf(req.IsDiPan ? PTypeEarth : req.PType).Layers;
+    const int layers = ChartTypeOf(req).Layers;
     picture.TopLayer = 1;
     for (int layer = 2; layer <= layers; ++layer)
         if (options.Shown.Shows(layer)) picture.TopLayer = layer;

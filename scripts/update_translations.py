@@ -81,7 +81,7 @@ def literals(text):
 
 # Texts of the core that the window shows as they are: the chart types' and
 # the school rules' names, and the names of the periods.
-CORE_TEXTS = [ROOT / "core" / name for name in ("chart_types.h", "chart_rules.h", "chart_rules.cpp", "entry_words.h")]
+CORE_TEXTS = [ROOT / "core" / name for name in ("chart_types.h", "chart_rules.h", "chart_rules.cpp", "periods.h")]
 
 
 def program_texts():

@@ -11,8 +11,6 @@ namespace ziwei::store {
 
 namespace {
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 TEnteredDate DateOf(const TBirthEntry& b) { return TEnteredDate{b.Year, b.Month, b.Day, b.Lunar, b.Leap}; }
 
 }  // namespace
@@ -32,7 +30,7 @@ std::string EntryProblem(const TBirthEntry& b)
     const TClockBirth& c = *b.Clock;
     if (b.HourItem != 0) return "a birth given as a clock time has no hour period of its own";
     if (c.Hour < 0 || c.Hour > 23 || c.Minute < 0 || c.Minute > 59)
-        return "the clock time " + Two(c.Hour) + ":" + Two(c.Minute) + " is not a time of day (00:00-23:59)";
+        return "the clock time " + ClockTimeText(TClockTime{c.Hour, c.Minute}) + " is not a time of day (00:00-23:59)";
     if (!(std::isfinite(c.Longitude) && c.Longitude >= -180.0 && c.Longitude <= 180.0))
         return "the longitude must lie from -180 to 180 degrees";
     if (c.Zone.empty()) return "a clock time needs the time zone of the clock";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/birth_caption.h"
+#include "core/digits.h"
 #include "core/entry_words.h"
 #include "core/places.h"
 #include "core/request.h"
@@ -24,19 +25,10 @@ std::optional<TBirthTime> ClockInAnswer;
 
 namespace {
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 // "1988年7月10日"
 std::string DateText(const TGCDate& d)
 {
     return Phrase("%1年%2月%3日", {std::to_string(d.Yr), std::to_string(d.Mth), std::to_string(d.Day)});
-}
-
-std::string TimeText(int secs, bool withSeconds)
-{
-    std::string s = Two(secs / 3600) + ":" + Two(secs % 3600 / 60);
-    if (withSeconds) s += ":" + Two(secs % 60);
-    return s;
 }
 
 // "3 分 20 秒", "1 小時"
@@ -65,7 +57,7 @@ std::string DescribeBirthTime(const TBirthTime& t)
     s += (t.DstInForce ? Phrase("夏令時間：實施中，撥快 %1", {DurationText(t.DstSeconds)})
                        : Phrase("夏令時間：未實施", {})) +
          "\n";
-    s += Phrase("標準時間：%1 %2", {DateText(t.Standard.Date), TimeText(t.Standard.Seconds, false)}) + "\n";
+    s += Phrase("標準時間：%1 %2", {DateText(t.Standard.Date), HoursMinutesText(t.Standard.Seconds)}) + "\n";
     if (e.Solar != SolarTime::None) {
         s += Phrase("經度：%1", {LongitudeText(t.Longitude)}) + "\n";
         if (e.Solar == SolarTime::True) {
@@ -74,7 +66,7 @@ std::string DescribeBirthTime(const TBirthTime& t)
             s += Phrase("均時差：%1 分鐘", {buf}) + "\n";
         }
         s += Phrase(e.Solar == SolarTime::True ? "真太陽時：%1 %2" : "平太陽時：%1 %2",
-                    {DateText(t.Solar.Date), TimeText(t.Solar.Seconds, true)}) +
+                    {DateText(t.Solar.Date), TimeOfDayText(t.Solar.Seconds)}) +
              "\n";
     }
     s += Phrase("時辰：%1", {PeriodCaption(t.Item)});

@@ -264,6 +264,46 @@ struct TDateLabels {
     void Clear() const { Write("", ""); }
 };
 
+// The fields of one moment of the request that a date wizard fills (the
+// birth's or the target's), the word its dialogs ask with and the two labels
+// it writes the entered date into.
+struct TWizardSide {
+    std::string_view Word;
+    TGJRec &Yr, &Mth, &Day, &Hr;
+    bool& Leap;
+    TGCDate& GC;
+    std::uint8_t& WkDay;
+    TDateLabels Labels;
+};
+
+TWizardSide BirthSide(TChartRequest& r, TLabel* gregorian, TLabel* lunar)
+{
+    return {BirthWord, r.B_Yr, r.B_Mth, r.B_Day, r.B_Hr, r.B_Leap, r.B_GC, r.B_WkDay, {gregorian, lunar}};
+}
+
+TWizardSide TargetSide(TChartRequest& r, TLabel* gregorian, TLabel* lunar)
+{
+    return {TargetWord, r.C_Yr, r.C_Mth, r.C_Day, r.C_Hr, r.C_Leap, r.C_GC, r.C_WkDay, {gregorian, lunar}};
+}
+
+// Writes a completed moment into its two labels: the Gregorian date with
+// the clock time it was found from, and the four pillars.
+void WriteMomentLines(const TWizardSide& s, const std::optional<TBirthTime>& clock)
+{
+    s.Labels.Write(GregorianLine(s.GC, s.WkDay) + ClockPart(clock),
+                   YearPart(s.Yr) + MonthPart(s.Mth, s.Leap) + DayPart(s.Day) + HourPart(s.Hr));
+}
+
+// What the date labels say when the hour step's moment cannot be filled in:
+// a clock time that moved a target's date may have moved it before the
+// birth or out of the span; anything else is a failed hour.
+const TErrorPair& HourStepError(const TMomentRefusal& no)
+{
+    if (no.Part == MomentPart::BeforeBirth) return BeforeBirthError;
+    if (no.Part == MomentPart::Span) return TargetYearError;
+    return HourError;
+}
+
 // Ends a wizard on a dialog that did not answer "下一步" or the back button:
 // "退出" empties the labels, anything else is a failed entry of that step.
 void EndWizard(int answer, const TDateLabels& labels, const TErrorPair& error)
@@ -430,12 +470,7 @@ void TMainForm::RephraseEntryLines()
     if (PersonId != 0) PersonLabel->SetCaption(PhraseAsTyped(PersonCaption, {PersonName}));
 }
 
-void TMainForm::WriteBirthLines()
-{
-    const TChartRequest& r = Request;
-    B_GCLabel->SetCaption(GregorianLine(r.B_GC, r.B_WkDay) + ClockPart(BirthClock));
-    B_LCLabel->SetCaption(YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day) + HourPart(r.B_Hr));
-}
+void TMainForm::WriteBirthLines() { WriteMomentLines(BirthSide(Request, B_GCLabel, B_LCLabel), BirthClock); }
 
 void TMainForm::DiscardChart()
 {
@@ -473,7 +508,7 @@ void TMainForm::GetBDateButtonClick()
     EnteredBirth.reset();
     // A birth entered anew is no longer the stored person's.
     ShowPerson(0, "");
-    RunBirthWizard();
+    RunDateWizard(WizardMoment::Birth);
 }
 
 void TMainForm::MFRGroupClick()
@@ -519,7 +554,7 @@ void TMainForm::GetCDateButtonClick()
 {
     ComputeButton->SetEnabled(false);
     DiscardChart();
-    RunTargetWizard();
+    RunDateWizard(WizardMoment::Target);
 }
 
 void TMainForm::ComputeButtonClick()
@@ -740,140 +775,92 @@ void TMainForm::OpenBirthFormDesk()
 
 // ---------------------------------------------------------------- wizards
 
-void TMainForm::RunBirthWizard()
+void TMainForm::RunDateWizard(WizardMoment moment)
 {
     TChartRequest& r = Request;
-    const TDateLabels labels{B_GCLabel, B_LCLabel};
+    const bool target = moment == WizardMoment::Target;
+    const TWizardSide s = target ? TargetSide(r, C_GCLabel, C_LCLabel) : BirthSide(r, B_GCLabel, B_LCLabel);
+    // A birth takes all four pillars; a target as many as its chart type needs.
+    const int pillars = target ? ChartTypeOf(r.PType).TargetPillars : 4;
+    std::optional<TBirthTime>& clock = target ? TargetClock : BirthClock;
     enum class Step { Year, Month, Day, Hour } step = Step::Year;
     for (;;) {
         switch (step) {
         case Step::Year: {
-            const int answer = GetYr(MakeForm<TYrInForm>(this), BirthWord, r.B_Yr, r.B_GC.Yr);
-            if (answer != AnswerNext) return EndWizard(answer, labels, YearError);
-            step = Step::Month;
-            break;
-        }
-        case Step::Month: {
-            const int answer =
-                GetMth(MakeForm<TMthInForm>(this), BirthWord, r.B_Yr, r.B_GC.Yr, r.B_Mth, r.B_Leap, r.B_GC.Mth);
-            if (answer == AnswerBack) {
-                step = Step::Year;
-                break;
+            const int answer = GetYr(MakeForm<TYrInForm>(this), s.Word, s.Yr, s.GC.Yr);
+            if (answer != AnswerNext) return EndWizard(answer, s.Labels, YearError);
+            if (target) {
+                if (!TargetYearInSpan(r)) return s.Labels.Write(TargetYearError);
+                s.Labels.Write("", YearPart(s.Yr));
             }
-            if (answer != AnswerNext) return EndWizard(answer, labels, MonthError);
-            step = Step::Day;
-            break;
-        }
-        case Step::Day: {
-            // The day dialog takes the day in the calendar the month was given in.
-            BirthEnteredGregorian = r.B_Mth.Num == 0;
-            const int answer =
-                GetDay(MakeForm<TDayInForm>(this), BirthWord, r.B_Yr, r.B_Mth, r.B_Day, r.B_Leap, r.B_GC, r.B_WkDay);
-            if (answer == AnswerBack) {
-                step = Step::Month;
-                break;
-            }
-            if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
-            labels.Write(GregorianLine(r.B_GC, r.B_WkDay),
-                         YearPart(r.B_Yr) + MonthPart(r.B_Mth, r.B_Leap) + DayPart(r.B_Day));
-            step = Step::Hour;
-            break;
-        }
-        case Step::Hour: {
-            BirthClock.reset();
-            const int answer = GetHr(MakeForm<THrInForm>(this), BirthWord, r.B_Day, r.B_Hr, r.B_GC);
-            if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            // The date as the day step took it, before a clock time moves it.
-            const TMoment entered = DayStepMoment(r, BirthEnteredGregorian, HourStepMoment(r.B_GC));
-            auto filled = FillBirth(HourStepMoment(r.B_GC), r);
-            if (std::holds_alternative<TMomentRefusal>(filled)) {
-                r.B_Hr = TGJRec{};
-                return labels.Write(HourError);
-            }
-            EnteredBirth = entered;
-            BirthClock = std::move(std::get<TFilledMoment>(filled).Time);
-            WriteBirthLines();
-            MFRGroup->SetEnabled(true);
-            if (MFRGroup->ItemIndex() >= 0) TDRGroup->SetEnabled(true);
-            return;
-        }
-        }
-    }
-}
-
-void TMainForm::RunTargetWizard()
-{
-    TChartRequest& r = Request;
-    const TDateLabels labels{C_GCLabel, C_LCLabel};
-    enum class Step { Year, Month, Day, Hour } step = Step::Year;
-    for (;;) {
-        switch (step) {
-        case Step::Year: {
-            const int answer = GetYr(MakeForm<TYrInForm>(this), TargetWord, r.C_Yr, r.C_GC.Yr);
-            if (answer != AnswerNext) return EndWizard(answer, labels, YearError);
-            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
-            labels.Write("", YearPart(r.C_Yr));
-            if (ChartTypeOf(r.PType).TargetPillars == 1) return EnableComputeIfReady();
+            if (pillars == 1) return EnableComputeIfReady();
             step = Step::Month;
             break;
         }
         case Step::Month: {
             auto form = MakeForm<TMthInForm>(this);
             // The month a month chart is cast for is a lunar month.
-            form->GCInRButton->SetEnabled(ChartTypeOf(r.PType).TargetPillars != 2);
-            const int answer = GetMth(std::move(form), TargetWord, r.C_Yr, r.C_GC.Yr, r.C_Mth, r.C_Leap, r.C_GC.Mth);
+            if (target) form->GCInRButton->SetEnabled(pillars != 2);
+            const int answer = GetMth(std::move(form), s.Word, s.Yr, s.GC.Yr, s.Mth, s.Leap, s.GC.Mth);
             if (answer == AnswerBack) {
                 step = Step::Year;
                 break;
             }
-            if (answer != AnswerNext) return EndWizard(answer, labels, MonthError);
-            if (r.C_Mth.Num != 0) {
-                if (TargetMonthBeforeBirth(r)) return labels.Write(BeforeBirthError);
-                labels.Write("", YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap));
-            } else {
-                // A Gregorian month: the lunar month is known only once the
-                // day step has converted the date, which checks it then.
-                labels.Write(GregorianMonthLine(r.C_GC), YearPart(r.C_Yr));
+            if (answer != AnswerNext) return EndWizard(answer, s.Labels, MonthError);
+            if (target) {
+                if (s.Mth.Num != 0) {
+                    if (TargetMonthBeforeBirth(r)) return s.Labels.Write(BeforeBirthError);
+                    s.Labels.Write("", YearPart(s.Yr) + MonthPart(s.Mth, s.Leap));
+                } else {
+                    // A Gregorian month: the lunar month is known only once the
+                    // day step has converted the date, which checks it then.
+                    s.Labels.Write(GregorianMonthLine(s.GC), YearPart(s.Yr));
+                }
             }
-            if (ChartTypeOf(r.PType).TargetPillars == 2) return EnableComputeIfReady();
+            if (pillars == 2) return EnableComputeIfReady();
             step = Step::Day;
             break;
         }
         case Step::Day: {
-            const int answer =
-                GetDay(MakeForm<TDayInForm>(this), TargetWord, r.C_Yr, r.C_Mth, r.C_Day, r.C_Leap, r.C_GC, r.C_WkDay);
+            // The day dialog takes the day in the calendar the month was given in.
+            if (!target) BirthEnteredGregorian = s.Mth.Num == 0;
+            const int answer = GetDay(MakeForm<TDayInForm>(this), s.Word, s.Yr, s.Mth, s.Day, s.Leap, s.GC, s.WkDay);
             if (answer == AnswerBack) {
                 step = Step::Month;
                 break;
             }
-            if (answer != AnswerNext) return EndWizard(answer, labels, DayError);
-            // A Gregorian date may fall into the lunar year before or after
-            // the one the year step gave, so the span is checked again.
-            if (TargetBeforeBirth(r)) return labels.Write(BeforeBirthError);
-            if (!TargetYearInSpan(r)) return labels.Write(TargetYearError);
-            labels.Write(GregorianLine(r.C_GC, r.C_WkDay),
-                         YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day));
-            if (ChartTypeOf(r.PType).TargetPillars == 3) return EnableComputeIfReady();
+            if (answer != AnswerNext) return EndWizard(answer, s.Labels, DayError);
+            // A Gregorian target date may fall into the lunar year before or
+            // after the one the year step gave, so the span is checked again.
+            if (target && TargetBeforeBirth(r)) return s.Labels.Write(BeforeBirthError);
+            if (target && !TargetYearInSpan(r)) return s.Labels.Write(TargetYearError);
+            s.Labels.Write(GregorianLine(s.GC, s.WkDay), YearPart(s.Yr) + MonthPart(s.Mth, s.Leap) + DayPart(s.Day));
+            if (pillars == 3) return EnableComputeIfReady();
             step = Step::Hour;
             break;
         }
         case Step::Hour: {
-            TargetClock.reset();
-            const int answer = GetHr(MakeForm<THrInForm>(this), TargetWord, r.C_Day, r.C_Hr, r.C_GC);
-            if (answer != AnswerNext) return EndWizard(answer, labels, HourError);
-            // A clock time that moved the date may have moved it before the
-            // birth or out of the span.
-            auto filled = FillTarget(HourStepMoment(r.C_GC), r);
+            clock.reset();
+            const int answer = GetHr(MakeForm<THrInForm>(this), s.Word, s.Day, s.Hr, s.GC);
+            if (answer != AnswerNext) return EndWizard(answer, s.Labels, HourError);
+            // The birth's date as the day step took it, before a clock time
+            // moves it.
+            const std::optional<TMoment> entered =
+                target ? std::nullopt : std::optional(DayStepMoment(r, BirthEnteredGregorian, HourStepMoment(s.GC)));
+            // A clock time that moved the date may have moved a target
+            // before the birth or out of the span.
+            auto filled = target ? FillTarget(HourStepMoment(s.GC), r) : FillBirth(HourStepMoment(s.GC), r);
             if (const auto* no = std::get_if<TMomentRefusal>(&filled)) {
-                r.C_Hr = TGJRec{};
-                if (no->Part == MomentPart::BeforeBirth) return labels.Write(BeforeBirthError);
-                if (no->Part == MomentPart::Span) return labels.Write(TargetYearError);
-                return labels.Write(HourError);
+                s.Hr = TGJRec{};
+                return s.Labels.Write(HourStepError(*no));
             }
-            TargetClock = std::move(std::get<TFilledMoment>(filled).Time);
-            labels.Write(GregorianLine(r.C_GC, r.C_WkDay) + ClockPart(TargetClock),
-                         YearPart(r.C_Yr) + MonthPart(r.C_Mth, r.C_Leap) + DayPart(r.C_Day) + HourPart(r.C_Hr));
-            return EnableComputeIfReady();
+            if (entered) EnteredBirth = *entered;
+            clock = std::move(std::get<TFilledMoment>(filled).Time);
+            WriteMomentLines(s, clock);
+            if (target) return EnableComputeIfReady();
+            MFRGroup->SetEnabled(true);
+            if (MFRGroup->ItemIndex() >= 0) TDRGroup->SetEnabled(true);
+            return;
         }
         }
     }

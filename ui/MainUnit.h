@@ -214,8 +214,12 @@ private:
     void EnableComputeIfReady();
     bool ComputeAllowed() const;
 
-    void RunBirthWizard();
-    void RunTargetWizard();
+    // Which moment a date wizard asks for.
+    enum class WizardMoment { Birth, Target };
+    // Leads through the year, month, day and hour dialogs of the birth or
+    // the target ("出生" or "推算"), as far as the moment needs: the birth
+    // all four, a target as far as its chart type goes.
+    void RunDateWizard(WizardMoment moment);
 };
 
 }  // namespace ziwei

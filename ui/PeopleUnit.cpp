@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/entry_words.h"
+#include "core/moment.h"
 #include "core/places.h"
 #include "ui/failure_messages.h"
 #include "ui/translations.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr std::string_view FormCaption = "命例";
 constexpr int FormWidth = 780;
 constexpr int FormHeight = 480;
-
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // A stored UTC time as local time, "2024-03-01 16:15".
 QString LocalTime(const std::string& utc)
@@ -67,16 +66,17 @@ bool ConfirmWithDialog(QWidget& owner, std::string_view title, std::string_view 
 
 std::string BirthSummary(const store::TBirthEntry& b)
 {
-    std::string s = Tr(b.Lunar ? "陰曆 " : "陽曆 ").toStdString();
-    s += store::EnteredDateText(b);
-    if (b.Leap) s += Tr(" 潤月").toStdString();
-    if (!b.Clock) return s + " " + Tr(PeriodName(b.HourItem)).toStdString();
-    const store::TClockBirth& c = *b.Clock;
-    s += " " + Two(c.Hour) + ":" + Two(c.Minute);
+    const std::string lunar = Tr("陰曆 ").toStdString();
+    const std::string gregorian = Tr("陽曆 ").toStdString();
+    const std::string leap = Tr(" 潤月").toStdString();
+    const auto period = [](int item) { return Tr(PeriodName(item)).toStdString(); };
     // A town by its Chinese name where it has one; a clock given by its zone
     // and longitude alone by those.
-    if (!c.Place.empty()) return s + " " + TownNameInScript(StoredTownName(c.Place), WindowScript());
-    return s + " " + c.Zone + " " + LongitudeText(c.Longitude);
+    const auto clockPlace = [](const TClockEntry& c) {
+        if (!c.Place.empty()) return " " + TownNameInScript(StoredTownName(c.Place), WindowScript());
+        return " " + c.Zone + " " + LongitudeText(c.Longitude.value_or(0));
+    };
+    return MomentSummary(store::MomentOf(b), TMomentSummaryWords{lunar, gregorian, leap, period, clockPlace});
 }
 
 // ---------------------------------------------------------------- model

@@ -139,6 +139,12 @@ QString LunarDateText(int yr, int mth, bool leap, int day)
     return text;
 }
 
+// Why a target outside the calendar cannot be cast, with the calendar's span.
+QString OutsideCalendarText()
+{
+    return Tr("超出曆法範圍（農曆%1年正月初一至%2年十二月初三）").arg(FirstLCDate.Yr).arg(LastLCDate.Yr);
+}
+
 // Why a target in lunar year `targetYr` was refused, in the window's words.
 QString TargetRefusalText(const TMomentRefusal& no, int targetYr, const TChartRequest& birth)
 {
@@ -150,7 +156,7 @@ QString TargetRefusalText(const TMomentRefusal& no, int targetYr, const TChartRe
     case MomentPart::BeforeBirth:
         return Tr("不可早於出生（農曆%1）")
             .arg(LunarDateText(birth.B_Yr.Num, birth.B_Mth.Num, birth.B_Leap, birth.B_Day.Num));
-    case MomentPart::Date: return Tr("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    case MomentPart::Date: return OutsideCalendarText();
     default: return ToQString(no.Message);
     }
 }
@@ -443,7 +449,7 @@ TStarChartForm::TStarChartForm(QWidget* owner) : TForm(owner)
     // and the unit above it with Alt+PgUp and Alt+PgDn.
     const auto stepKey = [this](bool own, bool later) {
         if (!desk_) return;
-        const std::optional<TimeUnit> unit = OwnTimeUnit(request_.IsDiPan ? PTypeEarth : request_.PType);
+        const std::optional<TimeUnit> unit = OwnTimeUnit(ChartTypeOf(request_).PType);
         if (!unit || (!own && *unit == TimeUnit::Decade)) return;
         const TimeUnit stepped = own ? *unit : static_cast<TimeUnit>(static_cast<int>(*unit) - 1);
         TButton* button = StepButtons[static_cast<std::size_t>(stepped)][later ? 1 : 0];
@@ -603,7 +609,7 @@ QByteArray TStarChartForm::PictureBytes(TImageFormat format) const
 std::optional<TChartPicture> TStarChartForm::PageToDraw()
 {
     if (!desk_) return PictureView->Picture();
-    const int layers = ChartTypeOf(request_.IsDiPan ? PTypeEarth : request_.PType).Layers;
+    const int layers = ChartTypeOf(request_).Layers;
     if (PictureView->ShownLayers().ShowsAll(layers)) return PictureView->PagePicture(false);
     const std::optional<TDrawnScope> scope = AskDrawnScope ? AskDrawnScope(*this) : TDrawnScope::Full;
     if (!scope) return std::nullopt;
@@ -648,7 +654,7 @@ void TStarChartForm::SaveChart()
 
 QString TStarChartForm::ReadingDeskTitle() const
 {
-    const TChartType& type = ChartTypeOf(request_.IsDiPan ? PTypeEarth : request_.PType);
+    const TChartType& type = ChartTypeOf(request_);
     QString title = Whose.empty() ? Tr("閱盤") : ToQString(Whose);
     title += QStringLiteral(" — ") + Tr(type.Caption);
     if (!request_.IsDiPan && request_.PType >= PTypeDecade) {
@@ -697,7 +703,7 @@ TStarChartForm* TStarChartForm::OpenReadingDesk()
 void TStarChartForm::MakeReadingDesk()
 {
     desk_ = true;
-    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
+    const int pType = ChartTypeOf(request_).PType;
     // The target the chart was cast for, as far as its type takes it.
     held_ = TargetForChartType(ziwei::HeldTarget(request_), pType);
     setWindowTitle(InWindowScript(ReadingDeskTitle()));
@@ -855,8 +861,8 @@ bool TStarChartForm::OpenYear(int year)
 
 void TStarChartForm::ShowKeptLayers()
 {
-    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
-    const int layers = ChartTypeOf(pType).Layers;
+    const int pType = ChartTypeOf(request_).PType;
+    const int layers = ChartTypeOf(request_).Layers;
     const TShownLayers kept = KeptShownLayers(pType);
     NatalMinorBox->blockSignals(true);
     NatalMinorBox->setChecked(kept.NatalMinorStars);
@@ -877,7 +883,7 @@ void TStarChartForm::TakeLayerBoxes()
     shown.NatalMinorStars = NatalMinorBox->isChecked();
     for (int layer = 2; layer <= LayerCount; ++layer)
         shown.Projected[static_cast<std::size_t>(layer)] = LayerBoxes[static_cast<std::size_t>(layer)]->isChecked();
-    if (desk_) KeepShownLayers(request_.IsDiPan ? PTypeEarth : request_.PType, shown);
+    if (desk_) KeepShownLayers(ChartTypeOf(request_).PType, shown);
     PictureView->SetShownLayers(shown);
     UpdatePalacePane();
 }
@@ -908,7 +914,7 @@ void TStarChartForm::resizeEvent(QResizeEvent* event)
 QString TStarChartForm::Recast(const TMoment& target, int pType)
 {
     const TMoment complete = CompleteTarget(target, pType, request_);
-    const bool typeChanged = pType != (request_.IsDiPan ? PTypeEarth : request_.PType);
+    const bool typeChanged = pType != ChartTypeOf(request_).PType;
     // The same order, for the target and chart type the desk steps to.
     TChartOrder order = order_;
     order.Target = TargetForChartType(complete, pType);
@@ -944,7 +950,7 @@ QString TStarChartForm::Recast(const TMoment& target, int pType)
 QString TStarChartForm::StepProblem(TimeUnit unit, bool later) const
 {
     const std::optional<TMoment> next = StepTarget(held_, unit, later, request_, chart_ ? chart_->Bureau : 0);
-    if (!next) return Tr("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）");
+    if (!next) return OutsideCalendarText();
     TChartRequest r = request_;
     const TFillResult filled = FillTarget(TargetForChartType(*next, r.PType), r);
     if (const auto* no = std::get_if<TMomentRefusal>(&filled)) return TargetRefusalText(*no, next->Date.Yr, r);
@@ -982,7 +988,7 @@ void TStarChartForm::ShowStepMessage(const QString& text)
 
 void TStarChartForm::UpdateStepControls()
 {
-    const int pType = request_.IsDiPan ? PTypeEarth : request_.PType;
+    const int pType = ChartTypeOf(request_).PType;
     ChartTypeBox->setCurrentIndex(ChartTypeBox->findData(pType));
     const std::optional<TimeUnit> own = OwnTimeUnit(pType);
     for (int unit = 0; unit < TimeUnitCount; ++unit)

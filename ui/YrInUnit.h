@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/calendar.h"
 #include "ui/widgets.h"
 
 namespace ziwei {
@@ -21,7 +22,7 @@ extern std::uint32_t YrInFirstYr;  // first year 1864..1923 of the chosen stem a
 extern std::int32_t YrInCycleNum;  // cycle number of the lunar year beginning in the picked Gregorian year
 
 // The combo box lists the years 1864..2103 and starts at this one.
-inline constexpr int DefaultGCYrItem = 1950 - 1864;
+inline constexpr int DefaultGCYrItem = 1950 - FirstLCYr;
 
 class TYrInForm : public TForm {
 public:

@@ -328,7 +328,7 @@ QString TChartPictureView::PalaceName(int branch) const
     const TPalace& p = chart_->Palaces[static_cast<std::size_t>(branch)];
     QString name = ToQString(GonName[p.Gon <= 10 ? p.Gon : 0]) + BranchText(branch) + QStringLiteral("宮 ") +
                    NatalNameText(*chart_, branch);
-    const int layers = request_.IsDiPan ? 1 : ChartTypeOf(request_.PType).Layers;
+    const int layers = ChartTypeOf(request_).Layers;
     for (int layer = 2; layer <= layers; ++layer) {
         const std::uint8_t idx = p.PIdx[static_cast<std::size_t>(layer)];
         name += QLatin1Char(' ') + ToQString(LayerWords[static_cast<std::size_t>(layer)]) +

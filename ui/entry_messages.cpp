@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/calendar.h"
 #include "core/entry_words.h"
 #include "ui/translations.h"
 
@@ -28,8 +29,18 @@ std::string Excerpt(std::string_view typed)
 
 std::string Quoted(std::string_view s) { return Phrase("「%1」", {Excerpt(s)}); }
 
-constexpr std::string_view GregorianSpan = "陽曆 1864-02-08 至 2103-12-31";
-constexpr std::string_view LunarSpan = "陰曆 1864 年正月初一至 2103 年十二月初三";
+// The calendar's span in the window's words, from its first and last days.
+std::string GregorianSpanWords()
+{
+    return Tr("陽曆 %1 至 %2")
+        .arg(QString::fromStdString(GCDateText(FirstGCDate)), QString::fromStdString(GCDateText(LastGCDate)))
+        .toStdString();
+}
+
+std::string LunarSpanWords()
+{
+    return Tr("陰曆 %1 年正月初一至 %2 年十二月初三").arg(FirstLCDate.Yr).arg(LastLCDate.Yr).toStdString();
+}
 
 std::string DateText(const TMoment& m, bool target)
 {
@@ -38,11 +49,11 @@ std::string DateText(const TMoment& m, bool target)
     std::string s = Phrase(target ? "目標日期%1" : "日期%1", {date});
     if (d.Leap) s += T("（閏月）");
     if (d.Lunar) {
-        s += Phrase("不存在或不在曆法範圍內（%1）", {T(LunarSpan)});
+        s += Phrase("不存在或不在曆法範圍內（%1）", {LunarSpanWords()});
         if (d.Leap) s += T("，或該月不是當年的閏月");
         return s;
     }
-    s += Phrase("不存在或不在曆法範圍內（%1）", {T(GregorianSpan)});
+    s += Phrase("不存在或不在曆法範圍內（%1）", {GregorianSpanWords()});
     if (d.Leap) s += T("；只有陰曆的月份可以是閏月");
     return s;
 }
@@ -53,7 +64,7 @@ std::string BirthTimeFaultText(BirthTimeFault fault, const TClockEntry& e)
 {
     switch (fault) {
     case BirthTimeFault::BadClock: return T("時鐘時間須在 00:00 至 23:59 之間");
-    case BirthTimeFault::BadDate: return Phrase("日期不在曆法範圍內（%1）", {T(GregorianSpan)});
+    case BirthTimeFault::BadDate: return Phrase("日期不在曆法範圍內（%1）", {GregorianSpanWords()});
     case BirthTimeFault::NoPlace: return T("請輸入地點，或同時輸入時區及經度");
     case BirthTimeFault::PlaceNotFound:
         return Phrase(SystemGazetteerOpened()
@@ -69,7 +80,7 @@ std::string BirthTimeFaultText(BirthTimeFault fault, const TClockEntry& e)
                       {e.Longitude ? Quoted(LongitudeText(*e.Longitude)) : std::string()});
     case BirthTimeFault::SkippedTime: return T("此時鐘時間不存在：當日撥快時鐘，跳過了這段時間");
     case BirthTimeFault::RepeatedTime: return T("此時鐘時間出現兩次：當日撥慢時鐘，請選擇夏令時間或標準時間");
-    case BirthTimeFault::DateOutOfRange: return Phrase("換算後的日期不在曆法範圍內（%1）", {T(GregorianSpan)});
+    case BirthTimeFault::DateOutOfRange: return Phrase("換算後的日期不在曆法範圍內（%1）", {GregorianSpanWords()});
     }
     return T("時鐘時間無法換算為時辰");
 }
@@ -86,7 +97,7 @@ std::string MomentRefusalText(const TMomentRefusal& r, const TMoment& m, bool ta
     case MomentPart::Date:
         if (m.Date.Yr == 0) return T(target ? "請輸入目標日期" : "請輸入日期");
         if (!target && (m.Date.Mth == 0 || m.Date.Day == 0)) return T("請輸入完整的出生日期，如 1984-02-02");
-        if (target && (m.Date.Mth == 0 || m.Date.Day == 0) && m.Date.Yr >= 1864 && m.Date.Yr <= 2103)
+        if (target && (m.Date.Mth == 0 || m.Date.Day == 0) && IsLCYrInRange(m.Date.Yr))
             return T(
                 "目標日期的寫法：流年、運限可只寫年份（如 2026），流月寫陽曆日期或勾選農曆寫陰曆年月（如 "
                 "2026-03），流日、流時寫完整日期（如 2026-03-15）");

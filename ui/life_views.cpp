@@ -11,6 +11,7 @@
 #include "core/birth_caption.h"
 #include "core/chart_order.h"
 #include "core/chart_texts.h"
+#include "core/chart_types.h"
 #include "core/engine.h"
 #include "core/entry_words.h"
 #include "ui/StarChartUnit.h"

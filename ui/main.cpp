@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "core/calendar.h"
 #include "core/standard_streams.h"
 #include "core/version.h"
 #include "ui/MainUnit.h"
@@ -32,12 +35,15 @@ bool DisplayAvailable()
 #endif
 }
 
-constexpr const char* HelpText =
+// The help text, in two parts around the calendar's years.
+constexpr std::string_view HelpBeforeYears =
     "Usage: ziwei [OPTION]...\n"
     "Zi Wei Dou Shu (紫微斗數) chart calculator: enter a birth moment in the lunar or\n"
     "Gregorian calendar, a gender, the plate and a chart type; ziwei places the stars\n"
     "in the twelve palaces, shows the square chart and saves it as a Big5 HTML page\n"
-    "or text file. Its calendar covers the lunar years 1864 to 2103.\n"
+    "or text file. Its calendar covers the lunar years ";
+constexpr std::string_view HelpAfterYears =
+    ".\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this help and exit\n"
@@ -59,7 +65,9 @@ bool AnswerHelpOrVersion(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::fputs(HelpText, stdout);
+            const std::string help = std::string(HelpBeforeYears) + std::to_string(ziwei::FirstLCYr) + " to " +
+                                     std::to_string(ziwei::LastLCYr) + std::string(HelpAfterYears);
+            std::fputs(help.c_str(), stdout);
             return true;
         }
         if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0) {

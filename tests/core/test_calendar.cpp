@@ -152,6 +152,23 @@ TEST(Calendar, EveryLunarDayRoundTrips)
     EXPECT_EQ(n, GCDaysBetween1864And2103());
 }
 
+// The span's first and last days are the calendar's: each converts to the
+// other calendar's end, the days just outside are refused, and the span's
+// words name them.
+TEST(Calendar, SpanEndsAreTheFirstAndLastDays)
+{
+    EXPECT_EQ(GCToLC(FirstGCDate), FirstLCDate);
+    EXPECT_EQ(GCToLC(LastGCDate), LastLCDate);
+    EXPECT_EQ(LCToGC(LastLCDate), LastGCDate);
+    EXPECT_FALSE(IsGCDateInRange(DateOfDayNumber(DayNumber(FirstGCDate) - 1)));
+    EXPECT_FALSE(IsGCDateInRange(DateOfDayNumber(DayNumber(LastGCDate) + 1)));
+    TLCDate afterLast = LastLCDate;
+    ++afterLast.Day;
+    EXPECT_FALSE(IsLCDateInRange(afterLast));
+    EXPECT_EQ(GregorianSpanText(), "1864-02-08 to 2103-12-31");
+    EXPECT_EQ(LunarSpanText(), "1864-1-1 to 2103-12-3");
+}
+
 TEST(Calendar, RangeChecks)
 {
     EXPECT_FALSE(IsGCDateInRange({1864, 2, 7}));

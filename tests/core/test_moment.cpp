@@ -158,6 +158,26 @@ TEST(Moment, RefusalsNameThePartAndChangeNothing)
     }
 }
 
+// A moment on one line: the calendar and leap words around the date as
+// entered, then the period, or the clock time followed by its place.
+TEST(Moment, SummaryPutsTheFrontEndsWordsInOrder)
+{
+    const TMomentSummaryWords words{"L:", "G:", "+leap", [](int item) { return "p" + std::to_string(item); },
+                                    [](const TClockEntry& c) { return " @" + c.Place; }};
+    TMoment clock = Day(1988, 7, 10);
+    clock.Clock = TClockEntry{{}, TClockTime{9, 5}, "Beijing", "Asia/Shanghai", 116.4, SolarTime::None, {}};
+    struct Case {
+        TMoment Moment;
+        std::string_view Line;
+    };
+    for (const Case& c : {
+             Case{Day(2023, 2, 1, true, true, 13), "L:2023-02-01+leap p13"},
+             Case{Day(1984, 2, 2, false, false, 5), "G:1984-02-02 p5"},
+             Case{clock, "G:1988-07-10 09:05 @Beijing"},
+         })
+        EXPECT_EQ(MomentSummary(c.Moment, words), c.Line);
+}
+
 // The period table and the clock-hour rule agree: every clock hour lies in
 // the span of its period.
 TEST(Moment, PeriodWordsAgreeWithTheClock)

@@ -36,6 +36,7 @@
 #include "ui/RulesUnit.h"
 #include "ui/StarChartUnit.h"
 #include "ui/chart_view.h"
+#include "ui/entry_messages.h"
 #include "ui/failure_messages.h"
 #include "ui/fonts.h"
 #include "ui/translations.h"
@@ -205,6 +206,8 @@ private slots:
     void failureMessagesSpeakTheLanguage_data() { everyWindowSpeaksTheLanguage_data(); }
     void failureMessagesSpeakTheLanguage();
     void menuSwitchesAtOnceAndIsRemembered();
+    void calendarSpanSpeaksTheLanguage_data();
+    void calendarSpanSpeaksTheLanguage();
 
 private:
     QTemporaryDir home_;
@@ -402,6 +405,50 @@ void LanguagesTest::menuSwitchesAtOnceAndIsRemembered()
     QCOMPARE(ChosenLanguage(), std::nullopt);
     QCOMPARE(WindowLanguage(), TLanguage::English);
     qunsetenv("LANGUAGE");
+}
+
+void LanguagesTest::calendarSpanSpeaksTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("gregorian");
+    QTest::addColumn<QString>("lunar");
+    QTest::newRow("en") << static_cast<int>(TLanguage::English) << QStringLiteral("Gregorian 1864-02-08 to 2103-12-31")
+                        << QStringLiteral("lunar 1864-01-01 to 2103-12-03");
+    QTest::newRow("zh_CN") << static_cast<int>(TLanguage::Simplified) << QStringLiteral("阳历 1864-02-08 至 2103-12-31")
+                           << QStringLiteral("阴历 1864 年正月初一至 2103 年十二月初三");
+    QTest::newRow("zh_TW") << static_cast<int>(TLanguage::Traditional)
+                           << QStringLiteral("陽曆 1864-02-08 至 2103-12-31")
+                           << QStringLiteral("陰曆 1864 年正月初一至 2103 年十二月初三");
+}
+
+// A date outside the calendar is refused with the calendar's span, in the
+// window's language; a target year inside the span is only told how a
+// target is written.
+void LanguagesTest::calendarSpanSpeaksTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, gregorian);
+    QFETCH(QString, lunar);
+    QVERIFY(UseLanguage(*qApp, static_cast<TLanguage>(language)));
+    const TMomentRefusal outside{MomentPart::Date, {}, "-"};
+    const auto moment = [](int y, int m, int d, bool lunarDate) {
+        return TMoment{TEnteredDate{y, m, d, lunarDate, false}, 1, std::nullopt};
+    };
+    struct Case {
+        std::string Message;
+        QString Span;
+    };
+    const std::vector<Case> cases{
+        {MomentRefusalText(outside, moment(2104, 1, 1, false), false), gregorian},
+        {MomentRefusalText(outside, moment(2103, 12, 4, true), false), lunar},
+        {MomentRefusalText(outside, moment(2104, 0, 0, false), true), gregorian},
+        {BirthTimeFaultText(BirthTimeFault::BadDate, TClockEntry{}), gregorian},
+        {BirthTimeFaultText(BirthTimeFault::DateOutOfRange, TClockEntry{}), gregorian},
+    };
+    for (const Case& c : cases) QVERIFY2(QString::fromStdString(c.Message).contains(c.Span), c.Message.c_str());
+    const std::string inside = MomentRefusalText(outside, moment(2050, 0, 0, false), true);
+    QVERIFY2(!QString::fromStdString(inside).contains(gregorian), inside.c_str());
+    QVERIFY2(inside.find("2026") != std::string::npos, inside.c_str());
 }
 
 QTEST_MAIN(LanguagesTest)

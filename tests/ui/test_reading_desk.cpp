@@ -255,6 +255,7 @@ private slots:
     void readingDeskWindowBlocksNothing();
     void stepsAFlowYearChartAndSwitchesItsType();
     void stepsStopAtTheBirth();
+    void stepsStopAtTheCalendarsEnd();
     void oneStepTakesLittleTime();
     void deskAnswersBesideTheModalChartWindow();
     void targetLineReadsOutEachStepAndRefusal();
@@ -550,6 +551,21 @@ void ReadingDeskTest::stepsStopAtTheBirth()
     CompareWithDirect(*desk, TDirectChart(PTypeDay, 1984, 1, 1));
     QVERIFY(StepButtonNamed(*desk, QStringLiteral("上一日"))->state().disabled);
     QVERIFY(!StepButtonNamed(*desk, QStringLiteral("下一日"))->state().disabled);
+}
+
+// A year chart of the calendar's last lunar year steps no further on, the
+// step button naming the calendar's span.
+void ReadingDeskTest::stepsStopAtTheCalendarsEnd()
+{
+    const TDirectChart last(PTypeYear, 2103);
+    TStarChartForm* desk = OpenDeskFrom(*last.Form);
+    QVERIFY(desk != nullptr);
+    QAccessibleInterface* later = StepButtonNamed(*desk, QStringLiteral("下一年"));
+    QVERIFY(later != nullptr);
+    QVERIFY(later->state().disabled);
+    QCOMPARE(later->text(QAccessible::Description),
+             QStringLiteral("超出曆法範圍（農曆1864年正月初一至2103年十二月初三）"));
+    desk->close();
 }
 
 // A step recomputes the chart, its texts and its drawing in place, the

@@ -1225,6 +1225,11 @@
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
+      <source>超出曆法範圍（農曆%1年正月初一至%2年十二月初三）</source>
+      <translation>Outside the calendar's range (lunar %1-01-01 to %2-12-03)</translation>
+    </message>
+    <message>
+      <location filename="../StarChartUnit.cpp" />
       <source>推算年份須在出生後一百二十年內（農曆%1年至%2年）</source>
       <translation>The target year must be within 120 years after the birth (lunar %1 to %2)</translation>
     </message>
@@ -1232,11 +1237,6 @@
       <location filename="../StarChartUnit.cpp" />
       <source>不可早於出生（農曆%1）</source>
       <translation>It cannot be before the birth (lunar %1)</translation>
-    </message>
-    <message>
-      <location filename="../StarChartUnit.cpp" />
-      <source>超出曆法範圍（農曆1864年正月初一至2103年十二月初三）</source>
-      <translation>Outside the calendar's range (lunar 1864-01-01 to 2103-12-03)</translation>
     </message>
     <message>
       <location filename="../StarChartUnit.cpp" />
@@ -1540,13 +1540,13 @@
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
-      <source>陽曆 1864-02-08 至 2103-12-31</source>
-      <translation>Gregorian 1864-02-08 to 2103-12-31</translation>
+      <source>陽曆 %1 至 %2</source>
+      <translation>Gregorian %1 to %2</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
-      <source>陰曆 1864 年正月初一至 2103 年十二月初三</source>
-      <translation>lunar 1864-01-01 to 2103-12-03</translation>
+      <source>陰曆 %1 年正月初一至 %2 年十二月初三</source>
+      <translation>lunar %1-01-01 to %2-12-03</translation>
     </message>
     <message>
       <location filename="../entry_messages.cpp" />
@@ -2183,67 +2183,67 @@
       <translation>; </translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>早子</source>
       <translation>早子</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>丑</source>
       <translation>丑</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>寅</source>
       <translation>寅</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>卯</source>
       <translation>卯</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>辰</source>
       <translation>辰</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>巳</source>
       <translation>巳</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>午</source>
       <translation>午</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>未</source>
       <translation>未</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>申</source>
       <translation>申</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>酉</source>
       <translation>酉</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>戌</source>
       <translation>戌</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>亥</source>
       <translation>亥</translation>
     </message>
     <message>
-      <location filename="../../core/entry_words.h" />
+      <location filename="../../core/periods.h" />
       <source>夜子</source>
       <translation>夜子</translation>
     </message>

@@ -83,8 +83,8 @@ TChartOrder OrderOfRequest(const TChartRequest& req, TScript script)
     order.Birth.HourItem = HourItemOf(req.B_Day, req.B_Hr);
     order.Target = HeldTarget(req);
     order.Kind = ChartKindOfType(req.PType);
-    order.Gender = req.IsFemale ? Gender::Female : Gender::Male;
-    order.Plate = req.IsDiPan ? Plate::Earth : Plate::Heaven;
+    order.Gender = GenderOfRequest(req);
+    order.Plate = PlateOfRequest(req);
     order.Rules = req.Rules;
     order.Script = script;
     return order;

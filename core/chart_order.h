@@ -30,6 +30,9 @@ constexpr ChartKind ChartKindOfType(int pType)
 {
     return pType <= PTypeNatal || pType > PTypeHour ? ChartKind::Natal : static_cast<ChartKind>(pType - PTypeNatal);
 }
+// The gender and the plate a request was made for.
+constexpr Gender GenderOfRequest(const TChartRequest& req) { return req.IsFemale ? Gender::Female : Gender::Male; }
+constexpr Plate PlateOfRequest(const TChartRequest& req) { return req.IsDiPan ? Plate::Earth : Plate::Heaven; }
 // A kind's English name in options and JSON: natal, decade, year, month, day, hour.
 std::string_view ChartKindName(ChartKind kind);
 // A kind by its English name (ASCII letter case ignored).

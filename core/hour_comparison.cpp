@@ -66,8 +66,8 @@ std::array<THourRow, 13> CompareBirthHours(const TEnteredDate& date, const TChar
 {
     TChartOrder order;
     order.Birth.Date = date;
-    order.Gender = choices.IsFemale ? Gender::Female : Gender::Male;
-    order.Plate = choices.IsDiPan ? Plate::Earth : Plate::Heaven;
+    order.Gender = GenderOfRequest(choices);
+    order.Plate = PlateOfRequest(choices);
     order.Rules = choices.Rules;
     return CompareBirthHours(order);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Chart rules live in core only (see docs/architecture.md): no front end and
-# not the people book (ui, cli, python, render, store) works out the chart
-# kind from the plate (the earth plate's row is core's ChartTypeOf(request))
+# not the people book (ui, cli, python, render, store) works out late 子 or
+# the chart kind from the plate (the earth plate's row is core's ChartTypeOf(request))
 # or writes the calendar's years (core's FirstLCYr, LastLCYr and the span's
 # first and last days). Comments may name the years. Names every line that
 # breaks a rule.
@@ -29,6 +29,8 @@ forbid() {
   fi
 }
 forbid 'IsDiPan[[:space:]]*[?]' "map the plate to a chart kind (use core's ChartTypeOf(request))"
+forbid 'Hr\.Gon[[:space:]]*[!=]=|[!=]=[[:space:]]*[A-Za-z_.]*Hr\.Gon|HrGon[[:space:]]*\([^)]*,[[:space:]]*(13|LateZi[A-Za-z]*)[[:space:]]*\)' \
+  "tell late 子 from early 子 by the hour's stem (use core's IsLateZi or HourItemOf)"
 forbid '(^|[^0-9])(1864|2103)([^0-9]|$)' "write the calendar's years (use core's calendar span)"
-[ "$status" -eq 0 ] && echo "the chart kind and the calendar's span come from core"
+[ "$status" -eq 0 ] && echo "late 子, the chart kind and the calendar's span come from core"
 exit "$status"

@@ -196,8 +196,8 @@ void THourComparisonForm::changeEvent(QEvent* event)
 TStarChartForm* THourComparisonForm::OpenHourDesk(int item)
 {
     const TChartOrder order{.Birth = TMoment{date_, item, std::nullopt},
-                            .Gender = choices_.IsFemale ? Gender::Female : Gender::Male,
-                            .Plate = choices_.IsDiPan ? Plate::Earth : Plate::Heaven,
+                            .Gender = GenderOfRequest(choices_),
+                            .Plate = PlateOfRequest(choices_),
                             .Rules = choices_.Rules,
                             .Script = WindowScript()};
     const TResolveResult resolved = Resolve(order, RuleSource::Standing);

@@ -1,7 +1,7 @@
-// `ziwei-cli chart`: a chart request typed as options, filled into the chart
-// request exactly as the birth and target wizards fill it, computed, and
-// written as the text file, the HTML page, a JSON document or the drawn chart
-// (PNG, SVG or PDF).
+// `ziwei-cli chart`: a chart order typed as options, resolved by core into
+// the engine's request exactly as the birth and target wizards fill it,
+// computed, and written as the text file, the HTML page, a JSON document or
+// the drawn chart (PNG, SVG or PDF).
 #pragma once
 
 #include <array>
@@ -186,11 +186,12 @@ inline constexpr BirthOptionSet PartnerBirthOptions{"--with-birth",  "--with-lun
                                                     "--with-hour",   "--with-hour-item", "--with-gender",
                                                     "--with-person", PartnerClockNames,  PartnerRuleOptions};
 
-// Checks the options of one parsed call and fills the chart request from
-// them (with --person, the birth and gender from the people book); throws
-// UsageError on any mistake, before anything is computed, and
-// store::StoreError when the book cannot be read. `defaultFormat` applies
-// when no --format is given.
+// Checks the options of one parsed call, reads the chart order from them
+// (with --person, the birth, gender and own rules from the people book) and
+// resolves it; throws UsageError on any mistake, before anything is computed,
+// and store::StoreError when the book cannot be read. A chart the engine
+// refuses is told when it is computed (see ChartJob::ChartRefusal).
+// `defaultFormat` applies when no --format is given.
 ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat = OutputFormat::Text);
 
 // Computes the chart and the texts its output shows once the engine accepts

@@ -12,7 +12,7 @@
 #include "core/date_entry.h"
 #include "core/engine.h"
 #include "render/chart_export.h"
-#include "render/chart_picture.h"
+#include "render/chart_layout.h"
 
 using namespace ziwei;
 

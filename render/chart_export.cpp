@@ -11,6 +11,8 @@
 
 #include "core/ascii.h"
 #include "core/chart_types.h"
+#include "render/chart_fonts.h"
+#include "render/chart_paint.h"
 
 namespace ziwei {
 

@@ -1,27 +1,18 @@
-// The drawn chart: the traditional square chart laid out from the chart model
-// as a list of text items with their cells, and painted with QPainter onto
-// any surface (a window, a printer page, a PNG image, an SVG or PDF file).
-// QtGui only, so that the command line can draw without a display.
+// The drawn chart as laid out: its cell frames and its text items, each
+// placed in chart units with its font and colours, which chart_layout.h
+// produces from a chart and chart_paint.h draws on any surface (a window, a
+// printer page, a PNG image, an SVG or PDF file). QtGui only, so that the
+// command line can draw without a display.
 #pragma once
 
 #include <QColor>
 #include <QFont>
-#include <QPainter>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
-#include <QTransform>
 
-#include <algorithm>
-#include <array>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "core/chart_model.h"
-#include "core/chart_texts.h"
-#include "core/layer_names.h"
-#include "core/partner_overlay.h"
-#include "core/request.h"
 #include "core/script.h"
 #include "render/chart_selection.h"
 
@@ -100,107 +91,12 @@ inline constexpr double ChartHeightPoints = 720.0;
 // printed page, where the chart is drawn at its size in points.
 inline constexpr double MinTextPoints = 8.0;
 
-// The faces the drawn chart uses (serif and sans serif, regular and bold) in
-// a script: the Simplified chart prefers faces with the mainland glyph forms.
-std::vector<QFont> ChartFaces(TScript script = TScript::Traditional);
-
-// The grid rectangle (row, column 0..3) of the chart, in chart units.
-QRectF GridCellRect(int row, int col);
-
-// The 自化 tags on each palace's name line: outward ones, where the
-// palace's stem transforms a star of its own ("自祿", in a box of the kind's
-// colour), and inward ones, where the stem of the palace opposite transforms
-// a star in it ("向祿", in the kind's colour on a pale box).
-struct TSelfTransformTags {
-    bool Outward = true;
-    bool Inward = false;
-};
-
-// The parts of a chart a reader shows: the natal minor stars (lists 4 to 6)
-// and each projected layer with its stars, tags, palace names, key and
-// Life-palace frame. The natal main stars and their tags are always shown.
-struct TShownLayers {
-    bool NatalMinorStars = true;
-    std::array<bool, LayerCount + 1> Projected{true, true, true, true, true, true, true, true};  // layers 2..7
-
-    // Whether layer 1..7 is shown (the natal layer always is).
-    bool Shows(int layer) const
-    {
-        return layer <= 1 || Projected[static_cast<std::size_t>(std::min(layer, LayerCount))];
-    }
-    // Whether a palace's star list 1..12 is shown.
-    bool ShowsList(int list) const;
-    // Whether everything a chart of `layers` layers holds is shown.
-    bool ShowsAll(int layers) const;
-    friend bool operator==(const TShownLayers&, const TShownLayers&) = default;
-};
-
-// How a chart is laid out: for the printed page (540 x 720 points, which
-// printing and the picture files use), or for a screen area, where the grid
-// fills the area and the texts take the sizes its room allows.
-struct TChartLayoutOptions {
-    std::vector<std::string> CentreLines;  // the birth, in the script the caller wants
-    TSelfTransformTags SelfTransformTags;
-    TScript Script = TScript::Traditional;
-    bool EnglishGloss = false;
-    TShownLayers Shown;
-    // A partner laid over the chart (合盤); none for a chart alone.
-    const TPartnerOverlay* Partner = nullptr;
-    // The screen area in pixels; the printed page when empty. A screen
-    // layout counts one pixel as a point: ChartUnitsPerPoint units each.
-    std::optional<QSizeF> ScreenPixels;
-    // The step of the screen layout's ladder of font scales to try first:
-    // the ScaleStep of a layout of a like chart, such as the chart one step
-    // through time before, which spares most of the search; -1 for none.
-    int ScaleStepHint = -1;
-};
-
-// The smallest text of a screen layout in pixels (which only the fullest
-// palaces of a chart with every layer shown come down to), and of its
-// centre, which holds the same lines whatever the layers shown.
-inline constexpr double MinScreenTextPixels = 10.0;
-inline constexpr double MinScreenCentrePixels = 11.0;
-
-// Lays the chart out: every palace with its stem and branch, names, decade,
-// stars, marks and tags, and in the centre the heading, the lines of
-// `centreLines` (the birth as BirthCaptionLines tells it, and any lines a
-// caller adds after them) and the summaries. The chart must be computed for
-// `req`, and `texts` composed from both (in Traditional, as ComposeChartTexts
-// gives them). `selfTransformTags`: the 自化 tags the palaces carry. Every
-// text but the centre lines, which the caller gives in the script it wants,
-// is shown in `script`, and the chart's
-// older spellings in their standard forms (廉貞, 紅鸞, 冠帶, 閏) in both
-// scripts. `englishGloss`: for a reader of English, each natal palace name
-// has its English name under it and the key to the tags is in English.
-// `partner`: a partner laid over the chart (合盤), whose tags (伴命 on the
-// palace of the partner's Life palace, 伴祿 .. 伴忌 where the partner's year
-// stem's transformations land) stand on the palaces' name lines in a colour
-// of their own, with an entry in the key.
-TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const std::vector<std::string>& centreLines = {}, TSelfTransformTags selfTransformTags = {},
-                          TScript script = TScript::Traditional, bool englishGloss = false,
-                          const TPartnerOverlay* partner = nullptr);
-
-// The colour of a partner's tags.
-QColor PartnerColour();
-
-TChartPicture LayOutChart(const TChart& chart, const TChartRequest& req, const TChartTexts& texts,
-                          const TChartLayoutOptions& options);
-
-// The colour of a layer's tags and names (layer 1 natal .. 7 flow hour).
-QColor LayerColour(int layer);
-
 // The room an item takes on the page: its text's box, widened for a tag's
 // coloured box (the box keeps the height of the text's ascent and descent,
 // which leave room round the glyphs).
 QRectF ItemBox(const TPictureItem& item);
 
-// The mapping from chart units into `target` that PaintChart draws with: the
-// chart scaled to fit and centred.
-QTransform ChartToTarget(const TChartPicture& picture, const QRectF& target);
-
-// Paints the chart into `target` (in the painter's coordinates), scaled to fit
-// and centred; the painter's state is restored afterwards.
-void PaintChart(QPainter& painter, const TChartPicture& picture, const QRectF& target);
+// The padding of a tag's coloured box on either side of its text.
+double TagBoxPad(const QFont& font);
 
 }  // namespace ziwei

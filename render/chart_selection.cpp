@@ -13,7 +13,9 @@
 
 #include "core/chart_grid.h"
 #include "core/star_names.h"
+#include "render/chart_fonts.h"
 #include "render/chart_picture.h"
+#include "render/utf8_text.h"
 
 namespace ziwei {
 
@@ -30,8 +32,6 @@ constexpr QRgb SelectedTint = 0xfffff1b8;
 constexpr QRgb RelatedTint = 0xfffff9e0;
 constexpr QRgb SelectionInk = 0xff8a6d00;
 constexpr QRgb LineInk = 0xb0705a00;
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const TPictureCell* CellOf(const TChartPicture& picture, int content)
 {
@@ -114,6 +114,156 @@ void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from, c
     painter.setBrush(Qt::NoBrush);
 }
 
+// A flight's curve from palace to palace: bowed toward the centre's
+// `middle`, spread by kind so that flights between two palaces stay apart.
+QPainterPath FlightCurve(const TChartPicture& picture, const QPointF& middle, std::uint8_t fromBranch,
+                         std::uint8_t toBranch, int kind)
+{
+    const double spread = (kind - 1.5) * 9 * U;
+    const QPointF from = Anchor(picture, fromBranch), to = Anchor(picture, toBranch);
+    const QLineF chord(from, to);
+    const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
+    const QPointF mid = (from + to) / 2;
+    const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
+    const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
+    QPainterPath curve(start);
+    curve.quadTo(control, end);
+    return curve;
+}
+
+// Where a flight's label stands: halfway along its curve; else the nearest
+// point of the curve, or beside it, that is clear of the centre's texts and
+// of the labels before it, and inside the centre; else the free spot nearest
+// to it.
+class TLabelPlacer {
+public:
+    TLabelPlacer(const TChartPicture& picture, const TPictureCell& centre)
+        : centre_(centre), centreTexts_(CentreTexts(picture)), font_(LabelFont(FlightLabelPoints))
+    {}
+
+    QRectF Place(const QPainterPath& curve, const QString& text, const std::vector<TFlightDrawing>& placed) const
+    {
+        if (const std::optional<QRectF> box = NearCurve(curve, text, placed)) return *box;
+        if (const std::optional<QRectF> box = NearestFreeSpot(curve, text, placed)) return *box;
+        return LabelBox(curve.pointAtPercent(0.5), text, font_);
+    }
+
+private:
+    bool Clear(const QRectF& box, const std::vector<TFlightDrawing>& placed) const
+    {
+        if (!centre_.Rect.contains(box) || centreTexts_.intersects(box)) return false;
+        return std::none_of(placed.begin(), placed.end(), [&](const TFlightDrawing& other) {
+            return other.LabelBox.adjusted(-1.5 * U, -1.5 * U, 1.5 * U, 1.5 * U).intersects(box);
+        });
+    }
+
+    // Off the curve by up to six steps to either side, and along it from
+    // halfway to either end.
+    std::optional<QRectF> NearCurve(const QPainterPath& curve, const QString& text,
+                                    const std::vector<TFlightDrawing>& placed) const
+    {
+        for (int k = 0; k <= 12; ++k) {
+            const double aside = k % 2 == 1 ? (k + 1) / 2 : -(k / 2);
+            for (int j = 0; j <= 18; ++j) {
+                const double t = 0.5 + (j % 2 == 1 ? 1 : -1) * ((j + 1) / 2) * 0.025;
+                const double angle = curve.angleAtPercent(t) * M_PI / 180;
+                const QPointF across(-std::sin(angle), -std::cos(angle));
+                const QRectF box = LabelBox(curve.pointAtPercent(t) + across * aside * 8 * U, text, font_);
+                if (Clear(box, placed)) return box;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Where the centre is full round the curve: the free spot nearest to its middle.
+    std::optional<QRectF> NearestFreeSpot(const QPainterPath& curve, const QString& text,
+                                          const std::vector<TFlightDrawing>& placed) const
+    {
+        const QPointF middleOfCurve = curve.pointAtPercent(0.5);
+        for (double radius = 8 * U; radius <= 240 * U; radius += 6 * U)
+            for (int step = 0; step < 32; ++step) {
+                const double angle = step * M_PI / 16;
+                const QRectF box =
+                    LabelBox(middleOfCurve + QPointF(std::cos(angle), std::sin(angle)) * radius, text, font_);
+                if (Clear(box, placed)) return box;
+            }
+        return std::nullopt;
+    }
+
+    const TPictureCell& centre_;
+    const QPainterPath centreTexts_;
+    const QFont font_;
+};
+
+// A frame round the selected palace.
+void DrawSelectedFrame(QPainter& painter, const TChartPicture& picture)
+{
+    if (const TPictureCell* cell = CellOf(picture, picture.Selection.Branch)) {
+        painter.setPen(QPen(QColor::fromRgba(SelectionInk), 2.4 * U));
+        painter.drawRect(cell->Rect.adjusted(2.4 * U, 2.4 * U, -2.4 * U, -2.4 * U));
+    }
+}
+
+// 三方四正: the trine palaces as a triangle, and the line to the palace opposite.
+void DrawSanFangSiZheng(QPainter& painter, const TChartPicture& picture)
+{
+    const auto& related = picture.Selection.Related;
+    const QPointF self = Anchor(picture, related[0]);
+    const QPointF opposite = Anchor(picture, related[1]);
+    const QPointF trine1 = Anchor(picture, related[2]);
+    const QPointF trine2 = Anchor(picture, related[3]);
+    QPen line(QColor::fromRgba(LineInk), 1.2 * U);
+    line.setDashPattern({6, 3});
+    painter.setPen(line);
+    painter.drawPolygon(QPolygonF{self, trine1, trine2});
+    painter.drawLine(self, opposite);
+}
+
+// A flight's arrow: solid out of the selected palace, dashed into it.
+void DrawFlightCurve(QPainter& painter, const TFlightDrawing& f)
+{
+    const QColor colour = FlightColour(f.Kind);
+    QPen pen(colour, (f.Inward ? 1.4 : 1.8) * U, Qt::SolidLine, Qt::RoundCap);
+    if (f.Inward) pen.setDashPattern({3, 2});
+    painter.setPen(pen);
+    painter.drawPath(f.Curve);
+    DrawArrowHead(painter, f.Curve.currentPosition(), f.Curve.pointAtPercent(0.9), colour);
+}
+
+// The palace the selected palace's 忌 clashes: a dashed frame in the 忌
+// colour, and 沖 in its corner.
+void DrawClash(QPainter& painter, const TChartPicture& picture, const QFont& label)
+{
+    const std::uint8_t clashedBranch = picture.Selection.Clashed;
+    const TPictureCell* clashed = clashedBranch != 0 ? CellOf(picture, clashedBranch) : nullptr;
+    if (clashed == nullptr) return;
+    QPen frame(FlightColour(3), 1.8 * U);
+    frame.setDashPattern({4, 2});
+    painter.setPen(frame);
+    painter.drawRect(clashed->Rect.adjusted(4.5 * U, 4.5 * U, -4.5 * U, -4.5 * U));
+    const QString clash = QStringLiteral("沖");
+    const QRectF box = LabelBox(QPointF(), clash, label);
+    DrawLabel(painter, box.translated(clashed->Rect.topRight() - box.topRight() + QPointF(-6 * U, 6 * U)), clash, label,
+              FlightColour(3));
+}
+
+// A note at the foot of the centre naming the transformed stars that have no
+// palace on this chart.
+void DrawUnplacedNote(QPainter& painter, const TChartPicture& picture)
+{
+    const TChartSelection& selection = picture.Selection;
+    const TPictureCell* centre = CellOf(picture, GridInfo1);
+    if (selection.Unplaced.isEmpty() || !centre) return;
+    const QFont note = LabelFont(8.0);
+    const QString text = selection.Unplaced.join(QStringLiteral("、")) + QStringLiteral(" 不在此盤，其化不畫");
+    const QFontMetricsF m(note);
+    painter.setFont(note);
+    painter.setPen(QColor(0x45, 0x45, 0x45));
+    painter.drawText(
+        QPointF(centre->Rect.center().x() - m.horizontalAdvance(text) / 2, centre->Rect.bottom() - 6 * U - m.descent()),
+        text);
+}
+
 }  // namespace
 
 QColor FlightColour(int kind)
@@ -133,7 +283,7 @@ TChartSelection SelectPalace(const TChart& chart, const TChartRequest& req, int 
     const TFlight& ji = s.Flights[3];
     s.Clashed = ji.To != 0 ? OppositeBranch(ji.To) : std::uint8_t{0};
     for (const TFlight& f : s.Flights)
-        if (f.To == 0 && f.Star != 0) s.Unplaced << Q(FlightStarName(f.Star));
+        if (f.To == 0 && f.Star != 0) s.Unplaced << FromUtf8(FlightStarName(f.Star));
     return s;
 }
 
@@ -143,67 +293,19 @@ std::vector<TFlightDrawing> LayOutFlights(const TChartPicture& picture)
     const TChartSelection& selection = picture.Selection;
     const TPictureCell* centre = CellOf(picture, GridInfo1);
     if (selection.Empty() || centre == nullptr) return out;
-    const QPainterPath centreTexts = CentreTexts(picture);
-    const QFont label = LabelFont(FlightLabelPoints);
-    const QPointF middle = centre->Rect.center();
-    // The flights: curves bowed toward the centre, spread by kind so that
-    // flights between two palaces stay apart.
-    const auto layOut = [&](std::uint8_t fromBranch, std::uint8_t toBranch, int kind, bool inward) {
-        const double spread = (kind - 1.5) * 9 * U;
-        const QPointF from = Anchor(picture, fromBranch), to = Anchor(picture, toBranch);
-        const QLineF chord(from, to);
-        const QPointF normal = chord.length() > 0 ? QPointF(-chord.dy(), chord.dx()) / chord.length() : QPointF();
-        const QPointF mid = (from + to) / 2;
-        const QPointF control = mid + (middle - mid) * 0.45 + normal * spread;
-        const QPointF start = from + normal * spread * 0.4, end = to + normal * spread * 0.4;
+    const TLabelPlacer labels(picture, *centre);
+    const auto layOut = [&](const TFlight& f, bool inward) {
         TFlightDrawing d;
-        d.Kind = kind;
+        d.Kind = f.Kind;
         d.Inward = inward;
-        d.Curve = QPainterPath(start);
-        d.Curve.quadTo(control, end);
-        // The label halfway; else the nearest point of the curve, or beside
-        // it, that is clear of the centre's texts and of the labels before
-        // it, and inside the centre; else the free spot nearest to it.
-        const QString text = Q(TransKind[static_cast<std::size_t>(kind)]);
-        d.LabelBox = LabelBox(d.Curve.pointAtPercent(0.5), text, label);
-        const auto clear = [&](const QRectF& box) {
-            if (!centre->Rect.contains(box) || centreTexts.intersects(box)) return false;
-            return std::none_of(out.begin(), out.end(), [&](const TFlightDrawing& other) {
-                return other.LabelBox.adjusted(-1.5 * U, -1.5 * U, 1.5 * U, 1.5 * U).intersects(box);
-            });
-        };
-        const auto firstClear = [&]() -> std::optional<QRectF> {
-            // Off the curve by up to six steps to either side, and along it
-            // from halfway to either end.
-            for (int k = 0; k <= 12; ++k) {
-                const double aside = k % 2 == 1 ? (k + 1) / 2 : -(k / 2);
-                for (int j = 0; j <= 18; ++j) {
-                    const double t = 0.5 + (j % 2 == 1 ? 1 : -1) * ((j + 1) / 2) * 0.025;
-                    const double angle = d.Curve.angleAtPercent(t) * M_PI / 180;
-                    const QPointF across(-std::sin(angle), -std::cos(angle));
-                    const QRectF box = LabelBox(d.Curve.pointAtPercent(t) + across * aside * 8 * U, text, label);
-                    if (clear(box)) return box;
-                }
-            }
-            // Where the centre is full round the curve: the free spot nearest
-            // to its middle.
-            const QPointF middleOfCurve = d.Curve.pointAtPercent(0.5);
-            for (double radius = 8 * U; radius <= 240 * U; radius += 6 * U)
-                for (int step = 0; step < 32; ++step) {
-                    const double angle = step * M_PI / 16;
-                    const QRectF box =
-                        LabelBox(middleOfCurve + QPointF(std::cos(angle), std::sin(angle)) * radius, text, label);
-                    if (clear(box)) return box;
-                }
-            return std::nullopt;
-        };
-        if (const std::optional<QRectF> box = firstClear()) d.LabelBox = *box;
+        d.Curve = FlightCurve(picture, centre->Rect.center(), f.From, f.To, f.Kind);
+        d.LabelBox = labels.Place(d.Curve, FromUtf8(TransKind[static_cast<std::size_t>(f.Kind)]), out);
         out.push_back(std::move(d));
     };
     for (const TFlight& f : selection.Flights)
-        if (f.To != 0 && !f.SelfTransform()) layOut(f.From, f.To, f.Kind, false);
+        if (f.To != 0 && !f.SelfTransform()) layOut(f, false);
     for (const TFlight& f : selection.FlightsIn)
-        if (!f.SelfTransform()) layOut(f.From, f.To, f.Kind, true);
+        if (!f.SelfTransform()) layOut(f, true);
     return out;
 }
 
@@ -223,68 +325,21 @@ void PaintSelectionOver(QPainter& painter, const TChartPicture& picture)
     if (selection.Empty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
-    if (const TPictureCell* cell = CellOf(picture, selection.Branch)) {
-        painter.setPen(QPen(QColor::fromRgba(SelectionInk), 2.4 * U));
-        painter.drawRect(cell->Rect.adjusted(2.4 * U, 2.4 * U, -2.4 * U, -2.4 * U));
-    }
-
+    DrawSelectedFrame(painter, picture);
     // The lines and arrows stop short of the centre's texts, which stay readable.
-    const QPainterPath centreTexts = CentreTexts(picture);
     QPainterPath open;
     open.addRect(QRectF(QPointF(0, 0), picture.Size));
-    painter.setClipPath(open.subtracted(centreTexts), Qt::IntersectClip);
-
-    // 三方四正: the trine palaces as a triangle, and the line to the palace opposite.
-    const QPointF self = Anchor(picture, selection.Related[0]);
-    const QPointF opposite = Anchor(picture, selection.Related[1]);
-    const QPointF trine1 = Anchor(picture, selection.Related[2]);
-    const QPointF trine2 = Anchor(picture, selection.Related[3]);
-    QPen line(QColor::fromRgba(LineInk), 1.2 * U);
-    line.setDashPattern({6, 3});
-    painter.setPen(line);
-    painter.drawPolygon(QPolygonF{self, trine1, trine2});
-    painter.drawLine(self, opposite);
-
+    painter.setClipPath(open.subtracted(CentreTexts(picture)), Qt::IntersectClip);
+    DrawSanFangSiZheng(painter, picture);
     const std::vector<TFlightDrawing> flights = LayOutFlights(picture);
-    for (const TFlightDrawing& f : flights) {
-        const QColor colour = FlightColour(f.Kind);
-        QPen pen(colour, (f.Inward ? 1.4 : 1.8) * U, Qt::SolidLine, Qt::RoundCap);
-        if (f.Inward) pen.setDashPattern({3, 2});
-        painter.setPen(pen);
-        painter.drawPath(f.Curve);
-        DrawArrowHead(painter, f.Curve.currentPosition(), f.Curve.pointAtPercent(0.9), colour);
-    }
+    for (const TFlightDrawing& f : flights) DrawFlightCurve(painter, f);
     painter.setClipping(false);
-
-    // The palace the selected palace's 忌 clashes: a dashed frame in the 忌
-    // colour, and 沖 in its corner.
     const QFont label = LabelFont(FlightLabelPoints);
-    if (const TPictureCell* clashed = selection.Clashed != 0 ? CellOf(picture, selection.Clashed) : nullptr) {
-        QPen frame(FlightColour(3), 1.8 * U);
-        frame.setDashPattern({4, 2});
-        painter.setPen(frame);
-        painter.drawRect(clashed->Rect.adjusted(4.5 * U, 4.5 * U, -4.5 * U, -4.5 * U));
-        const QString clash = QStringLiteral("沖");
-        const QRectF box = LabelBox(QPointF(), clash, label);
-        DrawLabel(painter, box.translated(clashed->Rect.topRight() - box.topRight() + QPointF(-6 * U, 6 * U)), clash,
-                  label, FlightColour(3));
-    }
+    DrawClash(painter, picture, label);
     for (const TFlightDrawing& f : flights)
-        DrawLabel(painter, f.LabelBox, Q(TransKind[static_cast<std::size_t>(f.Kind)]), label, FlightColour(f.Kind),
-                  f.Inward ? LabelStyle::Outlined : LabelStyle::Filled);
-
-    const TPictureCell* centre = CellOf(picture, GridInfo1);
-    if (!selection.Unplaced.isEmpty() && centre) {
-        const QFont note = LabelFont(8.0);
-        const QString text = selection.Unplaced.join(QStringLiteral("、")) + QStringLiteral(" 不在此盤，其化不畫");
-        const QFontMetricsF m(note);
-        painter.setFont(note);
-        painter.setPen(QColor(0x45, 0x45, 0x45));
-        painter.drawText(QPointF(centre->Rect.center().x() - m.horizontalAdvance(text) / 2,
-                                 centre->Rect.bottom() - 6 * U - m.descent()),
-                         text);
-    }
+        DrawLabel(painter, f.LabelBox, FromUtf8(TransKind[static_cast<std::size_t>(f.Kind)]), label,
+                  FlightColour(f.Kind), f.Inward ? LabelStyle::Outlined : LabelStyle::Filled);
+    DrawUnplacedNote(painter, picture);
     painter.restore();
 }
 

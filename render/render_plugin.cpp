@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "render/chart_export.h"
+#include "render/chart_layout.h"
 #include "render/font_coverage.h"
 #include "render/render_plugin.h"
 
@@ -32,8 +33,8 @@ extern "C" __attribute__((visibility("default"))) int ziwei_render_chart_v5(cons
         char* argv[] = {program, platformOption, offscreen, nullptr};
         int argc = 3;
         const QGuiApplication app(argc, argv);
-        TChartPicture picture =
-            LayOutChart(*call->Chart, *call->Req, *call->Texts, *call->CentreLines, {}, call->Script);
+        TChartPicture picture = LayOutChart(*call->Chart, *call->Req, *call->Texts,
+                                            {.CentreLines = *call->CentreLines, .Script = call->Script});
         picture.Selection = SelectPalace(*call->Chart, *call->Req, call->Selected);
         if (const QString uncovered = UncoveredCharacters(picture); !uncovered.isEmpty())
             *call->Warning = MissingGlyphsWarning(uncovered, "the picture");

@@ -30,7 +30,7 @@
 #include "core/request.h"
 #include "core/target_steps.h"
 #include "render/chart_export.h"
-#include "render/chart_picture.h"
+#include "render/chart_layout.h"
 #include "ui/chart_save.h"
 #include "ui/chart_view.h"
 #include "ui/life_views.h"

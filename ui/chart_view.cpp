@@ -20,6 +20,7 @@
 #include "core/chart_types.h"
 #include "core/palace_relations.h"
 #include "core/star_names.h"
+#include "render/chart_paint.h"
 #include "ui/translations.h"
 #include "ui/widgets.h"
 
@@ -180,17 +181,15 @@ void TChartPictureView::SetChart(const TChartRequest& req, const TChart& chart, 
 
 TChartLayoutOptions TChartPictureView::LayoutOptions(std::optional<QSizeF> screenArea) const
 {
-    TChartLayoutOptions options;
-    options.CentreLines = centreLines_;
-    options.SelfTransformTags = selfTags_;
-    options.Script = WindowScript();
-    options.EnglishGloss = WindowLanguage() == TLanguage::English;
-    options.Shown = shown_;
-    options.ScreenPixels = screenArea;
-    options.Partner = partner_ ? &*partner_ : nullptr;
-    // A chart like the one drawn, stepped through time or with another layer, takes a like scale.
-    options.ScaleStepHint = picture_.Items.empty() ? -1 : picture_.ScaleStep;
-    return options;
+    return {.CentreLines = centreLines_,
+            .SelfTransformTags = selfTags_,
+            .Script = WindowScript(),
+            .EnglishGloss = WindowLanguage() == TLanguage::English,
+            .Shown = shown_,
+            .Partner = partner_ ? &*partner_ : nullptr,
+            .ScreenPixels = screenArea,
+            // A chart like the one drawn, stepped through time or with another layer, takes a like scale.
+            .ScaleStepHint = picture_.Items.empty() ? -1 : picture_.ScaleStep};
 }
 
 QSizeF TChartPictureView::ScreenArea() const

@@ -17,7 +17,7 @@
 #include "core/chart_texts.h"
 #include "core/partner_overlay.h"
 #include "core/request.h"
-#include "render/chart_picture.h"
+#include "render/chart_layout.h"
 
 namespace ziwei {
 

@@ -7,7 +7,7 @@
 
 #include "core/chart_model.h"
 #include "core/request.h"
-#include "render/chart_picture.h"
+#include "render/chart_layout.h"
 
 namespace ziwei {
 

@@ -21,7 +21,8 @@
 #include "core/chart_types.h"
 #include "core/moment.h"
 #include "core/star_names.h"
-#include "render/chart_picture.h"
+#include "render/chart_colours.h"
+#include "render/chart_layout.h"
 #include "render/chart_selection.h"
 
 using namespace ziwei;
@@ -173,7 +174,7 @@ TEST_P(Legibility, EnglishGlossesStandUnderThePalaceNames)
 {
     for (const TChartRequest& req : Spread(GetParam(), 6)) {
         const ziwei::testing::TSampleChart s(req);
-        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, {}, TScript::Traditional, true);
+        const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {.EnglishGloss = true});
         ExpectLegible(picture);
         for (int branch = 1; branch <= 12; ++branch) {
             const TPictureItem* name = nullptr;
@@ -205,8 +206,8 @@ TEST_P(Legibility, FlightLabelsStandClearOfTheCentreTextsAndOfOneAnother)
         const ziwei::testing::TSampleChart s(req);
         SCOPED_TRACE(std::to_string(req.B_GC.Yr) + "-" + std::to_string(req.B_GC.Mth) + "-" +
                      std::to_string(req.B_GC.Day) + " period " + std::to_string(req.B_Hr.Ji));
-        TChartPicture picture =
-            LayOutChart(*s.Chart, s.Req, s.Texts, BirthCaptionLines(s.Req, {"王小明", false, std::nullopt}));
+        TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts,
+                                            {.CentreLines = BirthCaptionLines(s.Req, {"王小明", false, std::nullopt})});
         const QRectF centre = CellRect(GridInfo1);
         for (int branch = 1; branch <= 12; ++branch) {
             SCOPED_TRACE("palace " + std::to_string(branch));
@@ -236,10 +237,7 @@ TEST_P(Legibility, ClockTimeBirthsWithTheirPlaceReadOnPaper)
         const ziwei::testing::TSampleChart& s = told.Sample;
         SCOPED_TRACE(told.Lines.at(1));
         for (const bool english : {false, true}) {
-            TChartLayoutOptions options;
-            options.CentreLines = told.Lines;
-            options.EnglishGloss = english;
-            ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, options));
+            ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, {.CentreLines = told.Lines, .EnglishGloss = english}));
         }
         if (::testing::Test::HasFailure()) return;
     }
@@ -280,10 +278,8 @@ TEST_P(Legibility, EveryTextReadsOnTheScreenInsideItsCellAndClearOfOthers)
             const ziwei::testing::TSampleChart& s = told.Sample;
             SCOPED_TRACE(std::to_string(s.Req.B_GC.Yr) + "-" + std::to_string(s.Req.B_GC.Mth) + "-" +
                          std::to_string(s.Req.B_GC.Day) + " period " + std::to_string(s.Req.B_Hr.Ji));
-            TChartLayoutOptions options;
-            options.CentreLines = told.Lines;
-            options.ScreenPixels = screen.ChartArea;
-            options.EnglishGloss = told.Lines.empty();
+            TChartLayoutOptions options{
+                .CentreLines = told.Lines, .EnglishGloss = told.Lines.empty(), .ScreenPixels = screen.ChartArea};
             // Every layer shown; for the finer charts also with those hidden.
             const double least = fine && screen.Other < 13 ? 10.0 : screen.Other;
             ExpectLegible(LayOutChart(*s.Chart, s.Req, s.Texts, options), {fine ? least : 16.0, least});

@@ -22,7 +22,7 @@
 #include "core/chart_grid.h"
 #include "core/chart_types.h"
 #include "render/chart_export.h"
-#include "render/chart_picture.h"
+#include "render/chart_layout.h"
 #include "render/font_coverage.h"
 
 using namespace ziwei;
@@ -197,8 +197,9 @@ TEST_P(EveryChartType, SimplifiedConvertsEveryTextInPlace)
 {
     const TSampleChart s(GetParam());
     const std::vector<std::string> lines = BirthCaptionLines(s.Req, {"王小明", false, {}, TScript::Simplified});
-    const TChartPicture traditional = LayOutChart(*s.Chart, s.Req, s.Texts, lines);
-    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines, {}, TScript::Simplified);
+    const TChartPicture traditional = LayOutChart(*s.Chart, s.Req, s.Texts, {.CentreLines = lines});
+    const TChartPicture picture =
+        LayOutChart(*s.Chart, s.Req, s.Texts, {.CentreLines = lines, .Script = TScript::Simplified});
     ASSERT_EQ(picture.Items.size(), traditional.Items.size());
     bool converted = false;
     for (std::size_t k = 0; k < picture.Items.size(); ++k) {
@@ -251,7 +252,7 @@ TEST_P(EveryChartType, TellsTheBirthInTheCentre)
     clock.NearItem = 13;
     clock.NearSeconds = 3 * 60;
     const std::vector<std::string> lines = BirthCaptionLines(s.Req, {"王小明", false, clock});
-    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, lines);
+    const TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {.CentreLines = lines});
     const QRectF centre = GridCellRect(1, 1).united(GridCellRect(2, 2));
     std::vector<QRectF> birth, other;
     for (const TPictureItem& item : picture.Items) {
@@ -304,7 +305,8 @@ TEST(ChartPicture, TransformationTagsDifferByText)
 TEST(ChartPicture, SelectionDrawsFlightsInAndMarksTheClash)
 {
     const TSampleChart s(PTypeNatal);
-    TChartPicture picture = LayOutChart(*s.Chart, s.Req, s.Texts, {}, {.Outward = false, .Inward = true});
+    TChartPicture picture =
+        LayOutChart(*s.Chart, s.Req, s.Texts, {.SelfTransformTags = {.Outward = false, .Inward = true}});
     picture.Selection = SelectPalace(*s.Chart, s.Req, 9);
     EXPECT_EQ(picture.Selection.Clashed, 12);
     std::vector<int> outKinds, inKinds;

@@ -160,9 +160,8 @@ void CompareWithDirect(TStarChartForm& desk, const TDirectChart& direct)
         QCOMPARE(Accessible(deskMemos[i])->text(QAccessible::Value),
                  Accessible(directMemos[i])->text(QAccessible::Value));
     const auto& mine = desk.PictureView->Picture().Items;
-    TChartLayoutOptions screen;
-    screen.ScreenPixels = desk.PictureView->Picture().Size / ChartUnitsPerPoint;
-    screen.Shown = desk.PictureView->ShownLayers();
+    const TChartLayoutOptions screen{.Shown = desk.PictureView->ShownLayers(),
+                                     .ScreenPixels = desk.PictureView->Picture().Size / ChartUnitsPerPoint};
     const auto theirs = LayOutChart(direct.Chart, direct.Req, direct.Texts, screen).Items;
     QCOMPARE(mine.size(), theirs.size());
     for (std::size_t i = 0; i < mine.size(); ++i) {
@@ -851,9 +850,8 @@ void ReadingDeskTest::printAndExportAskWhatToDraw()
         written = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     };
     const auto page = [&](const TShownLayers& shown) {
-        TChartLayoutOptions options;
-        options.Shown = shown;
-        TChartPicture picture = LayOutChart(*fixture.Sample.Chart, fixture.Sample.Req, fixture.Sample.Texts, options);
+        TChartPicture picture =
+            LayOutChart(*fixture.Sample.Chart, fixture.Sample.Req, fixture.Sample.Texts, {.Shown = shown});
         picture.Selection = desk->PictureView->Picture().Selection;
         return ChartImageBytes(picture, fixture.Sample.Req, TImageFormat::Svg);
     };

@@ -10,8 +10,6 @@ namespace ziwei {
 
 namespace {
 
-}
-
 // The date and time as entered.
 std::string EntryLine(const TChartRequest& req, const TBirthCaption& c)
 {

@@ -46,17 +46,14 @@ std::string Chart::Json() const
     // texts with their line breaks escaped, in the order's script.
     const TCast& c = *cast_;
     cli::ChartJob job;
+    job.Order = c.Order;
     job.Req = c.Resolved.Request;
-    job.BirthHourItem = c.Resolved.Birth.HourItem;
-    job.TargetHourItem = c.Resolved.Target.HourItem;
-    job.BirthTime = c.Resolved.Birth.Time;
-    job.TargetTime = c.Resolved.Target.Time;
-    job.BirthLunar = c.Order.Birth.Date.Lunar;
+    job.Birth = c.Resolved.Birth;
+    job.Target = c.Resolved.Target;
     job.Format = cli::OutputFormat::Json;
-    job.Script = c.Order.Script;
     TChartTexts texts;
     ComposeChartTexts(c.Model, job.Req, texts, TextLineBreak::JsonEscapedCrLf);
-    ConvertChartTexts(texts, job.Script);
+    ConvertChartTexts(texts, c.Order.Script);
     std::string out;
     cli::AppendJsonLine(out, [&](cli::JsonWriter& w) { cli::WriteChartJson(w, job, c.Model, texts); });
     return out;

@@ -574,6 +574,8 @@ ChartJob BuildChartJob(const ChartOptions& o, OutputFormat defaultFormat)
         if (no->Part == OrderPart::Target)
             ThrowMomentRefusal(*no->Moment, "--target", "--target-hour", TargetClockNames);
         job.ChartRefusal = std::move(no->Message);
+        job.Birth = std::move(no->Birth);
+        job.Target = std::move(no->Target);
     } else {
         if (later) std::rethrow_exception(later);
         TResolvedOrder& r = std::get<TResolvedOrder>(resolved);

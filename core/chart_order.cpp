@@ -125,7 +125,12 @@ TResolveResult Resolve(const TChartOrder& order, RuleSource rules)
     TFillResult target = FillTarget(order.Target, r);
     if (auto* no = std::get_if<TMomentRefusal>(&target)) return MomentRefused(OrderPart::Target, std::move(*no));
     resolved.Target = std::get<TFilledMoment>(std::move(target));
-    if (std::string problem = RequestProblem(r); !problem.empty()) return Refused(OrderPart::Chart, std::move(problem));
+    if (std::string problem = RequestProblem(r); !problem.empty()) {
+        TOrderRefusal refused = Refused(OrderPart::Chart, std::move(problem));
+        refused.Birth = std::move(resolved.Birth);
+        refused.Target = std::move(resolved.Target);
+        return refused;
+    }
     return resolved;
 }
 

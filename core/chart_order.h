@@ -62,6 +62,9 @@ struct TOrderRefusal {
     // What was wrong with the moment, for OrderPart::Birth and Target.
     std::optional<TMomentRefusal> Moment;
     std::string Message;
+    // For OrderPart::Chart: how each moment given as a clock time became its
+    // period before the engine refused the request as a whole.
+    TFilledMoment Birth{}, Target{};
 };
 
 // An order resolved: the engine's request, and how each moment given as a

@@ -305,4 +305,14 @@ TEST(CliClock, TextChartsNoteAClockTimeNearAPeriodEdge)
     EXPECT_EQ(RunCli(json).Err, "");
     EXPECT_EQ(
         RunCli({"chart", "--birth", "1995-3-1", "--clock", "06:30", "--place", "Beijing", "--gender", "male"}).Err, "");
+
+    // A chart the engine refuses once the time is read notes the time before
+    // the reason: late 子 on the calendar's last day, charted as the next day.
+    const auto refused = RunCli({"chart", "--birth", "2103-12-31", "--clock", "23:01", "--tz", "Asia/Shanghai",
+                                 "--longitude", "120", "--gender", "m", "--late-zi", "next-day"});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err,
+              "ziwei-cli: note: the birth time 23:01:00 (standard time) lies 1 min from the 亥 period; the chart uses "
+              "夜子\nziwei-cli: A late-子 birth charted as the next day's early 子 falls on 2104-01-01, out of range: "
+              "Gregorian dates run from 1864-02-08 to 2103-12-31.\n");
 }

@@ -99,8 +99,9 @@ TEST(PeopleCli, StoredPersonChartsAsItsOptions)
 }
 
 // A person's own school of transformations does not stop an earth-plate
-// chart, which shows no transformations: it charts as the birth alone does,
-// while the person's other choices still apply.
+// chart, which takes no transformation table: it charts as the birth alone
+// does, the palaces' flights by the default table, while the person's other
+// choices still apply.
 TEST(PeopleCli, EarthPlateSetsAStoredTransformationTableAside)
 {
     const Book book;

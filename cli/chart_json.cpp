@@ -9,8 +9,8 @@
 
 #include "cli/birth_time_json.h"
 #include "core/chart_order.h"
-#include "core/chart_view.h"
 #include "core/chart_types.h"
+#include "core/chart_view.h"
 #include "core/layer_names.h"
 #include "core/palace_relations.h"
 #include "core/partner_overlay.h"
